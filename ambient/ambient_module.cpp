@@ -1,0 +1,3 @@
+#include "ambient/ambient_module.h"
+
+void RegisterAmbientComponents(engine::TypeRegistry&) {}

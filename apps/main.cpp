@@ -1,0 +1,48 @@
+// busgame: the program players and testers run.
+// Reads top to bottom: parse the command line, initialise the world, loop, shut down.
+
+#include "engine/log/log.h"
+#include "engine/scene/world.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    int frames = 0; // 0: until the game quits
+    std::string dataDir = BUSGAME_DATA_DIR;
+    std::string saveDir;
+    std::string build = "current";
+};
+
+int RunHeadless(const Options& options) {
+    engine::World world;
+    world.Logger().AddSink(engine::Log::MakeConsoleSink());
+    for (int frame = 0; (options.frames == 0 || frame < options.frames) && !world.IsQuitRequested(); ++frame) {
+        world.Step();
+        if (options.frames == 0 && world.ActiveScene().Roots().empty() && frame > 0) {
+            break; // nothing to play yet
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"busgame: a coach-bus driving game"};
+    app.set_version_flag("--version", std::string("busgame ") + BUSGAME_VERSION);
+    Options options;
+    app.add_flag("--headless", options.headless, "Run without a window");
+    app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--data", options.dataDir, "The data folder to run on")->capture_default_str();
+    app.add_option("--save-dir", options.saveDir, "The folder of the save file");
+    app.add_option("--build", options.build, "The build to play: current or classic")->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
+
+    return RunHeadless(options);
+}

@@ -1,0 +1,3 @@
+#include "classic/classic_module.h"
+
+void RegisterClassicComponents(engine::TypeRegistry&) {}

@@ -1,0 +1,3 @@
+#include "controls/controls_module.h"
+
+void RegisterControlsComponents(engine::TypeRegistry&) {}

@@ -1,0 +1,200 @@
+#pragma once
+// The world: one running game. It owns the clock, the log, the scenes and their objects, the
+// timed sequences and the services, and it runs the frame. Every test builds a fresh world.
+//
+// One frame (Step), in this order:
+//   1. services sample input (OnFrameBegin); the main-thread queue is drained;
+//   2. fixed steps of 0.02 s of game time, as many as are due: FixedUpdate of components, then the
+//      services' OnFixedStep (physics steps and delivers trigger and contact events);
+//   3. Start of every component that became active and enabled before this frame;
+//   4. Update of every started, enabled component on an active object, in creation order;
+//   5. timed sequences and delayed calls whose game time has come, in the order due;
+//   6. delayed destructions whose time has come;
+//   7. the immediate-mode GUI pass (OnGUI), between the services' OnGuiBegin and OnGuiEnd;
+//   8. drawing (services' OnDraw);
+//   9. a requested scene switch; then the services' OnFrameEnd, and destroyed objects are freed.
+
+#include "engine/base/ref.h"
+#include "engine/log/log.h"
+#include "engine/scene/component.h"
+#include "engine/scene/main_thread_queue.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/service.h"
+#include "engine/scene/type_info.h"
+#include "engine/time/game_clock.h"
+#include "engine/time/scheduler.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // One frame of the headless frame duration, or of `realSeconds`.
+    void Step();
+    void Step(double realSeconds);
+    void StepFrames(int frames);
+    bool IsInFrame() const { return m_inFrame; }
+
+    GameClock& Clock() { return m_clock; }
+    const GameClock& Clock() const { return m_clock; }
+    Log& Logger() { return m_log; }
+    TypeRegistry& Types() { return m_types; }
+    SceneManager& Scenes() { return m_scenes; }
+    Scheduler& Sequences() { return m_scheduler; }
+    // Drained at the start of every frame, on the main thread.
+    MainThreadQueue& MainThread() { return m_mainThread; }
+
+    Scene& ActiveScene() { return *m_activeScene; }
+    Scene& PersistentScene() { return *m_persistentScene; }
+
+    // A new active object at the origin, a root of the active scene or a child of `parent`.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Destroys at once: OnDisable (if active), then OnDestroy, of the object, its components and
+    // its children; references read absent from then on; memory is freed after the frame.
+    void Destroy(SceneObject& object);
+    // Destroys after `delaySeconds` of game time.
+    void Destroy(SceneObject& object, float delaySeconds);
+    void Destroy(Component& component);
+    // Moves the object's root to the scene that is never unloaded.
+    void DontDestroyOnLoad(SceneObject& object);
+    // By path in the active scene, then among the objects that survive loads.
+    SceneObject* FindObject(std::string_view path) const;
+    std::size_t ObjectCount() const { return m_objects.size(); }
+
+    // While a batch is open, created components are not yet awoken; when the outermost batch
+    // closes, each component on an active object gets Awake, then OnEnable, in creation order.
+    // Scene and template loading set fields inside a batch so that Awake sees them.
+    class LifecycleBatch {
+    public:
+        explicit LifecycleBatch(World& world);
+        ~LifecycleBatch();
+        LifecycleBatch(const LifecycleBatch&) = delete;
+        LifecycleBatch& operator=(const LifecycleBatch&) = delete;
+
+    private:
+        World& m_world;
+    };
+
+    // Services, stored under the interface type I.
+    template <class I>
+    I& Provide(std::unique_ptr<I> service) {
+        static_assert(std::is_base_of_v<Service, I>, "services derive from engine::Service");
+        I& ref = *service;
+        SetService(typeid(I), std::move(service));
+        return ref;
+    }
+    template <class I>
+    I* Find() const {
+        return static_cast<I*>(FindService(typeid(I)));
+    }
+    template <class I>
+    I& Get() const {
+        I* found = Find<I>();
+        ENGINE_ASSERT(found, "service not provided: call world.Provide<I>(...) before the game uses it");
+        return *found;
+    }
+
+    // Delivery of physics events to every created component of `receiver` on an active object.
+    void SendTriggerEnter(SceneObject& receiver, Collider& other);
+    void SendTriggerExit(SceneObject& receiver, Collider& other);
+    void SendCollisionEnter(SceneObject& receiver, Collider& other);
+
+    void RequestQuit() { m_quitRequested = true; }
+    bool IsQuitRequested() const { return m_quitRequested; }
+
+    // Runs `fn` as hook `hook` of `component`, logging an exception instead of letting it out.
+    template <class F>
+    void Guard(Component& component, std::string_view hook, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            ReportHookError(component, hook, e.what());
+        } catch (...) {
+            ReportHookError(component, hook, "unknown exception");
+        }
+    }
+    void ReportHookError(Component& component, std::string_view hook, std::string_view what);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneManager;
+
+    struct DelayedDestroy {
+        double due;
+        std::uint64_t seq;
+        std::int64_t frame;
+        Ref<SceneObject> object;
+    };
+
+    void SetService(std::type_index key, std::unique_ptr<Service> service);
+    Service* FindService(std::type_index key) const;
+
+    void RegisterComponent(Component& component);
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component);
+    void QueueStart(Component& component);
+    void PropagateActive(SceneObject& object, bool activeInHierarchy);
+    void AfterReparent(SceneObject& object, Transform* oldParent);
+    void DetachRoot(SceneObject& object);
+    void SetSceneOfSubtree(SceneObject& object, Scene* scene);
+    void DestroyComponentNow(Component& component, bool removeFromOwner);
+    void RunFixedSteps(double gameSeconds);
+    void RunStarts();
+    void RunUpdates();
+    void RunDelayedDestroys();
+    void RunGui();
+    void FreeGraveyard();
+    void UnloadActiveScene();
+    void BeginScene(const std::string& name, int buildIndex);
+
+    GameClock m_clock;
+    Log m_log;
+    TypeRegistry m_types;
+    Scheduler m_scheduler;
+    SceneManager m_scenes;
+    MainThreadQueue m_mainThread;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> m_services;
+
+    std::vector<std::unique_ptr<Scene>> m_sceneStore; // every scene still referenced
+    Scene* m_activeScene = nullptr;
+    Scene* m_persistentScene = nullptr;
+
+    std::vector<std::unique_ptr<SceneObject>> m_objects;
+    std::vector<std::unique_ptr<SceneObject>> m_objectGraveyard;
+    std::vector<std::unique_ptr<Component>> m_componentGraveyard;
+
+    std::vector<Component*> m_updateList;
+    std::vector<Component*> m_fixedList;
+    std::vector<Component*> m_guiList;
+    std::vector<Component*> m_startQueue;
+    bool m_listsDirty = false;
+
+    std::vector<DelayedDestroy> m_delayedDestroys; // a heap by due time
+    std::uint64_t m_nextDestroySeq = 0;
+
+    int m_batchDepth = 0;
+    std::vector<Ref<Component>> m_batchComponents;
+
+    std::uint64_t m_nextCreationIndex = 0;
+    double m_fixedAccumulator = 0.0;
+    bool m_inFrame = false;
+    bool m_quitRequested = false;
+};
+
+} // namespace engine

@@ -1,0 +1,3 @@
+#include "frontend/frontend_module.h"
+
+void RegisterFrontendComponents(engine::TypeRegistry&) {}

@@ -1,0 +1,3 @@
+#include "play/play_module.h"
+
+void RegisterPlayComponents(engine::TypeRegistry&) {}

@@ -1,0 +1,3 @@
+#include "progress/progress_module.h"
+
+void RegisterProgressComponents(engine::TypeRegistry&) {}

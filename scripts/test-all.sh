@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, then builds and runs every test in the normal
+# build, the tests that cross threads under ThreadSanitizer, the fuzz targets for a short bounded
+# time, and the whole suite under AddressSanitizer + UndefinedBehaviorSanitizer. It ends with
+# CTest's summary of that last run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+
+jobs=$(nproc)
+run_suite() {
+    local preset=$1
+    echo "== $preset: configure and build"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    echo "== $preset: tests"
+    ctest --preset "$preset" -j "$jobs"
+}
+
+run_suite release
+run_suite tsan
+if [ -x scripts/run-fuzz.sh ]; then
+    ./scripts/run-fuzz.sh
+fi
+run_suite asan

@@ -1,0 +1,3 @@
+#include "services/services_module.h"
+
+void RegisterServicesComponents(engine::TypeRegistry&) {}

@@ -1,0 +1,126 @@
+#include "tests/support/engine_test.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using enginetest::EngineTest;
+
+class Marker : public engine::Component {
+public:
+    std::string note;
+};
+
+class SceneTest : public EngineTest {
+protected:
+    SceneTest() {
+        auto& scenes = world().Scenes();
+        for (std::string name : {"Services", "Menu", "Game"}) {
+            scenes.RegisterScene(name, [name](engine::World& w) {
+                w.CreateObject(name + "Root").AddComponent<Marker>().note = name;
+            });
+        }
+        scenes.SetBuild({"Services", "Menu", "Game"});
+    }
+    std::string ActiveName() { return world().Scenes().ActiveName(); }
+};
+
+TEST_F(SceneTest, PlainSwitchByIndexHappensAtEndOfFrame) {
+    ASSERT_TRUE(world().Scenes().LoadNow(0));
+    EXPECT_EQ(world().Scenes().ActiveBuildIndex(), 0);
+    world().Scenes().LoadScene(2);
+    EXPECT_EQ(ActiveName(), "Services") << "nothing changes before the frame ends";
+    StepFrames(1);
+    EXPECT_EQ(ActiveName(), "Game");
+    EXPECT_EQ(world().Scenes().ActiveBuildIndex(), 2);
+    EXPECT_NE(world().FindObject("GameRoot"), nullptr);
+    EXPECT_EQ(world().FindObject("ServicesRoot"), nullptr);
+}
+
+TEST_F(SceneTest, PlainSwitchByNameAndReloadOfActiveScene) {
+    ASSERT_TRUE(world().Scenes().LoadNow("Menu"));
+    engine::Ref<engine::SceneObject> before(world().FindObject("MenuRoot"));
+    world().Scenes().LoadScene(world().Scenes().ActiveBuildIndex());
+    StepFrames(1);
+    EXPECT_FALSE(before) << "a reload makes new objects";
+    EXPECT_NE(world().FindObject("MenuRoot"), nullptr);
+}
+
+TEST_F(SceneTest, AsyncSwitchLoadsOverFollowingFrames) {
+    ASSERT_TRUE(world().Scenes().LoadNow("Menu"));
+    auto load = world().Scenes().LoadSceneAsync(2);
+    EXPECT_FALSE(load->IsDone());
+    StepFrames(1);
+    EXPECT_EQ(ActiveName(), "Menu");
+    EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
+    StepFrames(1);
+    EXPECT_EQ(ActiveName(), "Game");
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
+}
+
+TEST_F(SceneTest, ObjectsMarkedToSurviveLoadsSurvive) {
+    ASSERT_TRUE(world().Scenes().LoadNow("Services"));
+    auto* keeper = world().FindObject("ServicesRoot");
+    ASSERT_NE(keeper, nullptr);
+    auto& child = world().CreateObject("Child", keeper);
+    world().DontDestroyOnLoad(*keeper);
+    engine::Ref<engine::SceneObject> keeperRef(*keeper), childRef(child);
+    world().Scenes().LoadScene(1);
+    StepFrames(1);
+    world().Scenes().LoadScene("Game");
+    StepFrames(1);
+    EXPECT_TRUE(keeperRef);
+    EXPECT_TRUE(childRef);
+    EXPECT_EQ(world().FindObject("ServicesRoot/Child"), childRef.Get());
+    EXPECT_EQ(keeperRef->GetScene(), &world().PersistentScene());
+}
+
+TEST_F(SceneTest, UnknownSceneIsAnErrorAndKeepsTheActiveScene) {
+    ASSERT_TRUE(world().Scenes().LoadNow("Menu"));
+    world().Scenes().LoadScene(7);
+    world().Scenes().LoadScene("Nowhere");
+    StepFrames(1);
+    EXPECT_EQ(ActiveName(), "Menu");
+    EXPECT_EQ(ErrorCount(), 2);
+}
+
+TEST_F(SceneTest, NewestRequestOfFrameWins) {
+    ASSERT_TRUE(world().Scenes().LoadNow("Services"));
+    world().Scenes().LoadScene(1);
+    world().Scenes().LoadScene(2);
+    StepFrames(1);
+    EXPECT_EQ(ActiveName(), "Game");
+}
+
+TEST_F(SceneTest, SequencesOfUnloadedSceneEnd) {
+    class Waiter : public engine::Component {
+    public:
+        bool* done = nullptr;
+        engine::Routine Run() {
+            co_await engine::WaitForSeconds(1.0f);
+            *done = true;
+        }
+    };
+    ASSERT_TRUE(world().Scenes().LoadNow("Menu"));
+    bool done = false;
+    auto& w = world().CreateObject("W").AddComponent<Waiter>();
+    w.done = &done;
+    w.StartRoutine(w.Run());
+    world().Scenes().LoadScene("Game");
+    StepSeconds(2.0);
+    EXPECT_FALSE(done);
+}
+
+TEST_F(SceneTest, FindByPathAndChildIndex) {
+    auto& canvas = world().CreateObject("Canvas");
+    auto& pause = world().CreateObject("PausePanel", &canvas);
+    auto& resume = world().CreateObject("Resume", &pause);
+    EXPECT_EQ(world().FindObject("Canvas/PausePanel/Resume"), &resume);
+    EXPECT_EQ(resume.Path(), "Canvas/PausePanel/Resume");
+    EXPECT_EQ(&canvas.ChildObject(0), &pause);
+    EXPECT_EQ(world().FindObject("Canvas/Missing"), nullptr);
+}
+
+} // namespace
