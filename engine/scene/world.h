@@ -17,6 +17,7 @@
 #include "engine/base/ref.h"
 #include "engine/log/log.h"
 #include "engine/scene/component.h"
+#include "engine/scene/display.h"
 #include "engine/scene/main_thread_queue.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -56,6 +57,10 @@ public:
     Scheduler& Sequences() { return m_scheduler; }
     // Drained at the start of every frame, on the main thread.
     MainThreadQueue& MainThread() { return m_mainThread; }
+
+    // Screen size in pixels (the window keeps it current).
+    Display& Screen() { return m_display; }
+    const Display& Screen() const { return m_display; }
 
     Scene& ActiveScene() { return *m_activeScene; }
     Scene& PersistentScene() { return *m_persistentScene; }
@@ -163,6 +168,7 @@ private:
     void BeginScene(const std::string& name, int buildIndex);
 
     GameClock m_clock;
+    Display m_display;
     Log m_log;
     TypeRegistry m_types;
     Scheduler m_scheduler;
