@@ -1,5 +1,7 @@
 #include "engine/scene/type_info.h"
 
+#include "engine/scene/component.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -22,6 +24,19 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view operationName) con
         }
     }
     return nullptr;
+}
+
+bool InvokeBinding(const Binding& binding) {
+    Component* target = binding.target.Get();
+    if (!target) {
+        return false;
+    }
+    const OperationInfo* op = target->Type().FindOperation(binding.operation);
+    if (!op) {
+        return false;
+    }
+    op->invoke(*target, binding.argument);
+    return true;
 }
 
 void TypeRegistry::Add(const TypeInfo& info) { m_types[info.name] = &info; }

@@ -58,6 +58,10 @@ struct Binding {
     OpArg argument;
 };
 
+// Runs the bound operation of a live target. False (nothing run) when the target is absent or has
+// no such operation; the argument kind was checked when the binding was loaded.
+bool InvokeBinding(const Binding& binding);
+
 struct FieldType {
     FieldKind kind = FieldKind::Int;
     std::vector<EnumValue> enumValues;       // Enum
