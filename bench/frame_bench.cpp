@@ -41,6 +41,15 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame);
 
+// The frame's fixed cost, with nothing in the world.
+void BM_EmptyFrame(benchmark::State& state) {
+    engine::World world;
+    for (auto _ : state) {
+        world.Step();
+    }
+}
+BENCHMARK(BM_EmptyFrame);
+
 // The reference: the same updates as a plain loop of virtual calls.
 struct Updatable {
     virtual ~Updatable() = default;
@@ -50,12 +59,20 @@ struct PlainSpinner final : Updatable {
     int ticks = 0;
     void Update() override { benchmark::DoNotOptimize(++ticks); }
 };
+// A second implementer keeps the compiler from turning the reference's calls into direct ones
+// (with one implementer in sight, GCC devirtualises speculatively); a game has many types.
+struct OtherSpinner final : Updatable {
+    long ticks = 0;
+    void Update() override { benchmark::DoNotOptimize(ticks += 2); }
+};
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<Updatable>> items;
     for (int i = 0; i < kObjects; ++i) {
         items.push_back(std::make_unique<PlainSpinner>());
     }
+    std::unique_ptr<Updatable> other = std::make_unique<OtherSpinner>();
+    other->Update();
     for (auto _ : state) {
         for (auto& item : items) {
             item->Update();

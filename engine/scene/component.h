@@ -9,11 +9,11 @@
 // an error naming the object and the component, and the frame goes on.
 
 #include "engine/base/object.h"
+#include "engine/base/pool.h"
 #include "engine/time/routine.h"
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -28,6 +28,10 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+
+    // Components come from a pool (see pool.h); the sized delete gives the pool its size class.
+    static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { detail::PoolFree(block, size); }
 
     // Hooks.
     virtual void Awake() {}
@@ -78,15 +82,16 @@ private:
 
     SceneObject* m_owner = nullptr;
     const TypeInfo* m_type = nullptr;
-    std::uint64_t m_creationIndex = 0;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_enableCalled = false; // OnEnable ran and OnDisable has not yet
     bool m_started = false;
     bool m_startQueued = false;
     bool m_destroying = false;
-    std::vector<std::uint32_t> m_routineSlots;
-    std::vector<std::uint32_t> m_invokeSlots;
+    // Heads of this component's lists of routines and delayed calls inside the scheduler; kept
+    // out of the component so that it stays small (the update pass walks components in memory).
+    std::uint32_t m_routineHead = 0xFFFFFFFFu;
+    std::uint32_t m_invokeHead = 0xFFFFFFFFu;
 };
 
 } // namespace engine

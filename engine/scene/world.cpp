@@ -95,7 +95,6 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 void World::RegisterComponent(Component& component) {
-    component.m_creationIndex = m_nextCreationIndex++;
     const TypeInfo& type = *component.m_type;
     if (type.hasUpdate) {
         m_updateList.push_back(&component);
@@ -452,7 +451,7 @@ void World::RunFixedSteps(double gameSeconds) {
         std::size_t count = m_fixedList.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = m_fixedList[i];
-            if (c->m_started && c->m_enableCalled && !c->IsDestroyed()) {
+            if (c->m_started && c->m_enableCalled) {
                 Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
             }
         }
@@ -484,8 +483,10 @@ void World::RunStarts() {
 void World::RunUpdates() {
     std::size_t count = m_updateList.size(); // components added during the pass wait for Start
     for (std::size_t i = 0; i < count; ++i) {
+        // A destroyed component has had OnDisable, so m_enableCalled alone tells; reading the
+        // anchor as well would cost a cache miss per component and frame.
         Component* c = m_updateList[i];
-        if (c->m_started && c->m_enableCalled && !c->IsDestroyed()) {
+        if (c->m_started && c->m_enableCalled) {
             Guard(*c, "Update", [&] { c->Update(); });
         }
     }
@@ -515,7 +516,7 @@ void World::RunGui() {
     std::size_t count = m_guiList.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = m_guiList[i];
-        if (c->m_enableCalled && !c->IsDestroyed()) {
+        if (c->m_enableCalled) {
             Guard(*c, "OnGUI", [&] { c->OnGUI(); });
         }
     }

@@ -197,7 +197,6 @@ private:
     int m_batchDepth = 0;
     std::vector<Ref<Component>> m_batchComponents;
 
-    std::uint64_t m_nextCreationIndex = 0;
     double m_fixedAccumulator = 0.0;
     bool m_inFrame = false;
     bool m_quitRequested = false;

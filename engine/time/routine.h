@@ -90,3 +90,5 @@ struct RoutineId {
 };
 
 } // namespace engine
+
+#include "engine/time/scheduler.h" // the awaitables' inline bodies need the scheduler

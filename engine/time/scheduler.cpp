@@ -20,23 +20,31 @@ struct Later {
     }
 };
 
-void EraseSlot(std::vector<std::uint32_t>& slots, std::uint32_t slot) {
-    auto it = std::find(slots.begin(), slots.end(), slot);
-    if (it != slots.end()) {
-        *it = slots.back();
-        slots.pop_back();
-    }
-}
 } // namespace
 
-void WaitForSeconds::await_suspend(Routine::Handle handle) const {
-    auto& promise = handle.promise();
-    promise.scheduler->ResumeAt(promise.slot, promise.scheduler->Now() + std::max(0.0f, seconds));
+template <class Slot>
+void Scheduler::Link(std::vector<Slot>& slots, std::uint32_t& head, std::uint32_t slot) {
+    slots[slot].prev = kNone;
+    slots[slot].next = head;
+    if (head != kNone) {
+        slots[head].prev = slot;
+    }
+    head = slot;
 }
 
-void NextFrame::await_suspend(Routine::Handle handle) const {
-    auto& promise = handle.promise();
-    promise.scheduler->ResumeAt(promise.slot, promise.scheduler->Now());
+template <class Slot>
+void Scheduler::Unlink(std::vector<Slot>& slots, std::uint32_t& head, std::uint32_t slot) {
+    Slot& s = slots[slot];
+    if (s.prev != kNone) {
+        slots[s.prev].next = s.next;
+    } else if (head == slot) {
+        head = s.next;
+    }
+    if (s.next != kNone) {
+        slots[s.next].prev = s.prev;
+    }
+    s.prev = kNone;
+    s.next = kNone;
 }
 
 Scheduler::Scheduler(const GameClock& clock) : m_clock(clock) {}
@@ -68,7 +76,7 @@ RoutineId Scheduler::Start(Component& owner, Routine routine) {
     s.cancelled = false;
     handle.promise().scheduler = this;
     handle.promise().slot = slot;
-    owner.m_routineSlots.push_back(slot);
+    Link(m_routines, owner.m_routineHead, slot);
     ++m_liveRoutines;
     RoutineId id{slot, s.generation};
     ResumeSlot(slot);
@@ -79,22 +87,27 @@ void Scheduler::ResumeSlot(std::uint32_t slot) {
     m_routines[slot].running = true;
     Routine::Handle handle = m_routines[slot].handle;
     handle.resume(); // may start other routines and grow m_routines: no reference held across it
+    RoutineSlot& s = m_routines[slot];
+    s.running = false;
+    if (!s.cancelled && !handle.promise().exception && !handle.done()) [[likely]] {
+        return; // waiting again
+    }
     AfterResume(slot);
 }
 
 void Scheduler::AfterResume(std::uint32_t slot) {
     RoutineSlot& s = m_routines[slot];
-    s.running = false;
-    std::exception_ptr error = s.handle.promise().exception;
-    if (error) {
-        s.handle.promise().exception = nullptr;
+    bool failed = false;
+    if (s.handle.promise().exception) { // tested in place: copying an exception_ptr is a library call
+        failed = true;
+        std::exception_ptr error = std::exchange(s.handle.promise().exception, nullptr);
         if (s.owner && m_onError) {
             m_onError(*s.owner, "routine", error);
         }
     }
-    if (s.cancelled || s.handle.done() || error) {
+    if (s.cancelled || failed || s.handle.done()) {
         if (s.owner) {
-            EraseSlot(s.owner->m_routineSlots, slot);
+            Unlink(m_routines, s.owner->m_routineHead, slot);
         }
         FreeRoutine(slot);
     }
@@ -120,7 +133,7 @@ void Scheduler::Stop(RoutineId id) {
     }
     RoutineSlot& s = m_routines[id.slot];
     if (s.owner) {
-        EraseSlot(s.owner->m_routineSlots, id.slot);
+        Unlink(m_routines, s.owner->m_routineHead, id.slot);
         s.owner = nullptr;
     }
     if (s.running) {
@@ -137,10 +150,13 @@ bool Scheduler::IsRunning(RoutineId id) const {
 }
 
 void Scheduler::StopAll(Component& owner) {
-    std::vector<std::uint32_t> slots;
-    slots.swap(owner.m_routineSlots);
-    for (std::uint32_t slot : slots) {
+    std::uint32_t slot = owner.m_routineHead;
+    owner.m_routineHead = kNone;
+    while (slot != kNone) {
         RoutineSlot& s = m_routines[slot];
+        std::uint32_t next = s.next;
+        s.prev = kNone;
+        s.next = kNone;
         s.owner = nullptr;
         if (s.running) {
             s.cancelled = true;
@@ -148,6 +164,7 @@ void Scheduler::StopAll(Component& owner) {
             ++m_staleEntries;
             FreeRoutine(slot);
         }
+        slot = next;
     }
     CompactIfStale();
 }
@@ -165,7 +182,7 @@ void Scheduler::Invoke(Component& owner, const OperationInfo& operation, float d
     s.owner = &owner;
     s.operation = &operation;
     s.alive = true;
-    owner.m_invokeSlots.push_back(slot);
+    Link(m_invokes, owner.m_invokeHead, slot);
     Push(Kind::Invoke, slot, s.generation, Now() + std::max(0.0f, delaySeconds));
 }
 
@@ -179,17 +196,19 @@ void Scheduler::FreeInvoke(std::uint32_t slot) {
 }
 
 void Scheduler::CancelInvokes(Component& owner) {
-    std::vector<std::uint32_t> slots;
-    slots.swap(owner.m_invokeSlots);
-    for (std::uint32_t slot : slots) {
+    std::uint32_t slot = owner.m_invokeHead;
+    owner.m_invokeHead = kNone;
+    while (slot != kNone) {
+        std::uint32_t next = m_invokes[slot].next;
         ++m_staleEntries;
         FreeInvoke(slot);
+        slot = next;
     }
     CompactIfStale();
 }
 
 bool Scheduler::IsInvoking(const Component& owner, std::string_view operation) const {
-    for (std::uint32_t slot : owner.m_invokeSlots) {
+    for (std::uint32_t slot = owner.m_invokeHead; slot != kNone; slot = m_invokes[slot].next) {
         if (m_invokes[slot].alive && m_invokes[slot].operation->name == operation) {
             return true;
         }
@@ -197,32 +216,48 @@ bool Scheduler::IsInvoking(const Component& owner, std::string_view operation) c
     return false;
 }
 
-void Scheduler::ResumeAt(std::uint32_t slot, double dueTime) {
-    Push(Kind::Routine, slot, m_routines[slot].generation, dueTime);
-}
-
-void Scheduler::Push(Kind kind, std::uint32_t slot, std::uint32_t generation, double due) {
-    m_heap.push_back(Entry{due, m_nextSeq++, m_clock.FrameCount(), slot, generation, kind});
-    std::push_heap(m_heap.begin(), m_heap.end(), Later{});
-}
-
-bool Scheduler::IsStale(const Entry& e) const {
-    if (e.kind == Kind::Routine) {
-        const RoutineSlot& s = m_routines[e.slot];
-        return !s.alive || s.cancelled || s.generation != e.generation;
+std::uint32_t Scheduler::NewGroup() {
+    if (!m_freeGroups.empty()) {
+        std::uint32_t g = m_freeGroups.back();
+        m_freeGroups.pop_back();
+        return g;
     }
-    const InvokeSlot& s = m_invokes[e.slot];
-    return !s.alive || s.generation != e.generation;
+    m_groups.emplace_back();
+    return static_cast<std::uint32_t>(m_groups.size() - 1);
+}
+
+void Scheduler::PushNewGroup(Kind kind, std::uint32_t slot, std::uint32_t generation, double due) {
+    const std::int64_t frame = m_clock.FrameCount();
+    std::uint32_t g = NewGroup();
+    m_groups[g].items.push_back(Item{slot, generation, kind});
+    m_heap.push_back(Entry{due, m_nextSeq++, frame, g});
+    std::push_heap(m_heap.begin(), m_heap.end(), Later{});
+    m_lastGroupOpen = true;
+    m_lastDue = due;
+    m_lastFrame = frame;
+    m_lastGroup = g;
 }
 
 void Scheduler::CompactIfStale() {
-    // Entries of stopped routines stay in the heap until their time; drop them in bulk when they
+    // Entries of stopped routines stay queued until their time; drop them in bulk when they
     // outnumber the live ones, so that long waits of unloaded scenes do not pile up.
-    if (m_staleEntries < 64 || m_staleEntries * 2 < m_heap.size()) {
+    if (m_staleEntries < 64 || m_staleEntries * 2 < m_itemCount) {
         return;
     }
-    std::erase_if(m_heap, [this](const Entry& e) { return IsStale(e); });
+    m_itemCount = 0;
+    for (Entry& e : m_heap) {
+        std::erase_if(m_groups[e.group].items, [this](const Item& item) { return IsStale(item); });
+        m_itemCount += m_groups[e.group].items.size();
+    }
+    std::erase_if(m_heap, [this](const Entry& e) {
+        if (!m_groups[e.group].items.empty()) {
+            return false;
+        }
+        m_freeGroups.push_back(e.group);
+        return true;
+    });
     std::make_heap(m_heap.begin(), m_heap.end(), Later{});
+    m_lastGroupOpen = false;
     m_staleEntries = 0;
 }
 
@@ -236,30 +271,45 @@ void Scheduler::RunDue() {
         if (top.due > now || top.frame >= frame) {
             break;
         }
-        Entry e = top;
+        const std::uint32_t g = top.group;
         std::pop_heap(m_heap.begin(), m_heap.end(), Later{});
         m_heap.pop_back();
-        if (IsStale(e)) {
-            if (m_staleEntries > 0) {
-                --m_staleEntries;
-            }
-            continue;
+        if (m_lastGroupOpen && m_lastGroup == g) {
+            m_lastGroupOpen = false;
         }
-        if (e.kind == Kind::Routine) {
-            ResumeSlot(e.slot);
-        } else {
-            InvokeSlot& s = m_invokes[e.slot];
-            Component* owner = s.owner;
-            const OperationInfo* op = s.operation;
-            EraseSlot(owner->m_invokeSlots, e.slot);
-            FreeInvoke(e.slot);
-            try {
-                op->invoke(*owner, OpArg{});
-            } catch (...) {
-                if (m_onError) {
-                    m_onError(*owner, op->name, std::current_exception());
+        // Resuming may schedule new groups (m_groups may grow): index afresh each time.
+        const std::size_t count = m_groups[g].items.size();
+        m_itemCount -= count;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Item item = m_groups[g].items[i];
+            if (IsStale(item)) {
+                if (m_staleEntries > 0) {
+                    --m_staleEntries;
                 }
+                continue;
             }
+            if (item.kind == Kind::Routine) {
+                ResumeSlot(item.slot);
+            } else {
+                RunInvoke(item.slot);
+            }
+        }
+        m_groups[g].items.clear();
+        m_freeGroups.push_back(g);
+    }
+}
+
+void Scheduler::RunInvoke(std::uint32_t slot) {
+    InvokeSlot& s = m_invokes[slot];
+    Component* owner = s.owner;
+    const OperationInfo* op = s.operation;
+    Unlink(m_invokes, owner->m_invokeHead, slot);
+    FreeInvoke(slot);
+    try {
+        op->invoke(*owner, OpArg{});
+    } catch (...) {
+        if (m_onError) {
+            m_onError(*owner, op->name, std::current_exception());
         }
     }
 }

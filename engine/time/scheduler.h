@@ -47,22 +47,35 @@ public:
     std::size_t LiveRoutineCount() const { return m_liveRoutines; }
 
     // Used by the wait awaitables.
-    void ResumeAt(std::uint32_t slot, double dueTime);
+    void ResumeAt(std::uint32_t slot, double dueTime) {
+        Push(Kind::Routine, slot, m_routines[slot].generation, dueTime);
+    }
     double Now() const { return m_clock.Time(); }
 
 private:
     enum class Kind : std::uint8_t { Routine, Invoke };
-    struct Entry {
-        double due;
-        std::uint64_t seq;
-        std::int64_t frame;
+    struct Item {
         std::uint32_t slot;
         std::uint32_t generation;
         Kind kind;
     };
+    // Items scheduled one after another for the same due time in the same frame share a group,
+    // and the heap holds groups: a thousand sequences waiting the same time cost one heap entry.
+    struct Group {
+        std::vector<Item> items;
+    };
+    struct Entry {
+        double due;
+        std::uint64_t seq;
+        std::int64_t frame;
+        std::uint32_t group;
+    };
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     struct RoutineSlot {
         Routine::Handle handle;
         Component* owner = nullptr;
+        std::uint32_t prev = kNone; // the owner's list
+        std::uint32_t next = kNone;
         std::uint32_t generation = 0;
         bool alive = false;
         bool running = false;   // inside resume(): its frame must not be destroyed now
@@ -71,21 +84,52 @@ private:
     struct InvokeSlot {
         Component* owner = nullptr;
         const OperationInfo* operation = nullptr;
+        std::uint32_t prev = kNone;
+        std::uint32_t next = kNone;
         std::uint32_t generation = 0;
         bool alive = false;
     };
 
-    void Push(Kind kind, std::uint32_t slot, std::uint32_t generation, double due);
+    void Push(Kind kind, std::uint32_t slot, std::uint32_t generation, double due) {
+        ++m_itemCount;
+        if (m_lastGroupOpen && due == m_lastDue && m_clock.FrameCount() == m_lastFrame) {
+            // Nothing was scheduled in between, so appending keeps the (due, seq) order exact.
+            m_groups[m_lastGroup].items.push_back(Item{slot, generation, kind});
+            return;
+        }
+        PushNewGroup(kind, slot, generation, due);
+    }
+    void PushNewGroup(Kind kind, std::uint32_t slot, std::uint32_t generation, double due);
     void ResumeSlot(std::uint32_t slot);
+    void RunInvoke(std::uint32_t slot);
     void AfterResume(std::uint32_t slot);
     void FreeRoutine(std::uint32_t slot);
+    template <class Slot>
+    static void Link(std::vector<Slot>& slots, std::uint32_t& head, std::uint32_t slot);
+    template <class Slot>
+    static void Unlink(std::vector<Slot>& slots, std::uint32_t& head, std::uint32_t slot);
     void FreeInvoke(std::uint32_t slot);
-    bool IsStale(const Entry& entry) const;
+    bool IsStale(const Item& item) const {
+        if (item.kind == Kind::Routine) {
+            const RoutineSlot& s = m_routines[item.slot];
+            return !s.alive || s.cancelled || s.generation != item.generation;
+        }
+        const InvokeSlot& s = m_invokes[item.slot];
+        return !s.alive || s.generation != item.generation;
+    }
+    std::uint32_t NewGroup();
     void CompactIfStale();
 
     const GameClock& m_clock;
     ErrorHandler m_onError;
     std::vector<Entry> m_heap;
+    std::vector<Group> m_groups;
+    std::vector<std::uint32_t> m_freeGroups;
+    bool m_lastGroupOpen = false; // the newest heap entry's group may still take items
+    double m_lastDue = 0.0;
+    std::int64_t m_lastFrame = -1;
+    std::uint32_t m_lastGroup = 0;
+    std::size_t m_itemCount = 0;
     std::vector<RoutineSlot> m_routines;
     std::vector<std::uint32_t> m_freeRoutines;
     std::vector<InvokeSlot> m_invokes;
@@ -94,5 +138,15 @@ private:
     std::size_t m_liveRoutines = 0;
     std::size_t m_staleEntries = 0;
 };
+
+inline void WaitForSeconds::await_suspend(Routine::Handle handle) const {
+    auto& promise = handle.promise();
+    promise.scheduler->ResumeAt(promise.slot, promise.scheduler->Now() + (seconds > 0.0f ? seconds : 0.0f));
+}
+
+inline void NextFrame::await_suspend(Routine::Handle handle) const {
+    auto& promise = handle.promise();
+    promise.scheduler->ResumeAt(promise.slot, promise.scheduler->Now());
+}
 
 } // namespace engine
