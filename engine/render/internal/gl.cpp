@@ -1,0 +1,32 @@
+#include "engine/render/internal/gl.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace engine::gl {
+
+std::string LoadFunctions() {
+#define ENGINE_GL_LOAD(type, name)                                                                         \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                                            \
+    if (!name) {                                                                                            \
+        return std::string("render: the OpenGL driver has no ") + #name + ": " + SDL_GetError();           \
+    }
+    ENGINE_GL_FUNCTIONS(ENGINE_GL_LOAD)
+#undef ENGINE_GL_LOAD
+    return {};
+}
+
+std::string CheckError(const char* what) {
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) {
+        return {};
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", error);
+    return std::string("GL error ") + code + " after " + what;
+}
+
+} // namespace engine::gl

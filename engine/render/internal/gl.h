@@ -1,0 +1,91 @@
+#pragma once
+// The OpenGL 3.3 core functions the renderer and the window use, loaded through SDL once a
+// context is current. The pointers live in engine::gl so that they never clash with the symbols
+// libGL itself exports; code in engine/render writes `using namespace engine::gl;` and calls
+// them by their usual names.
+
+#include <GL/glcorearb.h>
+
+#include <string>
+
+// One line per function: its pointer type and its name.
+#define ENGINE_GL_FUNCTIONS(X)                                                                              \
+    X(PFNGLGETERRORPROC, glGetError)                                                                        \
+    X(PFNGLGETSTRINGPROC, glGetString)                                                                      \
+    X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                                                  \
+    X(PFNGLVIEWPORTPROC, glViewport)                                                                        \
+    X(PFNGLCLEARCOLORPROC, glClearColor)                                                                    \
+    X(PFNGLCLEARPROC, glClear)                                                                              \
+    X(PFNGLENABLEPROC, glEnable)                                                                            \
+    X(PFNGLDISABLEPROC, glDisable)                                                                          \
+    X(PFNGLBLENDFUNCPROC, glBlendFunc)                                                                      \
+    X(PFNGLDEPTHMASKPROC, glDepthMask)                                                                      \
+    X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                                                      \
+    X(PFNGLCULLFACEPROC, glCullFace)                                                                        \
+    X(PFNGLFRONTFACEPROC, glFrontFace)                                                                      \
+    X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                                              \
+    X(PFNGLREADPIXELSPROC, glReadPixels)                                                                    \
+    X(PFNGLREADBUFFERPROC, glReadBuffer)                                                                    \
+    X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                                                                    \
+    X(PFNGLPIXELSTOREIPROC, glPixelStorei)                                                                  \
+    X(PFNGLGENBUFFERSPROC, glGenBuffers)                                                                    \
+    X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                                              \
+    X(PFNGLBINDBUFFERPROC, glBindBuffer)                                                                    \
+    X(PFNGLBUFFERDATAPROC, glBufferData)                                                                    \
+    X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                                                              \
+    X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                                                          \
+    X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                                                    \
+    X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                                                          \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                                          \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                                                  \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                                                  \
+    X(PFNGLCREATESHADERPROC, glCreateShader)                                                                \
+    X(PFNGLSHADERSOURCEPROC, glShaderSource)                                                                \
+    X(PFNGLCOMPILESHADERPROC, glCompileShader)                                                              \
+    X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                                                  \
+    X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                                                        \
+    X(PFNGLDELETESHADERPROC, glDeleteShader)                                                                \
+    X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                                              \
+    X(PFNGLATTACHSHADERPROC, glAttachShader)                                                                \
+    X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)                                                    \
+    X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                                                  \
+    X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                                                \
+    X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                                                      \
+    X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                                              \
+    X(PFNGLUSEPROGRAMPROC, glUseProgram)                                                                    \
+    X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                                                    \
+    X(PFNGLUNIFORM1IPROC, glUniform1i)                                                                      \
+    X(PFNGLUNIFORM1FPROC, glUniform1f)                                                                      \
+    X(PFNGLUNIFORM2FPROC, glUniform2f)                                                                      \
+    X(PFNGLUNIFORM3FVPROC, glUniform3fv)                                                                    \
+    X(PFNGLUNIFORM4FVPROC, glUniform4fv)                                                                    \
+    X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                                                        \
+    X(PFNGLGENTEXTURESPROC, glGenTextures)                                                                  \
+    X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                                                            \
+    X(PFNGLBINDTEXTUREPROC, glBindTexture)                                                                  \
+    X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                                              \
+    X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                                                    \
+    X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                                              \
+    X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)                                                            \
+    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                                                          \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                                                    \
+    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                                          \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                                                \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                                            \
+    X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                                                    \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)
+
+namespace engine::gl {
+
+#define ENGINE_GL_DECLARE(type, name) inline type name = nullptr;
+ENGINE_GL_FUNCTIONS(ENGINE_GL_DECLARE)
+#undef ENGINE_GL_DECLARE
+
+// Loads every function above from the current context. Returns "" on success, otherwise a
+// message naming the first function the driver did not provide.
+std::string LoadFunctions();
+
+// "" when no error is pending, otherwise "GL error 0x0502 after <what>" (and clears it).
+std::string CheckError(const char* what);
+
+} // namespace engine::gl

@@ -1,0 +1,140 @@
+#pragma once
+// Draws a frame of a world: every Shape on an active object, lit by a sun (with a shadow map)
+// and a sky, with distance fog, see-through shapes after the solid ones; and a 2D overlay layer
+// (rectangles and text in pixels) for the UI panels, the fade, hints and ad overlays.
+//
+// The renderer needs the window's GL context (make it after Window::Open, destroy it before the
+// window). Shapes of one kind are drawn together as one instanced draw per pass, so a town of a
+// few thousand shapes costs a handful of draw calls.
+
+#include "engine/math/math.h"
+#include "engine/render/shape_list.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Transform;
+class World;
+
+// What the camera sees. View and projection follow the engine's conventions: the camera looks
+// along its +Z with +Y up in a left-handed world, and +X shows to the right on screen.
+struct RenderView {
+    Mat4 view{1.0f};       // world -> camera
+    Mat4 projection{1.0f}; // camera -> clip space, OpenGL depth (-1 .. 1)
+    Vec3 eye{0.0f};        // the camera's position in the world
+    // The point the sun's shadow map centres on, usually what the camera follows (the bus). When
+    // unset, a point ahead of the eye along its view.
+    std::optional<Vec3> focus;
+};
+
+// A view from a camera pose. `fieldOfViewDegrees` is vertical (60 is usual); `aspect` is width over
+// height; the clip distances are in metres (the usual 0.3 and 1000).
+RenderView MakeRenderView(Vec3 position, Quat rotation, float fieldOfViewDegrees, float aspect,
+                          float nearClip = 0.3f, float farClip = 1000.0f);
+// The same from a camera object's transform (its world position and rotation; scale is ignored).
+RenderView MakeRenderView(const Transform& camera, float fieldOfViewDegrees, float aspect,
+                          float nearClip = 0.3f, float farClip = 1000.0f);
+
+// The look of the world. Colours are as authored (sRGB); lighting is worked out in linear light.
+struct RenderSettings {
+    // The way the sunlight travels (down and across); need not be normalised.
+    Vec3 sunDirection{0.45f, -0.75f, 0.5f};
+    Color sunColor = Color::FromBytes(255, 244, 226); // warm afternoon light
+    float sunIntensity = 1.25f;                       // multiplies sunColor; about 1
+    Color skyColor = Color::FromBytes(94, 150, 222);  // the zenith, and the hemisphere light from above
+    Color horizonColor = Color::FromBytes(200, 222, 240); // the sky near the horizon; also the fog
+    Color groundColor = Color::FromBytes(120, 110, 92);   // light bounced up from the ground
+    float ambientIntensity = 0.65f; // strength of the sky and ground light
+    float fogDensity = 0.0035f;     // per metre; about 0.25 at 150 m, 0 turns fog off
+    bool shadows = true;            // the sun's shadow map
+    float shadowRadius = 45.0f;     // metres around the focus that receive shadows
+    int shadowMapSize = 2048;       // texels on a side; set before Create
+};
+
+// The numbers of the last Draw, for tools and tests.
+struct RenderStats {
+    int shapes = 0;       // shapes collected from the world
+    int drawn = 0;        // of them, inside the view
+    int transparent = 0;  // of the drawn, see-through
+    int shadowCasters = 0;
+    int drawCalls = 0;    // instanced draws, all passes
+};
+
+// A rectangle on screen in pixels of the drawable, from the top-left corner, y down.
+struct PixelRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+class Renderer {
+public:
+    // Compiles the shaders and makes the meshes and the shadow map in the current GL context.
+    // Returns nullptr and sets `error` ("render: what failed: the driver's text") on failure.
+    static std::unique_ptr<Renderer> Create(std::string& error, const RenderSettings& settings = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    RenderSettings& Settings() { return m_settings; }
+
+    // Draws the sky and every shape of `world` seen from `view` into the bound framebuffer, which is
+    // `width` x `height` pixels. Overlays drawn in the same frame appear on top.
+    void Draw(World& world, const RenderView& view, int width, int height);
+    // The same for shapes collected elsewhere (benchmarks, tools).
+    void Draw(const std::vector<ShapeInstance>& shapes, const RenderView& view, int width, int height);
+    const RenderStats& LastStats() const { return m_stats; }
+
+    // The overlay: in pixels of the drawable, drawn in call order over the 3D view and under
+    // ImGui's own windows. Call between Window::BeginFrame and Window::EndFrame.
+    void DrawRect(PixelRect rect, Color color, float roundingPixels = 0.0f);
+    // `position` is the top-left of the text; `sizePixels` the height of a line.
+    void DrawText(Vec2 position, std::string_view text, Color color, float sizePixels);
+    // The width and height the text would take at `sizePixels`.
+    Vec2 MeasureText(std::string_view text, float sizePixels) const;
+
+private:
+    struct Mesh {
+        std::uint32_t vao = 0;
+        std::uint32_t vertexBuffer = 0;
+        std::uint32_t indexBuffer = 0;
+        std::uint32_t instanceBuffer = 0;
+        int indexCount = 0;
+    };
+    static constexpr int kKinds = 5;
+
+    Renderer() = default;
+    std::string Build();
+    void DrawInstances(ShapeKind kind, const std::vector<float>& packed, int count);
+    void DrawShadows(const Mat4& lightViewProjection);
+    void DrawSky(const RenderView& view);
+
+    RenderSettings m_settings;
+    RenderStats m_stats;
+    std::array<Mesh, kKinds> m_meshes{};
+    std::uint32_t m_shapeProgram = 0;
+    std::uint32_t m_depthProgram = 0;
+    std::uint32_t m_skyProgram = 0;
+    std::uint32_t m_emptyVao = 0; // the sky's full-screen triangle needs no vertex data
+    std::uint32_t m_shadowTexture = 0;
+    std::uint32_t m_shadowFramebuffer = 0;
+
+    // Frame scratch, kept between frames so that drawing allocates nothing once warm.
+    std::vector<ShapeInstance> m_collected;
+    std::array<std::vector<float>, kKinds> m_opaque;
+    std::array<std::vector<float>, kKinds> m_casters;
+    std::array<int, kKinds> m_opaqueCount{};
+    std::array<int, kKinds> m_casterCount{};
+    std::vector<std::pair<float, int>> m_transparentOrder; // (distance, index into the shapes)
+    std::vector<float> m_run;
+};
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#include "engine/render/screenshot.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+
+std::string WritePng(const std::string& path, const Image& image) {
+    if (image.IsEmpty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+        return "screenshot: [" + path + "] the image is empty or its size does not match its pixels";
+    }
+    // Written beside the target and renamed over it, so a reader never sees half a file.
+    const std::string temporary = path + ".part";
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&png, temporary.c_str(), 0, image.rgba.data(), 0, nullptr)) {
+        std::string message = "screenshot: [" + path + "] cannot write the PNG: " + png.message;
+        std::remove(temporary.c_str());
+        return message;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::remove(temporary.c_str());
+        return "screenshot: [" + path + "] cannot move the PNG into place: " + error.message();
+    }
+    return {};
+}
+
+std::string ReadPng(const std::string& path, Image& image) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        return "screenshot: [" + path + "] cannot read the PNG: " + png.message;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    Image read;
+    read.width = static_cast<int>(png.width);
+    read.height = static_cast<int>(png.height);
+    read.rgba.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, read.rgba.data(), 0, nullptr)) {
+        std::string message = "screenshot: [" + path + "] cannot decode the PNG: " + png.message;
+        png_image_free(&png);
+        return message;
+    }
+    image = std::move(read);
+    return {};
+}
+
+} // namespace engine

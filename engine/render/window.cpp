@@ -1,0 +1,248 @@
+#include "engine/render/window.h"
+
+#include "engine/base/assert.h"
+#include "engine/log/log.h"
+#include "engine/render/internal/gl.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+
+using namespace gl;
+
+namespace {
+
+std::string SdlFailure(const char* what) { return std::string("window: ") + what + ": " + SDL_GetError(); }
+
+WindowOpenResult Fail(WindowStatus status, std::string error) {
+    WindowOpenResult result;
+    result.status = status;
+    result.error = std::move(error);
+    return result;
+}
+
+// Overlay text is drawn at many sizes; two bakes keep small labels crisp and large titles smooth.
+void LoadFonts(const std::string& path, Log* log) {
+    ImGuiIO& io = ImGui::GetIO();
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+        if (log) {
+            log->Warning("window: [{}] font not found; overlay text uses the built-in pixel font", path);
+        }
+        io.Fonts->AddFontDefault();
+        return;
+    }
+    ImFontConfig config;
+    config.OversampleH = 2;
+    config.OversampleV = 2;
+    ImFont* small = io.Fonts->AddFontFromFileTTF(path.c_str(), 18.0f, &config);
+    io.Fonts->AddFontFromFileTTF(path.c_str(), 48.0f, &config);
+    if (!small) {
+        if (log) {
+            log->Warning("window: [{}] not a font ImGui can read; overlay text uses the built-in pixel font", path);
+        }
+        io.Fonts->Clear();
+        io.Fonts->AddFontDefault();
+        return;
+    }
+    io.FontDefault = small;
+}
+
+} // namespace
+
+WindowOpenResult Window::Open(const WindowSettings& settings, Log* log) {
+    std::unique_ptr<Window> window(new Window());
+
+    // Video and events first: without them there is no window to open, which the program reports
+    // in one line before it falls back to headless play.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return Fail(WindowStatus::NoDisplay, SdlFailure("no display (SDL video did not start)"));
+    }
+    window->m_sdlStarted = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        window->m_gamepadsStarted = true;
+    } else if (log) {
+        log->Warning("{}", SdlFailure("game controllers are not available"));
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    window->m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        settings.width, settings.height, flags);
+    if (!window->m_window) {
+        return Fail(WindowStatus::Failed, SdlFailure("cannot open a window with OpenGL"));
+    }
+    window->m_glContext = SDL_GL_CreateContext(window->m_window);
+    if (!window->m_glContext) {
+        return Fail(WindowStatus::Failed, SdlFailure("cannot create an OpenGL 3.3 core context"));
+    }
+    if (SDL_GL_MakeCurrent(window->m_window, window->m_glContext) != 0) {
+        return Fail(WindowStatus::Failed, SdlFailure("cannot make the OpenGL context current"));
+    }
+    if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync && log) {
+        // Some drivers (and Xvfb) cannot sync; the game still runs, only less steadily.
+        log->Warning("{}", SdlFailure("vsync is not available"));
+    }
+    if (std::string error = LoadFunctions(); !error.empty()) {
+        return Fail(WindowStatus::Failed, "window: " + error);
+    }
+    if (const GLubyte* name = glGetString(GL_RENDERER)) {
+        window->m_driverName = reinterpret_cast<const char*>(name);
+    }
+
+    IMGUI_CHECKVERSION();
+    window->m_imgui = ImGui::CreateContext();
+    if (!window->m_imgui) {
+        return Fail(WindowStatus::Failed, "window: cannot create the ImGui context");
+    }
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr; // the game keeps no ImGui layout file in the working folder
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    LoadFonts(settings.fontPath, log);
+    if (!ImGui_ImplSDL2_InitForOpenGL(window->m_window, window->m_glContext)) {
+        return Fail(WindowStatus::Failed, "window: ImGui's SDL2 backend did not start");
+    }
+    window->m_imguiSdl = true;
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        return Fail(WindowStatus::Failed, "window: ImGui's OpenGL3 backend did not start");
+    }
+    window->m_imguiGl = true;
+    if (std::string error = CheckError("window start-up"); !error.empty()) {
+        return Fail(WindowStatus::Failed, "window: " + error);
+    }
+
+    WindowOpenResult result;
+    result.window = std::move(window);
+    result.status = WindowStatus::Ok;
+    return result;
+}
+
+Window::~Window() {
+    if (m_imgui) {
+        ImGui::SetCurrentContext(static_cast<ImGuiContext*>(m_imgui));
+        if (m_inFrame) {
+            ImGui::EndFrame();
+        }
+        if (m_imguiGl) {
+            ImGui_ImplOpenGL3_Shutdown();
+        }
+        if (m_imguiSdl) {
+            ImGui_ImplSDL2_Shutdown();
+        }
+        ImGui::DestroyContext(static_cast<ImGuiContext*>(m_imgui));
+    }
+    if (m_glContext) {
+        SDL_GL_DeleteContext(m_glContext);
+    }
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+    }
+    if (m_gamepadsStarted) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    if (m_sdlStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+bool Window::PollEvents(const EventHandler& handler) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        if (event.type == SDL_QUIT) {
+            m_closeRequested = true;
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+                   event.window.windowID == SDL_GetWindowID(m_window)) {
+            m_closeRequested = true;
+        }
+        if (handler) {
+            handler(event);
+        }
+    }
+    return !m_closeRequested;
+}
+
+void Window::BeginFrame() {
+    ENGINE_ASSERT(!m_inFrame, "Window::BeginFrame called twice: end each frame with EndFrame first");
+    ImGui::SetCurrentContext(static_cast<ImGuiContext*>(m_imgui));
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    m_inFrame = true;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, DrawableWidth(), DrawableHeight());
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Window::EndFrame(Image* capture) {
+    ENGINE_ASSERT(m_inFrame, "Window::EndFrame without BeginFrame: start each frame with BeginFrame");
+    ImGui::Render();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, DrawableWidth(), DrawableHeight());
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    m_inFrame = false;
+    if (capture) {
+        *capture = ReadPixels();
+    }
+    SDL_GL_SwapWindow(m_window);
+}
+
+int Window::DrawableWidth() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    return width;
+}
+
+int Window::DrawableHeight() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    return height;
+}
+
+Image Window::ReadPixels() const {
+    Image image;
+    image.width = DrawableWidth();
+    image.height = DrawableHeight();
+    if (image.IsEmpty()) {
+        return Image{};
+    }
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * image.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    for (int y = 0; y < image.height; ++y) {
+        std::copy_n(bottomUp.data() + row * (image.height - 1 - y), row, image.rgba.data() + row * y);
+    }
+    // Blending leaves coverage, not opacity, in the alpha channel; the picture seen is opaque.
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = 255;
+    }
+    return image;
+}
+
+} // namespace engine

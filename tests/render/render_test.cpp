@@ -1,0 +1,272 @@
+// The renderer's CPU side: views, the shapes a frame draws, the unit meshes, PNG files. No window.
+
+#include "smoke_scene.h"
+
+#include "engine/render/internal/meshes.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/shape_list.h"
+#include "tests/support/engine_test.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using engine::Color;
+using engine::Mat4;
+using engine::Quat;
+using engine::Shape;
+using engine::ShapeKind;
+using engine::Vec3;
+using engine::Vec4;
+
+Vec3 ToNdc(const engine::RenderView& view, Vec3 world, float* w = nullptr) {
+    const Vec4 clip = view.projection * view.view * Vec4(world, 1.0f);
+    if (w) {
+        *w = clip.w;
+    }
+    return Vec3(clip) / clip.w;
+}
+
+TEST(RenderView, LeftHandedWorldIsNotMirrored) {
+    struct Row {
+        const char* why;
+        Vec3 eulerDegrees; // the camera's rotation
+        Vec3 seenRight;    // a world direction that must show right of the centre
+        Vec3 seenUp;       // ... and above it
+        Vec3 ahead;        // ... and straight ahead
+    };
+    const Row rows[] = {
+        {"looking along +Z: +X is right", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {"turned right by 90 degrees: now looking along +X, -Z is right", {0, 90, 0}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {"turned around: looking along -Z, -X is right", {0, 180, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
+        {"looking down 90 degrees: +Z is up on screen", {90, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+    };
+    const Vec3 eye(3.0f, 2.0f, -5.0f);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        const engine::RenderView view = engine::MakeRenderView(eye, engine::math::Euler(row.eulerDegrees), 60.0f, 16.0f / 9.0f);
+        const Vec3 centre = eye + row.ahead * 10.0f;
+        float w = 0.0f;
+        const Vec3 c = ToNdc(view, centre, &w);
+        EXPECT_GT(w, 0.0f);
+        EXPECT_NEAR(c.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(c.y, 0.0f, 1e-4f);
+        EXPECT_GT(c.z, -1.0f);
+        EXPECT_LT(c.z, 1.0f);
+        const Vec3 right = ToNdc(view, centre + row.seenRight);
+        EXPECT_GT(right.x, 0.05f);
+        EXPECT_NEAR(right.y, 0.0f, 1e-4f);
+        const Vec3 up = ToNdc(view, centre + row.seenUp);
+        EXPECT_GT(up.y, 0.05f);
+        EXPECT_NEAR(up.x, 0.0f, 1e-4f);
+        // Behind the eye is never in front of it.
+        ToNdc(view, eye - row.ahead * 10.0f, &w);
+        EXPECT_LT(w, 0.0f);
+    }
+}
+
+TEST(RenderView, FieldOfViewIsVerticalAndClipDistancesMapToDepthRange) {
+    const engine::RenderView view = engine::MakeRenderView(Vec3(0.0f), engine::math::Identity(), 60.0f, 2.0f, 0.5f, 200.0f);
+    // At 60 degrees vertical, a point 30 degrees up sits on the top edge; the sides reach twice as far.
+    const float t = std::tan(glm::radians(30.0f));
+    EXPECT_NEAR(ToNdc(view, Vec3(0.0f, t * 10.0f, 10.0f)).y, 1.0f, 1e-4f);
+    EXPECT_NEAR(ToNdc(view, Vec3(2.0f * t * 10.0f, 0.0f, 10.0f)).x, 1.0f, 1e-4f);
+    EXPECT_NEAR(ToNdc(view, Vec3(0.0f, 0.0f, 0.5f)).z, -1.0f, 1e-4f);
+    EXPECT_NEAR(ToNdc(view, Vec3(0.0f, 0.0f, 200.0f)).z, 1.0f, 1e-3f);
+}
+
+class ShapeListTest : public enginetest::EngineTest {
+protected:
+    Shape& AddShape(engine::SceneObject& object, ShapeKind kind, Color color) {
+        Shape& shape = object.AddComponent<Shape>();
+        shape.kind = kind;
+        shape.color = color;
+        return shape;
+    }
+    std::vector<engine::ShapeInstance> Collect() {
+        std::vector<engine::ShapeInstance> shapes;
+        engine::CollectShapes(world(), shapes);
+        return shapes;
+    }
+};
+
+TEST_F(ShapeListTest, DrawsOnlyEnabledShapesOnActiveObjects) {
+    auto& shown = world().CreateObject("Shown");
+    AddShape(shown, ShapeKind::Box, Color::Red());
+    AddShape(shown, ShapeKind::Sphere, Color::White()); // two shapes on one object: both drawn
+    auto& hidden = world().CreateObject("Hidden");
+    AddShape(hidden, ShapeKind::Box, Color::Black());
+    auto& hiddenChild = world().CreateObject("Child", &hidden);
+    AddShape(hiddenChild, ShapeKind::Box, Color::Black()); // under an inactive parent
+    hidden.SetActive(false);
+    auto& disabled = world().CreateObject("Disabled");
+    AddShape(disabled, ShapeKind::Box, Color::Black()).SetEnabled(false);
+    auto& kept = world().CreateObject("Kept");
+    AddShape(kept, ShapeKind::Capsule, Color::White());
+    world().DontDestroyOnLoad(kept); // the scene of survivors is drawn too
+    auto& gone = world().CreateObject("Gone");
+    AddShape(gone, ShapeKind::Box, Color::Black());
+    world().Destroy(gone);
+
+    const auto shapes = Collect();
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_EQ(shapes[0].kind, ShapeKind::Box);
+    EXPECT_EQ(shapes[0].color, Color::Red());
+    EXPECT_EQ(shapes[1].kind, ShapeKind::Sphere);
+    EXPECT_EQ(shapes[2].kind, ShapeKind::Capsule);
+
+    hidden.SetActive(true);
+    EXPECT_EQ(Collect().size(), 5u);
+}
+
+TEST_F(ShapeListTest, MatricesMatchTheTransformsWithOffsetAndSize) {
+    auto& root = world().CreateObject("Root");
+    root.GetTransform().SetLocalPosition(Vec3(4.0f, 1.0f, -2.0f));
+    root.GetTransform().SetLocalRotation(engine::math::Euler(Vec3(10.0f, 35.0f, 5.0f)));
+    root.GetTransform().SetLocalScale(Vec3(2.0f, 1.0f, 3.0f));
+    auto* parent = &root;
+    std::vector<Shape*> shapes;
+    for (int depth = 0; depth < 4; ++depth) {
+        auto& child = world().CreateObject("Child", parent);
+        child.GetTransform().SetLocalPosition(Vec3(0.5f, 1.0f + depth, 0.25f));
+        child.GetTransform().SetLocalRotation(engine::math::Euler(Vec3(0.0f, 20.0f * depth, 15.0f)));
+        child.GetTransform().SetLocalScale(Vec3(1.0f, 0.5f + depth, 1.5f));
+        Shape& shape = AddShape(child, ShapeKind::Box, Color::White());
+        shape.offset = Vec3(0.1f, -0.2f, 0.3f);
+        shape.size = Vec3(1.0f, 2.0f, 0.5f);
+        shapes.push_back(&shape);
+        parent = &child;
+    }
+    const auto collected = Collect();
+    ASSERT_EQ(collected.size(), shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const Mat4 expected = engine::ShapeMatrix(shapes[i]->GetTransform(), *shapes[i]);
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) {
+                EXPECT_NEAR(collected[i].model[c][r], expected[c][r], 1e-4f) << "shape " << i;
+            }
+        }
+    }
+    // The unit box's corner lands where the transform puts the offset corner of the sized box.
+    const engine::Transform& t = shapes[0]->GetTransform();
+    const Vec3 corner = Vec3(collected[0].model * Vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    const Vec3 expected = t.TransformPoint(shapes[0]->offset + shapes[0]->size * 0.5f);
+    EXPECT_NEAR(glm::length(corner - expected), 0.0f, 1e-4f);
+}
+
+TEST(UnitMeshes, AreWoundOutwardsAndHaveTheirDocumentedSize) {
+    struct Row {
+        ShapeKind kind;
+        Vec3 extent; // full size along X, Y, Z
+    };
+    const Row rows[] = {
+        {ShapeKind::Box, {1, 1, 1}},      {ShapeKind::Sphere, {1, 1, 1}},   {ShapeKind::Cylinder, {1, 1, 1}},
+        {ShapeKind::Capsule, {0.5f, 1, 0.5f}}, {ShapeKind::Plane, {1, 0, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.kind));
+        const auto mesh = engine::render_internal::MakeUnitMesh(row.kind);
+        ASSERT_FALSE(mesh.indices.empty());
+        ASSERT_EQ(mesh.indices.size() % 3, 0u);
+        Vec3 low(1e9f), high(-1e9f);
+        for (const auto& v : mesh.vertices) {
+            low = glm::min(low, v.position);
+            high = glm::max(high, v.position);
+            // The culling bound (0.87) holds every primitive.
+            EXPECT_LE(glm::length(v.position), 0.87f);
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(high[axis] - low[axis], row.extent[axis], 1e-4f);
+            EXPECT_NEAR(high[axis] + low[axis], 0.0f, 1e-4f); // centred
+        }
+        // Every primitive but the plane is convex around its centre, so outward means away from it.
+        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+            const Vec3 a = mesh.vertices[mesh.indices[i]].position;
+            const Vec3 b = mesh.vertices[mesh.indices[i + 1]].position;
+            const Vec3 c = mesh.vertices[mesh.indices[i + 2]].position;
+            const Vec3 face = glm::cross(b - a, c - a);
+            const Vec3 outward = row.kind == ShapeKind::Plane ? Vec3(0, 1, 0) : (a + b + c);
+            ASSERT_GT(glm::dot(face, outward), 0.0f) << "triangle " << i / 3;
+        }
+    }
+}
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("render_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::string PathOf(const char* name) const { return (m_dir / name).string(); }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(ScreenshotTest, PngKeepsEveryPixelTopRowFirst) {
+    engine::Image image;
+    image.width = 3;
+    image.height = 2;
+    image.rgba = {255, 0, 0, 255,  0, 255, 0, 255,  0, 0, 255, 255,      // top row
+                  10, 20, 30, 255, 40, 50, 60, 128, 250, 250, 250, 0}; // bottom row, with alpha
+    const std::string path = PathOf("shot.png");
+    ASSERT_EQ(engine::WritePng(path, image), "");
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    engine::Image read;
+    ASSERT_EQ(engine::ReadPng(path, read), "");
+    EXPECT_EQ(read.width, 3);
+    EXPECT_EQ(read.height, 2);
+    EXPECT_EQ(read.rgba, image.rgba);
+    EXPECT_EQ(read.Pixel(0, 0)[0], 255); // top-left is red
+    EXPECT_EQ(read.Pixel(2, 1)[3], 0);
+}
+
+TEST_F(ScreenshotTest, BadFilesGiveTheirPathAndLeaveTheImageAlone) {
+    engine::Image kept;
+    kept.width = 1;
+    kept.height = 1;
+    kept.rgba = {1, 2, 3, 4};
+    std::ofstream(PathOf("truncated.png"), std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
+    std::ofstream(PathOf("text.png")) << "not a picture";
+    for (const char* name : {"missing.png", "truncated.png", "text.png"}) {
+        SCOPED_TRACE(name);
+        engine::Image image = kept;
+        const std::string error = engine::ReadPng(PathOf(name), image);
+        EXPECT_NE(error.find("screenshot: [" + PathOf(name) + "]"), std::string::npos) << error;
+        EXPECT_EQ(image.rgba, kept.rgba);
+    }
+    // Writing into a folder that is not there fails with the path and leaves nothing behind.
+    const std::string nowhere = PathOf("no/such/folder/shot.png");
+    const std::string error = engine::WritePng(nowhere, kept);
+    EXPECT_NE(error.find("screenshot: [" + nowhere + "]"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(nowhere + ".part"));
+    EXPECT_NE(engine::WritePng(PathOf("empty.png"), engine::Image{}), "");
+    EXPECT_FALSE(std::filesystem::exists(PathOf("empty.png")));
+}
+
+// The smoke street has the coach (two shapes and four wheels) and many more shapes around it.
+TEST_F(ShapeListTest, SmokeStreetHasTheCoachInFrontOfTheCamera) {
+    const rendertest::CameraPose pose = rendertest::BuildStreet(world());
+    const auto shapes = Collect();
+    int yellow = 0;
+    for (const auto& s : shapes) {
+        yellow += s.color == rendertest::kBusColor ? 1 : 0;
+    }
+    EXPECT_EQ(yellow, 1);
+    EXPECT_GT(shapes.size(), 100u);
+    const engine::RenderView view = engine::MakeRenderView(pose.position, pose.rotation, 60.0f, 16.0f / 9.0f);
+    const Vec3 bus = ToNdc(view, pose.focus);
+    EXPECT_LT(std::abs(bus.x), 0.3f);
+    EXPECT_LT(std::abs(bus.y), 0.3f);
+}
+
+} // namespace
