@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include "engine/base/assert.h"
+#include "engine/render/internal/frame_plan.h"
 #include "engine/render/internal/gl.h"
 #include "engine/render/internal/meshes.h"
 #include "engine/scene/transform.h"
@@ -14,10 +15,13 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 
 using namespace gl;
+using render_internal::FramePlan;
+using render_internal::kFloatsPerInstance;
 
 namespace {
 
@@ -97,11 +101,15 @@ float Shadow() {
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0); // shadows thin out at the map's edge
     if (fade <= 0.0) return 1.0;
+    // Four filtered taps (each already a 2 x 2 comparison) soften the edge about as well as nine
+    // point taps, at less than half the cost on software drivers.
     float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.0008));
-    return mix(1.0, lit / 9.0, fade);
+    float z = p.z - 0.0008;
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.7, -0.3) * uShadowTexel, z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.3, -0.7) * uShadowTexel, z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.7, 0.3) * uShadowTexel, z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.3, 0.7) * uShadowTexel, z));
+    return mix(1.0, lit * 0.25, fade);
 }
 
 void main() {
@@ -219,47 +227,6 @@ Vec3 LinearRgb(Color c, float scale = 1.0f) {
     return Vec3(std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)) * scale;
 }
 
-// ---- culling -----------------------------------------------------------------------------------
-
-struct Frustum {
-    std::array<Vec4, 6> planes; // inside where dot(plane.xyz, p) + plane.w >= 0
-};
-
-Frustum FrustumOf(const Mat4& m) {
-    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    Frustum f;
-    f.planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
-    for (Vec4& p : f.planes) {
-        p /= glm::length(Vec3(p));
-    }
-    return f;
-}
-
-bool SphereInside(const Frustum& f, Vec3 centre, float radius) {
-    for (const Vec4& p : f.planes) {
-        if (glm::dot(Vec3(p), centre) + p.w < -radius) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Every unit primitive fits in a sphere of radius 0.87 (half the box's diagonal).
-float BoundingRadius(const Mat4& model) {
-    const float longest = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-    return 0.87f * longest;
-}
-
-void Pack(std::vector<float>& out, const ShapeInstance& shape) {
-    const float* m = glm::value_ptr(shape.model);
-    out.insert(out.end(), m, m + 16);
-    out.insert(out.end(), {shape.color.r, shape.color.g, shape.color.b, shape.color.a});
-}
-
-constexpr int kFloatsPerInstance = 20;
-
-int KindIndex(ShapeKind kind) { return static_cast<int>(kind); }
-
 } // namespace
 
 // ---- views -------------------------------------------------------------------------------------
@@ -284,9 +251,12 @@ RenderView MakeRenderView(const Transform& camera, float fieldOfViewDegrees, flo
 
 // ---- set-up ------------------------------------------------------------------------------------
 
+Renderer::Renderer() = default;
+
 std::unique_ptr<Renderer> Renderer::Create(std::string& error, const RenderSettings& settings) {
     std::unique_ptr<Renderer> renderer(new Renderer());
     renderer->m_settings = settings;
+    renderer->m_plan = std::make_unique<FramePlan>();
     error = renderer->Build();
     if (!error.empty()) {
         return nullptr;
@@ -308,9 +278,10 @@ std::string Renderer::Build() {
     }
     glGenVertexArrays(1, &m_emptyVao);
 
-    for (int k = 0; k < kKinds; ++k) {
-        const render_internal::MeshData data = render_internal::MakeUnitMesh(static_cast<ShapeKind>(k));
-        Mesh& mesh = m_meshes[static_cast<std::size_t>(k)];
+    for (int b = 0; b < kKinds * render_internal::kDetailLevels; ++b) {
+        const auto kind = static_cast<ShapeKind>(b / render_internal::kDetailLevels);
+        const render_internal::MeshData data = render_internal::MakeUnitMesh(kind, b % render_internal::kDetailLevels == 1);
+        Mesh& mesh = m_meshes[static_cast<std::size_t>(b)];
         mesh.indexCount = static_cast<int>(data.indices.size());
         glGenVertexArrays(1, &mesh.vao);
         glBindVertexArray(mesh.vao);
@@ -370,6 +341,9 @@ std::string Renderer::Build() {
 }
 
 Renderer::~Renderer() {
+    if (!glDeleteBuffers) {
+        return; // never built: no context was current
+    }
     for (Mesh& mesh : m_meshes) {
         glDeleteBuffers(1, &mesh.vertexBuffer);
         glDeleteBuffers(1, &mesh.indexBuffer);
@@ -391,18 +365,18 @@ void Renderer::Draw(World& world, const RenderView& view, int width, int height)
     Draw(m_collected, view, width, height);
 }
 
-void Renderer::DrawInstances(ShapeKind kind, const std::vector<float>& packed, int count) {
+void Renderer::DrawInstances(ShapeKind kind, int detail, const std::vector<float>& packed, int count) {
     if (count == 0) {
         return;
     }
-    const Mesh& mesh = m_meshes[static_cast<std::size_t>(KindIndex(kind))];
+    const Mesh& mesh = m_meshes[static_cast<std::size_t>(render_internal::BatchIndex(kind, detail))];
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
     // A fresh store each time: the driver need not wait for the previous draw from this buffer.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * kFloatsPerInstance * sizeof(float)), packed.data(),
                  GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
-    ++m_stats.drawCalls;
+    ++m_drawCalls;
 }
 
 void Renderer::DrawSky(const RenderView& view) {
@@ -420,9 +394,8 @@ void Renderer::DrawSky(const RenderView& view) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void Renderer::DrawShadows(const Mat4& lightViewProjection) {
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+void Renderer::DrawShadows() {
+    const FramePlan& plan = *m_plan;
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
     glViewport(0, 0, m_settings.shadowMapSize, m_settings.shadowMapSize);
     glEnable(GL_DEPTH_TEST);
@@ -432,76 +405,23 @@ void Renderer::DrawShadows(const Mat4& lightViewProjection) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(m_depthProgram);
-    SetMatrix(m_depthProgram, "uLightViewProjection", lightViewProjection);
+    SetMatrix(m_depthProgram, "uLightViewProjection", plan.lightViewProjection);
     for (int k = 0; k < kKinds; ++k) {
-        DrawInstances(static_cast<ShapeKind>(k), m_casters[static_cast<std::size_t>(k)], m_casterCount[static_cast<std::size_t>(k)]);
+        const auto& packed = plan.casters[static_cast<std::size_t>(k)];
+        DrawInstances(static_cast<ShapeKind>(k), 1, packed, FramePlan::Count(packed));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
 void Renderer::Draw(const std::vector<ShapeInstance>& shapes, const RenderView& view, int width, int height) {
-    m_stats = RenderStats{};
-    m_stats.shapes = static_cast<int>(shapes.size());
-    const Mat4 viewProjection = view.projection * view.view;
-    const Frustum frustum = FrustumOf(viewProjection);
-
-    // The shadow map covers a square around the focus, seen along the sunlight. Its origin stays
-    // put and its centre moves in whole texels, so shadow edges do not crawl as the camera moves.
-    const Vec3 sun = glm::normalize(m_settings.sunDirection);
-    const Vec3 forward = Vec3(glm::inverse(view.view)[2]);
-    const Vec3 focus = view.focus.value_or(view.eye + glm::normalize(forward) * (m_settings.shadowRadius * 0.5f));
-    const float radius = std::max(1.0f, m_settings.shadowRadius);
-    const Vec3 lightUp = std::abs(sun.y) > 0.99f ? math::kForward : math::kUp;
-    const Mat4 lightView = glm::lookAtLH(Vec3(0.0f), sun, lightUp);
-    Vec3 centre = Vec3(lightView * Vec4(focus, 1.0f));
-    const float texel = 2.0f * radius / static_cast<float>(m_settings.shadowMapSize);
-    centre.x = std::floor(centre.x / texel) * texel;
-    centre.y = std::floor(centre.y / texel) * texel;
-    const float depthReach = 200.0f; // metres above and below the focus along the sunlight
-    const Mat4 lightProjection = glm::orthoLH_NO(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius,
-                                                 centre.z - depthReach, centre.z + depthReach);
-    const Mat4 lightViewProjection = lightProjection * lightView;
-    const Frustum lightFrustum = FrustumOf(lightViewProjection);
-
-    for (int k = 0; k < kKinds; ++k) {
-        m_opaque[static_cast<std::size_t>(k)].clear();
-        m_casters[static_cast<std::size_t>(k)].clear();
-        m_opaqueCount[static_cast<std::size_t>(k)] = 0;
-        m_casterCount[static_cast<std::size_t>(k)] = 0;
-    }
-    m_transparentOrder.clear();
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
-        const ShapeInstance& shape = shapes[i];
-        if (shape.color.a <= 0.0f) {
-            continue;
-        }
-        const Vec3 centreWorld = Vec3(shape.model[3]);
-        const float r = BoundingRadius(shape.model);
-        const auto k = static_cast<std::size_t>(KindIndex(shape.kind));
-        const bool opaque = shape.color.a >= 1.0f;
-        if (opaque && m_settings.shadows && SphereInside(lightFrustum, centreWorld, r)) {
-            Pack(m_casters[k], shape);
-            ++m_casterCount[k];
-            ++m_stats.shadowCasters;
-        }
-        if (!SphereInside(frustum, centreWorld, r)) {
-            continue;
-        }
-        ++m_stats.drawn;
-        if (opaque) {
-            Pack(m_opaque[k], shape);
-            ++m_opaqueCount[k];
-        } else {
-            m_transparentOrder.emplace_back(glm::length(centreWorld - view.eye), static_cast<int>(i));
-            ++m_stats.transparent;
-        }
-    }
+    FramePlan& plan = *m_plan;
+    render_internal::PlanFrame(shapes, view, m_settings, plan);
+    m_stats = plan.stats;
 
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     if (m_settings.shadows) {
-        DrawShadows(lightViewProjection);
+        DrawShadows();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
@@ -517,11 +437,11 @@ void Renderer::Draw(const std::vector<ShapeInstance>& shapes, const RenderView& 
     glCullFace(GL_BACK);
 
     glUseProgram(m_shapeProgram);
-    SetMatrix(m_shapeProgram, "uViewProjection", viewProjection);
-    SetMatrix(m_shapeProgram, "uLightViewProjection", lightViewProjection);
-    glUniform1f(Uniform(m_shapeProgram, "uNormalOffset"), texel * 1.5f);
+    SetMatrix(m_shapeProgram, "uViewProjection", plan.viewProjection);
+    SetMatrix(m_shapeProgram, "uLightViewProjection", plan.lightViewProjection);
+    glUniform1f(Uniform(m_shapeProgram, "uNormalOffset"), plan.shadowTexelMetres * 1.5f);
     SetVec3(m_shapeProgram, "uEye", view.eye);
-    SetVec3(m_shapeProgram, "uSunTravel", sun);
+    SetVec3(m_shapeProgram, "uSunTravel", glm::normalize(m_settings.sunDirection));
     SetVec3(m_shapeProgram, "uSunColor", LinearRgb(m_settings.sunColor, m_settings.sunIntensity));
     SetVec3(m_shapeProgram, "uSkyColor", LinearRgb(m_settings.skyColor));
     SetVec3(m_shapeProgram, "uHorizonColor", LinearRgb(m_settings.horizonColor));
@@ -534,46 +454,43 @@ void Renderer::Draw(const std::vector<ShapeInstance>& shapes, const RenderView& 
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
     glUniform1i(Uniform(m_shapeProgram, "uShadowMap"), 0);
 
-    glDisable(GL_BLEND);
-    for (int k = 0; k < kKinds; ++k) {
-        const auto kind = static_cast<ShapeKind>(k);
-        // A plane is one-sided geometry that may be seen from below (a roof, a sign).
+    // A plane is one-sided geometry that may be seen from below (a roof, a sign).
+    auto cullFor = [](ShapeKind kind) {
         if (kind == ShapeKind::Plane) {
             glDisable(GL_CULL_FACE);
         } else {
             glEnable(GL_CULL_FACE);
         }
-        DrawInstances(kind, m_opaque[static_cast<std::size_t>(k)], m_opaqueCount[static_cast<std::size_t>(k)]);
+    };
+    glDisable(GL_BLEND);
+    for (int b = 0; b < kKinds * render_internal::kDetailLevels; ++b) {
+        const auto kind = static_cast<ShapeKind>(b / render_internal::kDetailLevels);
+        const auto& packed = plan.opaque[static_cast<std::size_t>(b)];
+        cullFor(kind);
+        DrawInstances(kind, b % render_internal::kDetailLevels, packed, FramePlan::Count(packed));
     }
 
     // See-through shapes last, far to near, each run of one kind as one draw.
-    if (!m_transparentOrder.empty()) {
-        std::stable_sort(m_transparentOrder.begin(), m_transparentOrder.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (!plan.transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         std::size_t i = 0;
-        while (i < m_transparentOrder.size()) {
-            const ShapeKind kind = shapes[static_cast<std::size_t>(m_transparentOrder[i].second)].kind;
+        while (i < plan.transparent.size()) {
+            const ShapeKind kind = shapes[static_cast<std::size_t>(plan.transparent[i].second)].kind;
             m_run.clear();
-            int count = 0;
-            while (i < m_transparentOrder.size() &&
-                   shapes[static_cast<std::size_t>(m_transparentOrder[i].second)].kind == kind) {
-                Pack(m_run, shapes[static_cast<std::size_t>(m_transparentOrder[i].second)]);
-                ++count;
+            while (i < plan.transparent.size() && shapes[static_cast<std::size_t>(plan.transparent[i].second)].kind == kind) {
+                render_internal::PackInstance(m_run, shapes[static_cast<std::size_t>(plan.transparent[i].second)]);
                 ++i;
             }
-            if (kind == ShapeKind::Plane) {
-                glDisable(GL_CULL_FACE);
-            } else {
-                glEnable(GL_CULL_FACE);
-            }
-            DrawInstances(kind, m_run, count);
+            cullFor(kind);
+            DrawInstances(kind, 0, m_run, FramePlan::Count(m_run));
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    m_stats.drawCalls = m_drawCalls;
+    m_drawCalls = 0;
 
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

@@ -20,6 +20,9 @@
 
 namespace engine {
 
+namespace render_internal {
+struct FramePlan;
+}
 class Transform;
 class World;
 
@@ -56,6 +59,7 @@ struct RenderSettings {
     bool shadows = true;            // the sun's shadow map
     float shadowRadius = 45.0f;     // metres around the focus that receive shadows
     int shadowMapSize = 2048;       // texels on a side; set before Create
+    float detailDistance = 40.0f;   // metres from the eye beyond which round shapes use fewer facets
 };
 
 // The numbers of the last Draw, for tools and tests.
@@ -111,15 +115,16 @@ private:
     };
     static constexpr int kKinds = 5;
 
-    Renderer() = default;
+    Renderer();
     std::string Build();
-    void DrawInstances(ShapeKind kind, const std::vector<float>& packed, int count);
-    void DrawShadows(const Mat4& lightViewProjection);
+    void DrawInstances(ShapeKind kind, int detail, const std::vector<float>& packed, int count);
+    void DrawShadows();
     void DrawSky(const RenderView& view);
 
     RenderSettings m_settings;
     RenderStats m_stats;
-    std::array<Mesh, kKinds> m_meshes{};
+    int m_drawCalls = 0;
+    std::array<Mesh, kKinds * 2> m_meshes{}; // by kind, fine then coarse
     std::uint32_t m_shapeProgram = 0;
     std::uint32_t m_depthProgram = 0;
     std::uint32_t m_skyProgram = 0;
@@ -129,11 +134,7 @@ private:
 
     // Frame scratch, kept between frames so that drawing allocates nothing once warm.
     std::vector<ShapeInstance> m_collected;
-    std::array<std::vector<float>, kKinds> m_opaque;
-    std::array<std::vector<float>, kKinds> m_casters;
-    std::array<int, kKinds> m_opaqueCount{};
-    std::array<int, kKinds> m_casterCount{};
-    std::vector<std::pair<float, int>> m_transparentOrder; // (distance, index into the shapes)
+    std::unique_ptr<render_internal::FramePlan> m_plan;
     std::vector<float> m_run;
 };
 

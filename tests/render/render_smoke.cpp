@@ -26,6 +26,8 @@ struct Options {
     int width = 960;
     int height = 540;
     int town = 0;
+    bool noShadows = false;
+    int shadowMap = engine::RenderSettings{}.shadowMapSize;
 };
 
 bool IsBusYellow(const std::uint8_t* p) {
@@ -116,11 +118,14 @@ int Run(const Options& options) {
     }
     engine::Window& window = *opened.window;
     std::string error;
-    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(error);
+    engine::RenderSettings look;
+    look.shadowMapSize = options.shadowMap;
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(error, look);
     if (!renderer) {
         std::fprintf(stderr, "render_smoke: %s\n", error.c_str());
         return 1;
     }
+    renderer->Settings().shadows = !options.noShadows;
     std::printf("render_smoke: drawing with %s\n", window.DriverName().c_str());
 
     const rendertest::CameraPose pose =
@@ -128,6 +133,7 @@ int Run(const Options& options) {
     const int warmUp = options.town > 0 ? 10 : 0;
     engine::Image picture;
     std::chrono::steady_clock::time_point started;
+    double drawSeconds = 0.0; // in Renderer::Draw: collecting, culling, packing, issuing GL calls
     for (int frame = 0; frame < warmUp + options.frames && window.PollEvents(); ++frame) {
         if (frame == warmUp) {
             started = std::chrono::steady_clock::now();
@@ -140,16 +146,21 @@ int Run(const Options& options) {
         engine::RenderView view = engine::MakeRenderView(pose.position, pose.rotation, 60.0f,
                                                          static_cast<float>(width) / static_cast<float>(height));
         view.focus = pose.focus;
+        const auto drawStarted = std::chrono::steady_clock::now();
         renderer->Draw(world, view, width, height);
+        if (frame >= warmUp) {
+            drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStarted).count();
+        }
         DrawOverlay(*renderer, renderer->LastStats());
         window.EndFrame(frame + 1 == warmUp + options.frames ? &picture : nullptr);
     }
     if (options.town > 0) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         const engine::RenderStats& stats = renderer->LastStats();
-        std::printf("render_smoke: town of %d shapes (%d in view, %d draw calls): %.2f ms a frame, %.0f frames a second\n",
+        std::printf("render_smoke: town of %d shapes (%d in view, %d draw calls): %.2f ms a frame (%.2f ms of it in "
+                    "Renderer::Draw), %.0f frames a second\n",
                     stats.shapes, stats.drawn, stats.drawCalls, 1000.0 * seconds / options.frames,
-                    options.frames / seconds);
+                    1000.0 * drawSeconds / options.frames, options.frames / seconds);
     }
     if (!options.out.empty()) {
         if (std::string e = engine::WritePng(options.out, picture); !e.empty()) {
@@ -171,6 +182,8 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "Frames to draw")->check(CLI::PositiveNumber)->capture_default_str();
     app.add_option("--width", options.width, "Window width")->check(CLI::PositiveNumber)->capture_default_str();
     app.add_option("--height", options.height, "Window height")->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("--shadow-map", options.shadowMap, "Shadow map texels on a side")->check(CLI::PositiveNumber);
+    app.add_flag("--no-shadows", options.noShadows, "Draw without the sun's shadow map");
     app.add_option("--town", options.town, "Time a town of this many shapes instead")->check(CLI::NonNegativeNumber);
     CLI11_PARSE(app, argc, argv);
     if (!options.check.empty()) {

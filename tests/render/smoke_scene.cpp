@@ -83,8 +83,12 @@ CameraPose BuildStreet(engine::World& world) {
     body.size = Vec3(2.6f, 3.0f, 11.0f);
     Shape& windows = bus.AddComponent<Shape>();
     windows.color = Color::FromBytes(40, 56, 78);
-    windows.offset = Vec3(0.0f, 2.45f, 0.3f);
-    windows.size = Vec3(2.64f, 0.9f, 9.8f);
+    windows.offset = Vec3(0.0f, 2.45f, 0.0f);
+    windows.size = Vec3(2.64f, 0.9f, 11.04f);
+    Shape& bumper = bus.AddComponent<Shape>();
+    bumper.color = Color::FromBytes(70, 70, 76);
+    bumper.offset = Vec3(0.0f, 0.65f, 0.0f);
+    bumper.size = Vec3(2.66f, 0.35f, 11.1f);
     for (float side : {-1.0f, 1.0f}) {
         for (float along : {-3.6f, 3.4f}) {
             SceneObject& wheel = AddShape(world, "Wheel", ShapeKind::Cylinder, Vec3(side * 1.2f, 0.5f, along),
@@ -105,7 +109,7 @@ CameraPose BuildStreet(engine::World& world) {
 
     CameraPose pose;
     pose.focus = Vec3(-2.0f, 1.5f, 12.0f);
-    pose.position = Vec3(-2.0f, 6.5f, -2.0f);
+    pose.position = Vec3(1.0f, 6.0f, -3.0f);
     pose.rotation = engine::math::LookRotation(pose.focus + Vec3(0.0f, 0.0f, 4.0f) - pose.position);
     return pose;
 }

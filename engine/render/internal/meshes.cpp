@@ -124,16 +124,17 @@ MeshData Plane() {
 
 } // namespace
 
-MeshData MakeUnitMesh(ShapeKind kind) {
+MeshData MakeUnitMesh(ShapeKind kind, bool coarse) {
+    // Software GL transforms vertices on one thread, so facets are spent where they show.
     switch (kind) {
     case ShapeKind::Box:
         return Box();
     case ShapeKind::Sphere:
-        return RoundBody(0.5f, 0.0f, 32, 16);
+        return coarse ? RoundBody(0.5f, 0.0f, 10, 6) : RoundBody(0.5f, 0.0f, 24, 12);
     case ShapeKind::Cylinder:
-        return Cylinder(32);
+        return Cylinder(coarse ? 8 : 20);
     case ShapeKind::Capsule:
-        return RoundBody(0.25f, 0.25f, 24, 16);
+        return coarse ? RoundBody(0.25f, 0.25f, 8, 6) : RoundBody(0.25f, 0.25f, 16, 10);
     case ShapeKind::Plane:
         return Plane();
     }

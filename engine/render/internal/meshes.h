@@ -21,6 +21,8 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
 };
 
-MeshData MakeUnitMesh(ShapeKind kind);
+// `coarse` gives the round primitives far fewer facets, for shapes far away and for the shadow
+// map; boxes and planes are the same either way.
+MeshData MakeUnitMesh(ShapeKind kind, bool coarse = false);
 
 } // namespace engine::render_internal

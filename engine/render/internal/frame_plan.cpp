@@ -1,0 +1,116 @@
+#include "engine/render/internal/frame_plan.h"
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::render_internal {
+
+namespace {
+
+struct Frustum {
+    std::array<Vec4, 6> planes; // inside where dot(plane.xyz, p) + plane.w >= 0
+};
+
+// The six planes of a view-projection (Gribb and Hartmann), normalised so distances are metres.
+Frustum FrustumOf(const Mat4& m) {
+    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    Frustum f;
+    f.planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (Vec4& p : f.planes) {
+        p /= glm::length(Vec3(p));
+    }
+    return f;
+}
+
+bool SphereInside(const Frustum& f, Vec3 centre, float radius) {
+    for (const Vec4& p : f.planes) {
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every unit primitive fits in a sphere of radius 0.87 (half the box's diagonal).
+float BoundingRadius(const Mat4& model) {
+    const float longest =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    return 0.87f * longest;
+}
+
+} // namespace
+
+void PackInstance(std::vector<float>& out, const ShapeInstance& shape) {
+    const float* m = glm::value_ptr(shape.model);
+    out.insert(out.end(), m, m + 16);
+    out.insert(out.end(), {shape.color.r, shape.color.g, shape.color.b, shape.color.a});
+}
+
+void PlanFrame(const std::vector<ShapeInstance>& shapes, const RenderView& view, const RenderSettings& settings,
+               FramePlan& plan) {
+    plan.stats = RenderStats{};
+    plan.stats.shapes = static_cast<int>(shapes.size());
+    plan.viewProjection = view.projection * view.view;
+    const Frustum frustum = FrustumOf(plan.viewProjection);
+
+    // The shadow map covers a square around the focus, seen along the sunlight. Its origin stays
+    // put and its centre moves in whole texels, so shadow edges do not crawl as the camera moves.
+    const Vec3 sun = glm::normalize(settings.sunDirection);
+    const Vec3 forward = glm::normalize(Vec3(glm::inverse(view.view)[2]));
+    const float radius = std::max(1.0f, settings.shadowRadius);
+    const Vec3 focus = view.focus.value_or(view.eye + forward * (radius * 0.5f));
+    const Vec3 lightUp = std::abs(sun.y) > 0.99f ? math::kForward : math::kUp;
+    const Mat4 lightView = glm::lookAtLH(Vec3(0.0f), sun, lightUp);
+    Vec3 centre = Vec3(lightView * Vec4(focus, 1.0f));
+    plan.shadowTexelMetres = 2.0f * radius / static_cast<float>(std::max(1, settings.shadowMapSize));
+    centre.x = std::floor(centre.x / plan.shadowTexelMetres) * plan.shadowTexelMetres;
+    centre.y = std::floor(centre.y / plan.shadowTexelMetres) * plan.shadowTexelMetres;
+    const float depthReach = 200.0f; // metres towards and away from the sun around the focus
+    const Mat4 lightProjection = glm::orthoLH_NO(centre.x - radius, centre.x + radius, centre.y - radius,
+                                                 centre.y + radius, centre.z - depthReach, centre.z + depthReach);
+    plan.lightViewProjection = lightProjection * lightView;
+    const Frustum lightBox = FrustumOf(plan.lightViewProjection);
+
+    for (auto& packed : plan.opaque) {
+        packed.clear();
+    }
+    for (auto& packed : plan.casters) {
+        packed.clear();
+    }
+    const float detailSquared = settings.detailDistance * settings.detailDistance;
+    plan.transparent.clear();
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const ShapeInstance& shape = shapes[i];
+        if (shape.color.a <= 0.0f) {
+            continue;
+        }
+        const Vec3 at = Vec3(shape.model[3]);
+        const float r = BoundingRadius(shape.model);
+        const auto k = static_cast<std::size_t>(shape.kind);
+        const bool opaque = shape.color.a >= 1.0f;
+        if (opaque && settings.shadows && SphereInside(lightBox, at, r)) {
+            PackInstance(plan.casters[k], shape);
+            ++plan.stats.shadowCasters;
+        }
+        if (!SphereInside(frustum, at, r)) {
+            continue;
+        }
+        ++plan.stats.drawn;
+        if (opaque) {
+            const Vec3 offset = at - view.eye;
+            const int detail = glm::dot(offset, offset) > detailSquared ? 1 : 0;
+            PackInstance(plan.opaque[static_cast<std::size_t>(BatchIndex(shape.kind, detail))], shape);
+        } else {
+            plan.transparent.emplace_back(glm::length(at - view.eye), static_cast<int>(i));
+            ++plan.stats.transparent;
+        }
+    }
+    std::stable_sort(plan.transparent.begin(), plan.transparent.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+}
+
+} // namespace engine::render_internal
