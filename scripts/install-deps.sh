@@ -11,6 +11,8 @@ packages=(
     # libraries of the engine layer
     libglm-dev libsqlite3-dev nlohmann-json3-dev libbullet-dev libspdlog-dev libcli11-dev
     libsdl2-dev libimgui-dev libpng-dev libgl-dev
+    # the overlay text font of the window
+    fonts-dejavu-core
     # a window without a display, for screenshot tests
     xvfb xauth libgl1-mesa-dri
 )

@@ -2,12 +2,14 @@
 
 #include "smoke_scene.h"
 
+#include "engine/render/internal/frame_plan.h"
 #include "engine/render/internal/meshes.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/shape_list.h"
 #include "tests/support/engine_test.h"
 
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
@@ -170,8 +172,9 @@ TEST(UnitMeshes, AreWoundOutwardsAndHaveTheirDocumentedSize) {
         {ShapeKind::Capsule, {0.5f, 1, 0.5f}}, {ShapeKind::Plane, {1, 0, 1}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(static_cast<int>(row.kind));
-        const auto mesh = engine::render_internal::MakeUnitMesh(row.kind);
+      for (bool coarse : {false, true}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(row.kind)) + (coarse ? " coarse" : " fine"));
+        const auto mesh = engine::render_internal::MakeUnitMesh(row.kind, coarse);
         ASSERT_FALSE(mesh.indices.empty());
         ASSERT_EQ(mesh.indices.size() % 3, 0u);
         Vec3 low(1e9f), high(-1e9f);
@@ -195,7 +198,98 @@ TEST(UnitMeshes, AreWoundOutwardsAndHaveTheirDocumentedSize) {
             const Vec3 outward = row.kind == ShapeKind::Plane ? Vec3(0, 1, 0) : (a + b + c);
             ASSERT_GT(glm::dot(face, outward), 0.0f) << "triangle " << i / 3;
         }
+      }
     }
+}
+
+// A camera at the origin looking along +Z; shapes placed around it.
+class FramePlanTest : public ::testing::Test {
+protected:
+    static engine::ShapeInstance At(Vec3 position, Color color = Color::White(), ShapeKind kind = ShapeKind::Box,
+                                    float size = 1.0f) {
+        engine::ShapeInstance shape;
+        shape.kind = kind;
+        shape.model = glm::scale(glm::translate(Mat4(1.0f), position), Vec3(size));
+        shape.color = color;
+        return shape;
+    }
+    void Plan(const std::vector<engine::ShapeInstance>& shapes) {
+        engine::RenderView view = engine::MakeRenderView(Vec3(0.0f), engine::math::Identity(), 60.0f, 1.0f, 0.3f, 500.0f);
+        view.focus = Vec3(0.0f, 0.0f, 10.0f);
+        engine::render_internal::PlanFrame(shapes, view, settings, plan);
+    }
+    int Opaque(ShapeKind kind, int detail) const {
+        return engine::render_internal::FramePlan::Count(plan.opaque[static_cast<std::size_t>(
+            engine::render_internal::BatchIndex(kind, detail))]);
+    }
+    int Casters(ShapeKind kind) const {
+        return engine::render_internal::FramePlan::Count(plan.casters[static_cast<std::size_t>(kind)]);
+    }
+
+    engine::RenderSettings settings;
+    engine::render_internal::FramePlan plan;
+};
+
+TEST_F(FramePlanTest, DrawsWhatTheCameraSeesAndShadowsWhatTheSunSees) {
+    const Color glass{0.5f, 0.7f, 0.9f, 0.4f};
+    Plan({
+        At({0, 0, 10}),                                   // ahead, near: fine mesh, casts
+        At({0, 0, 10}, Color::White(), ShapeKind::Sphere), // one batch per kind
+        At({0, 0, 300}, Color::White(), ShapeKind::Sphere), // far ahead: coarse, outside the shadow box
+        At({0, 0, -10}),                                  // behind the eye: not drawn, but its shadow may show
+        At({200, 0, 10}),                                 // far off to the side: neither
+        At({-0.6f, 0, 0}),                                // through the near plane: kept
+        At({0, 0, 20}, glass),                           // see-through: drawn, casts nothing
+        At({0, 0, 12}, Color{1, 1, 1, 0}),               // invisible: skipped everywhere
+    });
+    EXPECT_EQ(plan.stats.shapes, 8);
+    EXPECT_EQ(plan.stats.drawn, 5);
+    EXPECT_EQ(plan.stats.transparent, 1);
+    EXPECT_EQ(Opaque(ShapeKind::Box, 0), 2);
+    EXPECT_EQ(Opaque(ShapeKind::Sphere, 0), 1);
+    EXPECT_EQ(Opaque(ShapeKind::Sphere, 1), 1);
+    EXPECT_EQ(Casters(ShapeKind::Box), 3);
+    EXPECT_EQ(Casters(ShapeKind::Sphere), 1);
+    EXPECT_EQ(plan.stats.shadowCasters, 4);
+
+    settings.shadows = false;
+    Plan({At({0, 0, 10})});
+    EXPECT_EQ(plan.stats.shadowCasters, 0);
+    EXPECT_EQ(Opaque(ShapeKind::Box, 0), 1); // and the previous frame's batches are gone
+    EXPECT_EQ(Opaque(ShapeKind::Sphere, 0), 0);
+}
+
+TEST_F(FramePlanTest, SeeThroughShapesGoFarToNear) {
+    const Color glass{1, 1, 1, 0.5f};
+    Plan({At({0, 0, 5}, glass), At({0, 0, 50}, glass, ShapeKind::Sphere), At({1, 0, 20}, glass), At({0, 0, 50}, glass)});
+    ASSERT_EQ(plan.transparent.size(), 4u);
+    // Equal distances keep their order in the world.
+    const int expected[] = {1, 3, 2, 0};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(plan.transparent[i].second, expected[i]) << i;
+    }
+}
+
+TEST_F(FramePlanTest, ShadowBoxFollowsTheFocusInWholeTexels) {
+    // A point on the focus is inside the sun's box, near its middle; moving the focus by less than
+    // a texel leaves the box where it was, so shadow edges do not shimmer.
+    auto lightNdc = [&](Vec3 p) { const Vec4 c = plan.lightViewProjection * Vec4(p, 1.0f); return Vec3(c) / c.w; };
+    Plan({});
+    const Vec3 focus(0.0f, 0.0f, 10.0f);
+    const Vec3 mid = lightNdc(focus);
+    EXPECT_LT(std::abs(mid.x), 0.01f);
+    EXPECT_LT(std::abs(mid.y), 0.01f);
+    EXPECT_GT(mid.z, -1.0f);
+    EXPECT_LT(mid.z, 1.0f);
+    const Vec3 probe(3.0f, 1.0f, 14.0f);
+    const Vec3 before = lightNdc(probe);
+    engine::RenderView view = engine::MakeRenderView(Vec3(0.0f), engine::math::Identity(), 60.0f, 1.0f);
+    view.focus = focus + Vec3(plan.shadowTexelMetres * 0.01f, 0.0f, 0.0f);
+    engine::render_internal::PlanFrame({}, view, settings, plan);
+    const Vec3 after = lightNdc(probe);
+    EXPECT_FLOAT_EQ(after.x, before.x);
+    EXPECT_FLOAT_EQ(after.y, before.y);
+    EXPECT_NEAR(plan.shadowTexelMetres, 2.0f * settings.shadowRadius / settings.shadowMapSize, 1e-6f);
 }
 
 class ScreenshotTest : public ::testing::Test {

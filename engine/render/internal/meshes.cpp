@@ -125,12 +125,13 @@ MeshData Plane() {
 } // namespace
 
 MeshData MakeUnitMesh(ShapeKind kind, bool coarse) {
-    // Software GL transforms vertices on one thread, so facets are spent where they show.
+    // Software GL transforms vertices on one thread, so facets are spent where they show. Segment
+    // counts are multiples of 4 so that the outline reaches the full size on X and Z.
     switch (kind) {
     case ShapeKind::Box:
         return Box();
     case ShapeKind::Sphere:
-        return coarse ? RoundBody(0.5f, 0.0f, 10, 6) : RoundBody(0.5f, 0.0f, 24, 12);
+        return coarse ? RoundBody(0.5f, 0.0f, 12, 6) : RoundBody(0.5f, 0.0f, 24, 12);
     case ShapeKind::Cylinder:
         return Cylinder(coarse ? 8 : 20);
     case ShapeKind::Capsule:
