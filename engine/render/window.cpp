@@ -160,6 +160,11 @@ Window::~Window() {
     if (m_sdlStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
+    // SDL keeps some state of its own (its D-Bus connection) until SDL_Quit; release it once no
+    // part of SDL is in use any more (audio may still be, if another part of the program opened it).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
 }
 
 bool Window::PollEvents(const EventHandler& handler) {
