@@ -29,7 +29,7 @@ namespace {
 // Instances carry their model matrix (attributes 2-5) and colour (6) beside the unit mesh's
 // position (0) and normal (1).
 
-constexpr const char* kShapeVertex = R"(#version 330 core
+constexpr const char *kShapeVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -62,7 +62,7 @@ void main() {
 }
 )";
 
-constexpr const char* kCommonFragment = R"(
+constexpr const char *kCommonFragment = R"(
 vec3 ToLinear(vec3 c) { return pow(c, vec3(2.2)); }
 // Identity up to 0.8, then a soft shoulder, so bright faces keep their hue instead of clipping.
 vec3 Shoulder(vec3 c) { return mix(c, 0.8 + 0.2 * (1.0 - exp(-(c - 0.8) / 0.2)), step(0.8, c)); }
@@ -80,7 +80,7 @@ vec3 Sky(vec3 dir) {
 }
 )";
 
-constexpr const char* kShapeFragment = R"(
+constexpr const char *kShapeFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -131,7 +131,7 @@ void main() {
 }
 )";
 
-constexpr const char* kDepthVertex = R"(#version 330 core
+constexpr const char *kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
@@ -143,11 +143,11 @@ void main() {
 }
 )";
 
-constexpr const char* kDepthFragment = R"(#version 330 core
+constexpr const char *kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-constexpr const char* kSkyVertex = R"(#version 330 core
+constexpr const char *kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
     vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
@@ -156,7 +156,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSkyFragment = R"(
+constexpr const char *kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;
@@ -170,9 +170,9 @@ void main() {
 
 // ---- GL helpers --------------------------------------------------------------------------------
 
-std::string CompileShader(GLenum type, const std::string& source, const char* name, GLuint& shader) {
+std::string CompileShader(GLenum type, const std::string &source, const char *name, GLuint &shader) {
     shader = glCreateShader(type);
-    const char* text = source.c_str();
+    const char *text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
@@ -187,7 +187,8 @@ std::string CompileShader(GLenum type, const std::string& source, const char* na
     return std::string("render: the ") + name + " shader does not compile: " + log;
 }
 
-std::string LinkProgram(const std::string& vertex, const std::string& fragment, const char* name, GLuint& program) {
+std::string LinkProgram(const std::string &vertex, const std::string &fragment, const char *name,
+                        GLuint &program) {
     GLuint vs = 0;
     GLuint fs = 0;
     if (std::string error = CompileShader(GL_VERTEX_SHADER, vertex, name, vs); !error.empty()) {
@@ -215,13 +216,17 @@ std::string LinkProgram(const std::string& vertex, const std::string& fragment, 
     return std::string("render: the ") + name + " shader does not link: " + log;
 }
 
-GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+GLint Uniform(GLuint program, const char *name) {
+    return glGetUniformLocation(program, name);
+}
 
-void SetMatrix(GLuint program, const char* name, const Mat4& m) {
+void SetMatrix(GLuint program, const char *name, const Mat4 &m) {
     glUniformMatrix4fv(Uniform(program, name), 1, GL_FALSE, glm::value_ptr(m));
 }
 
-void SetVec3(GLuint program, const char* name, Vec3 v) { glUniform3fv(Uniform(program, name), 1, glm::value_ptr(v)); }
+void SetVec3(GLuint program, const char *name, Vec3 v) {
+    glUniform3fv(Uniform(program, name), 1, glm::value_ptr(v));
+}
 
 Vec3 LinearRgb(Color c, float scale = 1.0f) {
     return Vec3(std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)) * scale;
@@ -231,29 +236,31 @@ Vec3 LinearRgb(Color c, float scale = 1.0f) {
 
 // ---- views -------------------------------------------------------------------------------------
 
-RenderView MakeRenderView(Vec3 position, Quat rotation, float fieldOfViewDegrees, float aspect, float nearClip,
-                          float farClip) {
+RenderView MakeRenderView(Vec3 position, Quat rotation, float fieldOfViewDegrees, float aspect,
+                          float nearClip, float farClip) {
     RenderView view;
     Mat4 cameraToWorld = glm::mat4_cast(glm::normalize(rotation));
     cameraToWorld[3] = Vec4(position, 1.0f);
     // Camera space keeps the world's handedness (+Z ahead), and the left-handed projection maps
     // it onto GL's clip space, which is left-handed too: nothing is mirrored on the way.
     view.view = glm::inverse(cameraToWorld);
-    view.projection = glm::perspectiveLH_NO(glm::radians(fieldOfViewDegrees), std::max(aspect, 1e-4f), nearClip, farClip);
+    view.projection =
+        glm::perspectiveLH_NO(glm::radians(fieldOfViewDegrees), std::max(aspect, 1e-4f), nearClip, farClip);
     view.eye = position;
     return view;
 }
 
-RenderView MakeRenderView(const Transform& camera, float fieldOfViewDegrees, float aspect, float nearClip,
+RenderView MakeRenderView(const Transform &camera, float fieldOfViewDegrees, float aspect, float nearClip,
                           float farClip) {
-    return MakeRenderView(camera.Position(), camera.Rotation(), fieldOfViewDegrees, aspect, nearClip, farClip);
+    return MakeRenderView(camera.Position(), camera.Rotation(), fieldOfViewDegrees, aspect, nearClip,
+                          farClip);
 }
 
 // ---- set-up ------------------------------------------------------------------------------------
 
 Renderer::Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::Create(std::string& error, const RenderSettings& settings) {
+std::unique_ptr<Renderer> Renderer::Create(std::string &error, const RenderSettings &settings) {
     std::unique_ptr<Renderer> renderer(new Renderer());
     renderer->m_settings = settings;
     renderer->m_plan = std::make_unique<FramePlan>();
@@ -267,43 +274,50 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, const RenderSetti
 std::string Renderer::Build() {
     ENGINE_ASSERT(glCreateShader, "Renderer::Create needs a current GL context: open the Window first");
     const std::string header = "#version 330 core\n";
-    if (auto e = LinkProgram(kShapeVertex, header + kCommonFragment + kShapeFragment, "shape", m_shapeProgram); !e.empty()) {
+    if (auto e =
+            LinkProgram(kShapeVertex, header + kCommonFragment + kShapeFragment, "shape", m_shapeProgram);
+        !e.empty()) {
         return e;
     }
     if (auto e = LinkProgram(kDepthVertex, kDepthFragment, "shadow", m_depthProgram); !e.empty()) {
         return e;
     }
-    if (auto e = LinkProgram(kSkyVertex, header + kCommonFragment + kSkyFragment, "sky", m_skyProgram); !e.empty()) {
+    if (auto e = LinkProgram(kSkyVertex, header + kCommonFragment + kSkyFragment, "sky", m_skyProgram);
+        !e.empty()) {
         return e;
     }
     glGenVertexArrays(1, &m_emptyVao);
 
     for (int b = 0; b < kKinds * render_internal::kDetailLevels; ++b) {
         const auto kind = static_cast<ShapeKind>(b / render_internal::kDetailLevels);
-        const render_internal::MeshData data = render_internal::MakeUnitMesh(kind, b % render_internal::kDetailLevels == 1);
-        Mesh& mesh = m_meshes[static_cast<std::size_t>(b)];
+        const render_internal::MeshData data =
+            render_internal::MakeUnitMesh(kind, b % render_internal::kDetailLevels == 1);
+        Mesh &mesh = m_meshes[static_cast<std::size_t>(b)];
         mesh.indexCount = static_cast<int>(data.indices.size());
         glGenVertexArrays(1, &mesh.vao);
         glBindVertexArray(mesh.vao);
         glGenBuffers(1, &mesh.vertexBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(render_internal::MeshVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(render_internal::MeshVertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(render_internal::MeshVertex));
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(Vec3)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(sizeof(Vec3)));
         glGenBuffers(1, &mesh.indexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &mesh.instanceBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
         const auto instanceStride = static_cast<GLsizei>(kFloatsPerInstance * sizeof(float));
         for (GLuint i = 0; i < 5; ++i) {
             glEnableVertexAttribArray(2 + i);
-            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, instanceStride, reinterpret_cast<void*>(i * 4 * sizeof(float)));
+            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, instanceStride,
+                                  reinterpret_cast<void *>(i * 4 * sizeof(float)));
             glVertexAttribDivisor(2 + i, 1);
         }
     }
@@ -314,7 +328,8 @@ std::string Renderer::Build() {
     m_settings.shadowMapSize = size;
     glGenTextures(1, &m_shadowTexture);
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -344,7 +359,7 @@ Renderer::~Renderer() {
     if (!glDeleteBuffers) {
         return; // never built: no context was current
     }
-    for (Mesh& mesh : m_meshes) {
+    for (Mesh &mesh : m_meshes) {
         glDeleteBuffers(1, &mesh.vertexBuffer);
         glDeleteBuffers(1, &mesh.indexBuffer);
         glDeleteBuffers(1, &mesh.instanceBuffer);
@@ -360,26 +375,26 @@ Renderer::~Renderer() {
 
 // ---- drawing -----------------------------------------------------------------------------------
 
-void Renderer::Draw(World& world, const RenderView& view, int width, int height) {
+void Renderer::Draw(World &world, const RenderView &view, int width, int height) {
     CollectShapes(world, m_collected);
     Draw(m_collected, view, width, height);
 }
 
-void Renderer::DrawInstances(ShapeKind kind, int detail, const std::vector<float>& packed, int count) {
+void Renderer::DrawInstances(ShapeKind kind, int detail, const std::vector<float> &packed, int count) {
     if (count == 0) {
         return;
     }
-    const Mesh& mesh = m_meshes[static_cast<std::size_t>(render_internal::BatchIndex(kind, detail))];
+    const Mesh &mesh = m_meshes[static_cast<std::size_t>(render_internal::BatchIndex(kind, detail))];
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
     // A fresh store each time: the driver need not wait for the previous draw from this buffer.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * kFloatsPerInstance * sizeof(float)), packed.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * kFloatsPerInstance * sizeof(float)),
+                 packed.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++m_drawCalls;
 }
 
-void Renderer::DrawSky(const RenderView& view) {
+void Renderer::DrawSky(const RenderView &view) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -395,7 +410,7 @@ void Renderer::DrawSky(const RenderView& view) {
 }
 
 void Renderer::DrawShadows() {
-    const FramePlan& plan = *m_plan;
+    const FramePlan &plan = *m_plan;
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
     glViewport(0, 0, m_settings.shadowMapSize, m_settings.shadowMapSize);
     glEnable(GL_DEPTH_TEST);
@@ -407,14 +422,14 @@ void Renderer::DrawShadows() {
     glUseProgram(m_depthProgram);
     SetMatrix(m_depthProgram, "uLightViewProjection", plan.lightViewProjection);
     for (int k = 0; k < kKinds; ++k) {
-        const auto& packed = plan.casters[static_cast<std::size_t>(k)];
+        const auto &packed = plan.casters[static_cast<std::size_t>(k)];
         DrawInstances(static_cast<ShapeKind>(k), 1, packed, FramePlan::Count(packed));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::Draw(const std::vector<ShapeInstance>& shapes, const RenderView& view, int width, int height) {
-    FramePlan& plan = *m_plan;
+void Renderer::Draw(const std::vector<ShapeInstance> &shapes, const RenderView &view, int width, int height) {
+    FramePlan &plan = *m_plan;
     render_internal::PlanFrame(shapes, view, m_settings, plan);
     m_stats = plan.stats;
 
@@ -465,7 +480,7 @@ void Renderer::Draw(const std::vector<ShapeInstance>& shapes, const RenderView& 
     glDisable(GL_BLEND);
     for (int b = 0; b < kKinds * render_internal::kDetailLevels; ++b) {
         const auto kind = static_cast<ShapeKind>(b / render_internal::kDetailLevels);
-        const auto& packed = plan.opaque[static_cast<std::size_t>(b)];
+        const auto &packed = plan.opaque[static_cast<std::size_t>(b)];
         cullFor(kind);
         DrawInstances(kind, b % render_internal::kDetailLevels, packed, FramePlan::Count(packed));
     }
@@ -479,8 +494,10 @@ void Renderer::Draw(const std::vector<ShapeInstance>& shapes, const RenderView& 
         while (i < plan.transparent.size()) {
             const ShapeKind kind = shapes[static_cast<std::size_t>(plan.transparent[i].second)].kind;
             m_run.clear();
-            while (i < plan.transparent.size() && shapes[static_cast<std::size_t>(plan.transparent[i].second)].kind == kind) {
-                render_internal::PackInstance(m_run, shapes[static_cast<std::size_t>(plan.transparent[i].second)]);
+            while (i < plan.transparent.size() &&
+                   shapes[static_cast<std::size_t>(plan.transparent[i].second)].kind == kind) {
+                render_internal::PackInstance(m_run,
+                                              shapes[static_cast<std::size_t>(plan.transparent[i].second)]);
                 ++i;
             }
             cullFor(kind);
@@ -503,7 +520,9 @@ void Renderer::Draw(const std::vector<ShapeInstance>& shapes, const RenderView& 
 
 namespace {
 
-ImU32 ToImGui(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+ImU32 ToImGui(Color c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
 
 // Overlay coordinates are drawable pixels; ImGui works in window points (equal except on high-DPI).
 ImVec2 PixelsToImGui(float x, float y) {
@@ -512,10 +531,10 @@ ImVec2 PixelsToImGui(float x, float y) {
 }
 
 // The baked font nearest above the size asked for, so text is scaled down rather than up.
-ImFont* FontFor(float sizePoints) {
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    ImFont* best = nullptr;
-    for (ImFont* font : atlas->Fonts) {
+ImFont *FontFor(float sizePoints) {
+    ImFontAtlas *atlas = ImGui::GetIO().Fonts;
+    ImFont *best = nullptr;
+    for (ImFont *font : atlas->Fonts) {
         if (!best || (best->FontSize < sizePoints && font->FontSize > best->FontSize) ||
             (font->FontSize >= sizePoints && font->FontSize < best->FontSize)) {
             best = font;
@@ -525,8 +544,9 @@ ImFont* FontFor(float sizePoints) {
 }
 
 void RequireFrame() {
-    ENGINE_ASSERT(ImGui::GetCurrentContext(),
-                  "overlay drawing needs the window's ImGui frame: call it between Window::BeginFrame and EndFrame");
+    ENGINE_ASSERT(
+        ImGui::GetCurrentContext(),
+        "overlay drawing needs the window's ImGui frame: call it between Window::BeginFrame and EndFrame");
 }
 
 } // namespace
@@ -535,21 +555,23 @@ void Renderer::DrawRect(PixelRect rect, Color color, float roundingPixels) {
     RequireFrame();
     const ImVec2 a = PixelsToImGui(rect.x, rect.y);
     const ImVec2 b = PixelsToImGui(rect.x + rect.width, rect.y + rect.height);
-    ImGui::GetBackgroundDrawList()->AddRectFilled(a, b, ToImGui(color), PixelsToImGui(roundingPixels, 0.0f).x);
+    ImGui::GetBackgroundDrawList()->AddRectFilled(a, b, ToImGui(color),
+                                                  PixelsToImGui(roundingPixels, 0.0f).x);
 }
 
 void Renderer::DrawText(Vec2 position, std::string_view text, Color color, float sizePixels) {
     RequireFrame();
     const float size = PixelsToImGui(0.0f, sizePixels).y;
-    ImGui::GetBackgroundDrawList()->AddText(FontFor(size), size, PixelsToImGui(position.x, position.y), ToImGui(color),
-                                            text.data(), text.data() + text.size());
+    ImGui::GetBackgroundDrawList()->AddText(FontFor(size), size, PixelsToImGui(position.x, position.y),
+                                            ToImGui(color), text.data(), text.data() + text.size());
 }
 
 Vec2 Renderer::MeasureText(std::string_view text, float sizePixels) const {
     RequireFrame();
     const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
     const float size = PixelsToImGui(0.0f, sizePixels).y;
-    const ImVec2 extent = FontFor(size)->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+    const ImVec2 extent =
+        FontFor(size)->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
     return Vec2(extent.x * scale.x, extent.y * scale.y);
 }
 

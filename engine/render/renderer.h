@@ -42,33 +42,33 @@ struct RenderView {
 RenderView MakeRenderView(Vec3 position, Quat rotation, float fieldOfViewDegrees, float aspect,
                           float nearClip = 0.3f, float farClip = 1000.0f);
 // The same from a camera object's transform (its world position and rotation; scale is ignored).
-RenderView MakeRenderView(const Transform& camera, float fieldOfViewDegrees, float aspect,
+RenderView MakeRenderView(const Transform &camera, float fieldOfViewDegrees, float aspect,
                           float nearClip = 0.3f, float farClip = 1000.0f);
 
 // The look of the world. Colours are as authored (sRGB); lighting is worked out in linear light.
 struct RenderSettings {
     // The way the sunlight travels (down and across); need not be normalised.
     Vec3 sunDirection{0.45f, -0.75f, 0.5f};
-    Color sunColor = Color::FromBytes(255, 244, 226); // warm afternoon light
-    float sunIntensity = 1.25f;                       // multiplies sunColor; about 1
-    Color skyColor = Color::FromBytes(94, 150, 222);  // the zenith, and the hemisphere light from above
+    Color sunColor = Color::FromBytes(255, 244, 226);     // warm afternoon light
+    float sunIntensity = 1.25f;                           // multiplies sunColor; about 1
+    Color skyColor = Color::FromBytes(94, 150, 222);      // the zenith, and the hemisphere light from above
     Color horizonColor = Color::FromBytes(200, 222, 240); // the sky near the horizon; also the fog
     Color groundColor = Color::FromBytes(120, 110, 92);   // light bounced up from the ground
-    float ambientIntensity = 0.65f; // strength of the sky and ground light
-    float fogDensity = 0.0035f;     // per metre; about 0.25 at 150 m, 0 turns fog off
-    bool shadows = true;            // the sun's shadow map
-    float shadowRadius = 45.0f;     // metres around the focus that receive shadows
-    int shadowMapSize = 2048;       // texels on a side; set before Create
-    float detailDistance = 40.0f;   // metres from the eye beyond which round shapes use fewer facets
+    float ambientIntensity = 0.65f;                       // strength of the sky and ground light
+    float fogDensity = 0.0035f;                           // per metre; about 0.25 at 150 m, 0 turns fog off
+    bool shadows = true;                                  // the sun's shadow map
+    float shadowRadius = 45.0f;                           // metres around the focus that receive shadows
+    int shadowMapSize = 2048;                             // texels on a side; set before Create
+    float detailDistance = 40.0f; // metres from the eye beyond which round shapes use fewer facets
 };
 
 // The numbers of the last Draw, for tools and tests.
 struct RenderStats {
-    int shapes = 0;       // shapes collected from the world
-    int drawn = 0;        // of them, inside the view
-    int transparent = 0;  // of the drawn, see-through
+    int shapes = 0;      // shapes collected from the world
+    int drawn = 0;       // of them, inside the view
+    int transparent = 0; // of the drawn, see-through
     int shadowCasters = 0;
-    int drawCalls = 0;    // instanced draws, all passes
+    int drawCalls = 0; // instanced draws, all passes
 };
 
 // A rectangle on screen in pixels of the drawable, from the top-left corner, y down.
@@ -83,19 +83,19 @@ class Renderer {
 public:
     // Compiles the shaders and makes the meshes and the shadow map in the current GL context.
     // Returns nullptr and sets `error` ("render: what failed: the driver's text") on failure.
-    static std::unique_ptr<Renderer> Create(std::string& error, const RenderSettings& settings = {});
+    static std::unique_ptr<Renderer> Create(std::string &error, const RenderSettings &settings = {});
     ~Renderer();
-    Renderer(const Renderer&) = delete;
-    Renderer& operator=(const Renderer&) = delete;
+    Renderer(const Renderer &) = delete;
+    Renderer &operator=(const Renderer &) = delete;
 
-    RenderSettings& Settings() { return m_settings; }
+    RenderSettings &Settings() { return m_settings; }
 
     // Draws the sky and every shape of `world` seen from `view` into the bound framebuffer, which is
     // `width` x `height` pixels. Overlays drawn in the same frame appear on top.
-    void Draw(World& world, const RenderView& view, int width, int height);
+    void Draw(World &world, const RenderView &view, int width, int height);
     // The same for shapes collected elsewhere (benchmarks, tools).
-    void Draw(const std::vector<ShapeInstance>& shapes, const RenderView& view, int width, int height);
-    const RenderStats& LastStats() const { return m_stats; }
+    void Draw(const std::vector<ShapeInstance> &shapes, const RenderView &view, int width, int height);
+    const RenderStats &LastStats() const { return m_stats; }
 
     // The overlay: in pixels of the drawable, drawn in call order over the 3D view and under
     // ImGui's own windows. Call between Window::BeginFrame and Window::EndFrame.
@@ -117,9 +117,9 @@ private:
 
     Renderer();
     std::string Build();
-    void DrawInstances(ShapeKind kind, int detail, const std::vector<float>& packed, int count);
+    void DrawInstances(ShapeKind kind, int detail, const std::vector<float> &packed, int count);
     void DrawShadows();
-    void DrawSky(const RenderView& view);
+    void DrawSky(const RenderView &view);
 
     RenderSettings m_settings;
     RenderStats m_stats;

@@ -30,17 +30,19 @@ struct Options {
     int shadowMap = engine::RenderSettings{}.shadowMapSize;
 };
 
-bool IsBusYellow(const std::uint8_t* p) {
+bool IsBusYellow(const std::uint8_t *p) {
     const int r = p[0], g = p[1], b = p[2];
     return r > 120 && g > 80 && b * 100 < g * 45 && g * 100 > r * 60 && g * 100 < r * 95;
 }
-bool IsMarkerRed(const std::uint8_t* p) { return p[0] > 110 && p[1] * 10 < p[0] * 4 && p[2] * 10 < p[0] * 4; }
-bool IsMarkerMagenta(const std::uint8_t* p) {
+bool IsMarkerRed(const std::uint8_t *p) {
+    return p[0] > 110 && p[1] * 10 < p[0] * 4 && p[2] * 10 < p[0] * 4;
+}
+bool IsMarkerMagenta(const std::uint8_t *p) {
     return p[0] > 100 && p[2] > 100 && p[1] * 2 < std::min(p[0], p[2]);
 }
 
 // The picture must be more than a clear colour, show the coach in its middle, and not be mirrored.
-int Check(const std::string& path) {
+int Check(const std::string &path) {
     engine::Image image;
     if (std::string error = engine::ReadPng(path, image); !error.empty()) {
         std::fprintf(stderr, "render_smoke: %s\n", error.c_str());
@@ -53,10 +55,10 @@ int Check(const std::string& path) {
     long red = 0, magenta = 0;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t* p = image.Pixel(x, y);
+            const std::uint8_t *p = image.Pixel(x, y);
             colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
-            const bool middle = x > image.width * 3 / 10 && x < image.width * 7 / 10 && y > image.height * 3 / 10 &&
-                                y < image.height * 7 / 10;
+            const bool middle = x > image.width * 3 / 10 && x < image.width * 7 / 10 &&
+                                y > image.height * 3 / 10 && y < image.height * 7 / 10;
             if (middle) {
                 ++middlePixels;
                 busPixels += IsBusYellow(p) ? 1 : 0;
@@ -72,21 +74,26 @@ int Check(const std::string& path) {
         }
     }
     int failures = 0;
-    std::printf("render_smoke: %s: %dx%d, %zu distinct colours, coach %.1f%% of the middle, red %ld px, magenta %ld px\n",
+    std::printf("render_smoke: %s: %dx%d, %zu distinct colours, coach %.1f%% of the middle, red %ld px, "
+                "magenta %ld px\n",
                 path.c_str(), image.width, image.height, colours.size(),
-                middlePixels ? 100.0 * static_cast<double>(busPixels) / static_cast<double>(middlePixels) : 0.0, red,
-                magenta);
+                middlePixels ? 100.0 * static_cast<double>(busPixels) / static_cast<double>(middlePixels)
+                             : 0.0,
+                red, magenta);
     if (colours.size() < 50) {
-        std::fprintf(stderr, "render_smoke: the picture is nearly blank (%zu colours, expected at least 50)\n",
+        std::fprintf(stderr,
+                     "render_smoke: the picture is nearly blank (%zu colours, expected at least 50)\n",
                      colours.size());
         ++failures;
     }
     if (busPixels * 100 < middlePixels * 5) {
-        std::fprintf(stderr, "render_smoke: the coach's yellow covers under 5%% of the middle of the picture\n");
+        std::fprintf(stderr,
+                     "render_smoke: the coach's yellow covers under 5%% of the middle of the picture\n");
         ++failures;
     }
     if (red < 50 || magenta < 50) {
-        std::fprintf(stderr, "render_smoke: a side marker is missing (red %ld px, magenta %ld px)\n", red, magenta);
+        std::fprintf(stderr, "render_smoke: a side marker is missing (red %ld px, magenta %ld px)\n", red,
+                     magenta);
         ++failures;
     } else if (magentaX / static_cast<double>(magenta) <= redX / static_cast<double>(red)) {
         std::fprintf(stderr, "render_smoke: the picture is mirrored: +X (magenta) shows left of -X (red)\n");
@@ -95,14 +102,15 @@ int Check(const std::string& path) {
     return failures == 0 ? 0 : 1;
 }
 
-void DrawOverlay(engine::Renderer& renderer, const engine::RenderStats& stats) {
+void DrawOverlay(engine::Renderer &renderer, const engine::RenderStats &stats) {
     renderer.DrawRect({16.0f, 16.0f, 300.0f, 64.0f}, engine::Color{0.05f, 0.08f, 0.12f, 0.6f}, 8.0f);
     renderer.DrawText({28.0f, 22.0f}, "Next stop: Market Square", engine::Color::White(), 22.0f);
-    const std::string line = std::to_string(stats.drawn) + " shapes, " + std::to_string(stats.drawCalls) + " draws";
+    const std::string line =
+        std::to_string(stats.drawn) + " shapes, " + std::to_string(stats.drawCalls) + " draws";
     renderer.DrawText({28.0f, 52.0f}, line, engine::Color{0.8f, 0.86f, 0.92f, 1.0f}, 16.0f);
 }
 
-int Run(const Options& options) {
+int Run(const Options &options) {
     engine::World world;
     world.Logger().AddSink(engine::Log::MakeConsoleSink());
 
@@ -116,7 +124,7 @@ int Run(const Options& options) {
         std::fprintf(stderr, "render_smoke: %s\n", opened.error.c_str());
         return opened.status == engine::WindowStatus::NoDisplay ? 2 : 1;
     }
-    engine::Window& window = *opened.window;
+    engine::Window &window = *opened.window;
     std::string error;
     engine::RenderSettings look;
     look.shadowMapSize = options.shadowMap;
@@ -143,24 +151,27 @@ int Run(const Options& options) {
         world.Screen() = {width, height};
         window.BeginFrame();
         world.Step();
-        engine::RenderView view = engine::MakeRenderView(pose.position, pose.rotation, 60.0f,
-                                                         static_cast<float>(width) / static_cast<float>(height));
+        engine::RenderView view = engine::MakeRenderView(
+            pose.position, pose.rotation, 60.0f, static_cast<float>(width) / static_cast<float>(height));
         view.focus = pose.focus;
         const auto drawStarted = std::chrono::steady_clock::now();
         renderer->Draw(world, view, width, height);
         if (frame >= warmUp) {
-            drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStarted).count();
+            drawSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStarted).count();
         }
         DrawOverlay(*renderer, renderer->LastStats());
         window.EndFrame(frame + 1 == warmUp + options.frames ? &picture : nullptr);
     }
     if (options.town > 0) {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        const engine::RenderStats& stats = renderer->LastStats();
-        std::printf("render_smoke: town of %d shapes (%d in view, %d draw calls): %.2f ms a frame (%.2f ms of it in "
-                    "Renderer::Draw), %.0f frames a second\n",
-                    stats.shapes, stats.drawn, stats.drawCalls, 1000.0 * seconds / options.frames,
-                    1000.0 * drawSeconds / options.frames, options.frames / seconds);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const engine::RenderStats &stats = renderer->LastStats();
+        std::printf(
+            "render_smoke: town of %d shapes (%d in view, %d draw calls): %.2f ms a frame (%.2f ms of it in "
+            "Renderer::Draw), %.0f frames a second\n",
+            stats.shapes, stats.drawn, stats.drawCalls, 1000.0 * seconds / options.frames,
+            1000.0 * drawSeconds / options.frames, options.frames / seconds);
     }
     if (!options.out.empty()) {
         if (std::string e = engine::WritePng(options.out, picture); !e.empty()) {
@@ -174,17 +185,25 @@ int Run(const Options& options) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     CLI::App app{"render_smoke: draws a street with the coach and writes a screenshot"};
     Options options;
     app.add_option("--out", options.out, "Write the last frame to this PNG file");
     app.add_option("--check", options.check, "Check a screenshot instead of drawing");
-    app.add_option("--frames", options.frames, "Frames to draw")->check(CLI::PositiveNumber)->capture_default_str();
-    app.add_option("--width", options.width, "Window width")->check(CLI::PositiveNumber)->capture_default_str();
-    app.add_option("--height", options.height, "Window height")->check(CLI::PositiveNumber)->capture_default_str();
-    app.add_option("--shadow-map", options.shadowMap, "Shadow map texels on a side")->check(CLI::PositiveNumber);
+    app.add_option("--frames", options.frames, "Frames to draw")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--width", options.width, "Window width")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--height", options.height, "Window height")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--shadow-map", options.shadowMap, "Shadow map texels on a side")
+        ->check(CLI::PositiveNumber);
     app.add_flag("--no-shadows", options.noShadows, "Draw without the sun's shadow map");
-    app.add_option("--town", options.town, "Time a town of this many shapes instead")->check(CLI::NonNegativeNumber);
+    app.add_option("--town", options.town, "Time a town of this many shapes instead")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(app, argc, argv);
     if (!options.check.empty()) {
         return Check(options.check);

@@ -27,7 +27,7 @@ using engine::ShapeKind;
 using engine::Vec3;
 using engine::Vec4;
 
-Vec3 ToNdc(const engine::RenderView& view, Vec3 world, float* w = nullptr) {
+Vec3 ToNdc(const engine::RenderView &view, Vec3 world, float *w = nullptr) {
     const Vec4 clip = view.projection * view.view * Vec4(world, 1.0f);
     if (w) {
         *w = clip.w;
@@ -37,7 +37,7 @@ Vec3 ToNdc(const engine::RenderView& view, Vec3 world, float* w = nullptr) {
 
 TEST(RenderView, LeftHandedWorldIsNotMirrored) {
     struct Row {
-        const char* why;
+        const char *why;
         Vec3 eulerDegrees; // the camera's rotation
         Vec3 seenRight;    // a world direction that must show right of the centre
         Vec3 seenUp;       // ... and above it
@@ -45,14 +45,19 @@ TEST(RenderView, LeftHandedWorldIsNotMirrored) {
     };
     const Row rows[] = {
         {"looking along +Z: +X is right", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-        {"turned right by 90 degrees: now looking along +X, -Z is right", {0, 90, 0}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {"turned right by 90 degrees: now looking along +X, -Z is right",
+         {0, 90, 0},
+         {0, 0, -1},
+         {0, 1, 0},
+         {1, 0, 0}},
         {"turned around: looking along -Z, -X is right", {0, 180, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
         {"looking down 90 degrees: +Z is up on screen", {90, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
     };
     const Vec3 eye(3.0f, 2.0f, -5.0f);
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
-        const engine::RenderView view = engine::MakeRenderView(eye, engine::math::Euler(row.eulerDegrees), 60.0f, 16.0f / 9.0f);
+        const engine::RenderView view =
+            engine::MakeRenderView(eye, engine::math::Euler(row.eulerDegrees), 60.0f, 16.0f / 9.0f);
         const Vec3 centre = eye + row.ahead * 10.0f;
         float w = 0.0f;
         const Vec3 c = ToNdc(view, centre, &w);
@@ -74,7 +79,8 @@ TEST(RenderView, LeftHandedWorldIsNotMirrored) {
 }
 
 TEST(RenderView, FieldOfViewIsVerticalAndClipDistancesMapToDepthRange) {
-    const engine::RenderView view = engine::MakeRenderView(Vec3(0.0f), engine::math::Identity(), 60.0f, 2.0f, 0.5f, 200.0f);
+    const engine::RenderView view =
+        engine::MakeRenderView(Vec3(0.0f), engine::math::Identity(), 60.0f, 2.0f, 0.5f, 200.0f);
     // At 60 degrees vertical, a point 30 degrees up sits on the top edge; the sides reach twice as far.
     const float t = std::tan(glm::radians(30.0f));
     EXPECT_NEAR(ToNdc(view, Vec3(0.0f, t * 10.0f, 10.0f)).y, 1.0f, 1e-4f);
@@ -85,8 +91,8 @@ TEST(RenderView, FieldOfViewIsVerticalAndClipDistancesMapToDepthRange) {
 
 class ShapeListTest : public enginetest::EngineTest {
 protected:
-    Shape& AddShape(engine::SceneObject& object, ShapeKind kind, Color color) {
-        Shape& shape = object.AddComponent<Shape>();
+    Shape &AddShape(engine::SceneObject &object, ShapeKind kind, Color color) {
+        Shape &shape = object.AddComponent<Shape>();
         shape.kind = kind;
         shape.color = color;
         return shape;
@@ -99,20 +105,20 @@ protected:
 };
 
 TEST_F(ShapeListTest, DrawsOnlyEnabledShapesOnActiveObjects) {
-    auto& shown = world().CreateObject("Shown");
+    auto &shown = world().CreateObject("Shown");
     AddShape(shown, ShapeKind::Box, Color::Red());
     AddShape(shown, ShapeKind::Sphere, Color::White()); // two shapes on one object: both drawn
-    auto& hidden = world().CreateObject("Hidden");
+    auto &hidden = world().CreateObject("Hidden");
     AddShape(hidden, ShapeKind::Box, Color::Black());
-    auto& hiddenChild = world().CreateObject("Child", &hidden);
+    auto &hiddenChild = world().CreateObject("Child", &hidden);
     AddShape(hiddenChild, ShapeKind::Box, Color::Black()); // under an inactive parent
     hidden.SetActive(false);
-    auto& disabled = world().CreateObject("Disabled");
+    auto &disabled = world().CreateObject("Disabled");
     AddShape(disabled, ShapeKind::Box, Color::Black()).SetEnabled(false);
-    auto& kept = world().CreateObject("Kept");
+    auto &kept = world().CreateObject("Kept");
     AddShape(kept, ShapeKind::Capsule, Color::White());
     world().DontDestroyOnLoad(kept); // the scene of survivors is drawn too
-    auto& gone = world().CreateObject("Gone");
+    auto &gone = world().CreateObject("Gone");
     AddShape(gone, ShapeKind::Box, Color::Black());
     world().Destroy(gone);
 
@@ -128,18 +134,18 @@ TEST_F(ShapeListTest, DrawsOnlyEnabledShapesOnActiveObjects) {
 }
 
 TEST_F(ShapeListTest, MatricesMatchTheTransformsWithOffsetAndSize) {
-    auto& root = world().CreateObject("Root");
+    auto &root = world().CreateObject("Root");
     root.GetTransform().SetLocalPosition(Vec3(4.0f, 1.0f, -2.0f));
     root.GetTransform().SetLocalRotation(engine::math::Euler(Vec3(10.0f, 35.0f, 5.0f)));
     root.GetTransform().SetLocalScale(Vec3(2.0f, 1.0f, 3.0f));
-    auto* parent = &root;
-    std::vector<Shape*> shapes;
+    auto *parent = &root;
+    std::vector<Shape *> shapes;
     for (int depth = 0; depth < 4; ++depth) {
-        auto& child = world().CreateObject("Child", parent);
+        auto &child = world().CreateObject("Child", parent);
         child.GetTransform().SetLocalPosition(Vec3(0.5f, 1.0f + depth, 0.25f));
         child.GetTransform().SetLocalRotation(engine::math::Euler(Vec3(0.0f, 20.0f * depth, 15.0f)));
         child.GetTransform().SetLocalScale(Vec3(1.0f, 0.5f + depth, 1.5f));
-        Shape& shape = AddShape(child, ShapeKind::Box, Color::White());
+        Shape &shape = AddShape(child, ShapeKind::Box, Color::White());
         shape.offset = Vec3(0.1f, -0.2f, 0.3f);
         shape.size = Vec3(1.0f, 2.0f, 0.5f);
         shapes.push_back(&shape);
@@ -156,7 +162,7 @@ TEST_F(ShapeListTest, MatricesMatchTheTransformsWithOffsetAndSize) {
         }
     }
     // The unit box's corner lands where the transform puts the offset corner of the sized box.
-    const engine::Transform& t = shapes[0]->GetTransform();
+    const engine::Transform &t = shapes[0]->GetTransform();
     const Vec3 corner = Vec3(collected[0].model * Vec4(0.5f, 0.5f, 0.5f, 1.0f));
     const Vec3 expected = t.TransformPoint(shapes[0]->offset + shapes[0]->size * 0.5f);
     EXPECT_NEAR(glm::length(corner - expected), 0.0f, 1e-4f);
@@ -168,59 +174,61 @@ TEST(UnitMeshes, AreWoundOutwardsAndHaveTheirDocumentedSize) {
         Vec3 extent; // full size along X, Y, Z
     };
     const Row rows[] = {
-        {ShapeKind::Box, {1, 1, 1}},      {ShapeKind::Sphere, {1, 1, 1}},   {ShapeKind::Cylinder, {1, 1, 1}},
-        {ShapeKind::Capsule, {0.5f, 1, 0.5f}}, {ShapeKind::Plane, {1, 0, 1}},
+        {ShapeKind::Box, {1, 1, 1}},      {ShapeKind::Sphere, {1, 1, 1}},
+        {ShapeKind::Cylinder, {1, 1, 1}}, {ShapeKind::Capsule, {0.5f, 1, 0.5f}},
+        {ShapeKind::Plane, {1, 0, 1}},
     };
-    for (const Row& row : rows) {
-      for (bool coarse : {false, true}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(row.kind)) + (coarse ? " coarse" : " fine"));
-        const auto mesh = engine::render_internal::MakeUnitMesh(row.kind, coarse);
-        ASSERT_FALSE(mesh.indices.empty());
-        ASSERT_EQ(mesh.indices.size() % 3, 0u);
-        Vec3 low(1e9f), high(-1e9f);
-        for (const auto& v : mesh.vertices) {
-            low = glm::min(low, v.position);
-            high = glm::max(high, v.position);
-            // The culling bound (0.87) holds every primitive.
-            EXPECT_LE(glm::length(v.position), 0.87f);
-            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+    for (const Row &row : rows) {
+        for (bool coarse : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(row.kind)) + (coarse ? " coarse" : " fine"));
+            const auto mesh = engine::render_internal::MakeUnitMesh(row.kind, coarse);
+            ASSERT_FALSE(mesh.indices.empty());
+            ASSERT_EQ(mesh.indices.size() % 3, 0u);
+            Vec3 low(1e9f), high(-1e9f);
+            for (const auto &v : mesh.vertices) {
+                low = glm::min(low, v.position);
+                high = glm::max(high, v.position);
+                // The culling bound (0.87) holds every primitive.
+                EXPECT_LE(glm::length(v.position), 0.87f);
+                EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+            }
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(high[axis] - low[axis], row.extent[axis], 1e-4f);
+                EXPECT_NEAR(high[axis] + low[axis], 0.0f, 1e-4f); // centred
+            }
+            // Every primitive but the plane is convex around its centre, so outward means away from it.
+            for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+                const Vec3 a = mesh.vertices[mesh.indices[i]].position;
+                const Vec3 b = mesh.vertices[mesh.indices[i + 1]].position;
+                const Vec3 c = mesh.vertices[mesh.indices[i + 2]].position;
+                const Vec3 face = glm::cross(b - a, c - a);
+                const Vec3 outward = row.kind == ShapeKind::Plane ? Vec3(0, 1, 0) : (a + b + c);
+                ASSERT_GT(glm::dot(face, outward), 0.0f) << "triangle " << i / 3;
+            }
         }
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(high[axis] - low[axis], row.extent[axis], 1e-4f);
-            EXPECT_NEAR(high[axis] + low[axis], 0.0f, 1e-4f); // centred
-        }
-        // Every primitive but the plane is convex around its centre, so outward means away from it.
-        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
-            const Vec3 a = mesh.vertices[mesh.indices[i]].position;
-            const Vec3 b = mesh.vertices[mesh.indices[i + 1]].position;
-            const Vec3 c = mesh.vertices[mesh.indices[i + 2]].position;
-            const Vec3 face = glm::cross(b - a, c - a);
-            const Vec3 outward = row.kind == ShapeKind::Plane ? Vec3(0, 1, 0) : (a + b + c);
-            ASSERT_GT(glm::dot(face, outward), 0.0f) << "triangle " << i / 3;
-        }
-      }
     }
 }
 
 // A camera at the origin looking along +Z; shapes placed around it.
 class FramePlanTest : public ::testing::Test {
 protected:
-    static engine::ShapeInstance At(Vec3 position, Color color = Color::White(), ShapeKind kind = ShapeKind::Box,
-                                    float size = 1.0f) {
+    static engine::ShapeInstance At(Vec3 position, Color color = Color::White(),
+                                    ShapeKind kind = ShapeKind::Box, float size = 1.0f) {
         engine::ShapeInstance shape;
         shape.kind = kind;
         shape.model = glm::scale(glm::translate(Mat4(1.0f), position), Vec3(size));
         shape.color = color;
         return shape;
     }
-    void Plan(const std::vector<engine::ShapeInstance>& shapes) {
-        engine::RenderView view = engine::MakeRenderView(Vec3(0.0f), engine::math::Identity(), 60.0f, 1.0f, 0.3f, 500.0f);
+    void Plan(const std::vector<engine::ShapeInstance> &shapes) {
+        engine::RenderView view =
+            engine::MakeRenderView(Vec3(0.0f), engine::math::Identity(), 60.0f, 1.0f, 0.3f, 500.0f);
         view.focus = Vec3(0.0f, 0.0f, 10.0f);
         engine::render_internal::PlanFrame(shapes, view, settings, plan);
     }
     int Opaque(ShapeKind kind, int detail) const {
-        return engine::render_internal::FramePlan::Count(plan.opaque[static_cast<std::size_t>(
-            engine::render_internal::BatchIndex(kind, detail))]);
+        return engine::render_internal::FramePlan::Count(
+            plan.opaque[static_cast<std::size_t>(engine::render_internal::BatchIndex(kind, detail))]);
     }
     int Casters(ShapeKind kind) const {
         return engine::render_internal::FramePlan::Count(plan.casters[static_cast<std::size_t>(kind)]);
@@ -233,14 +241,14 @@ protected:
 TEST_F(FramePlanTest, DrawsWhatTheCameraSeesAndShadowsWhatTheSunSees) {
     const Color glass{0.5f, 0.7f, 0.9f, 0.4f};
     Plan({
-        At({0, 0, 10}),                                   // ahead, near: fine mesh, casts
-        At({0, 0, 10}, Color::White(), ShapeKind::Sphere), // one batch per kind
+        At({0, 0, 10}),                                     // ahead, near: fine mesh, casts
+        At({0, 0, 10}, Color::White(), ShapeKind::Sphere),  // one batch per kind
         At({0, 0, 300}, Color::White(), ShapeKind::Sphere), // far ahead: coarse, outside the shadow box
-        At({0, 0, -10}),                                  // behind the eye: not drawn, but its shadow may show
-        At({200, 0, 10}),                                 // far off to the side: neither
-        At({-0.6f, 0, 0}),                                // through the near plane: kept
-        At({0, 0, 20}, glass),                           // see-through: drawn, casts nothing
-        At({0, 0, 12}, Color{1, 1, 1, 0}),               // invisible: skipped everywhere
+        At({0, 0, -10}),                   // behind the eye: not drawn, but its shadow may show
+        At({200, 0, 10}),                  // far off to the side: neither
+        At({-0.6f, 0, 0}),                 // through the near plane: kept
+        At({0, 0, 20}, glass),             // see-through: drawn, casts nothing
+        At({0, 0, 12}, Color{1, 1, 1, 0}), // invisible: skipped everywhere
     });
     EXPECT_EQ(plan.stats.shapes, 8);
     EXPECT_EQ(plan.stats.drawn, 5);
@@ -261,7 +269,8 @@ TEST_F(FramePlanTest, DrawsWhatTheCameraSeesAndShadowsWhatTheSunSees) {
 
 TEST_F(FramePlanTest, SeeThroughShapesGoFarToNear) {
     const Color glass{1, 1, 1, 0.5f};
-    Plan({At({0, 0, 5}, glass), At({0, 0, 50}, glass, ShapeKind::Sphere), At({1, 0, 20}, glass), At({0, 0, 50}, glass)});
+    Plan({At({0, 0, 5}, glass), At({0, 0, 50}, glass, ShapeKind::Sphere), At({1, 0, 20}, glass),
+          At({0, 0, 50}, glass)});
     ASSERT_EQ(plan.transparent.size(), 4u);
     // Equal distances keep their order in the world.
     const int expected[] = {1, 3, 2, 0};
@@ -273,7 +282,10 @@ TEST_F(FramePlanTest, SeeThroughShapesGoFarToNear) {
 TEST_F(FramePlanTest, ShadowBoxFollowsTheFocusInWholeTexels) {
     // A point on the focus is inside the sun's box, near its middle; moving the focus by less than
     // a texel leaves the box where it was, so shadow edges do not shimmer.
-    auto lightNdc = [&](Vec3 p) { const Vec4 c = plan.lightViewProjection * Vec4(p, 1.0f); return Vec3(c) / c.w; };
+    auto lightNdc = [&](Vec3 p) {
+        const Vec4 c = plan.lightViewProjection * Vec4(p, 1.0f);
+        return Vec3(c) / c.w;
+    };
     Plan({});
     const Vec3 focus(0.0f, 0.0f, 10.0f);
     const Vec3 mid = lightNdc(focus);
@@ -295,13 +307,14 @@ TEST_F(FramePlanTest, ShadowBoxFollowsTheFocusInWholeTexels) {
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("render_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_dir =
+            std::filesystem::temp_directory_path() /
+            ("render_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
-    std::string PathOf(const char* name) const { return (m_dir / name).string(); }
+    std::string PathOf(const char *name) const { return (m_dir / name).string(); }
 
     std::filesystem::path m_dir;
 };
@@ -310,8 +323,8 @@ TEST_F(ScreenshotTest, PngKeepsEveryPixelTopRowFirst) {
     engine::Image image;
     image.width = 3;
     image.height = 2;
-    image.rgba = {255, 0, 0, 255,  0, 255, 0, 255,  0, 0, 255, 255,      // top row
-                  10, 20, 30, 255, 40, 50, 60, 128, 250, 250, 250, 0}; // bottom row, with alpha
+    image.rgba = {255, 0,  0,  255, 0,  255, 0,  255, 0,   0,   255, 255, // top row
+                  10,  20, 30, 255, 40, 50,  60, 128, 250, 250, 250, 0};  // bottom row, with alpha
     const std::string path = PathOf("shot.png");
     ASSERT_EQ(engine::WritePng(path, image), "");
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
@@ -331,7 +344,7 @@ TEST_F(ScreenshotTest, BadFilesGiveTheirPathAndLeaveTheImageAlone) {
     kept.rgba = {1, 2, 3, 4};
     std::ofstream(PathOf("truncated.png"), std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
     std::ofstream(PathOf("text.png")) << "not a picture";
-    for (const char* name : {"missing.png", "truncated.png", "text.png"}) {
+    for (const char *name : {"missing.png", "truncated.png", "text.png"}) {
         SCOPED_TRACE(name);
         engine::Image image = kept;
         const std::string error = engine::ReadPng(PathOf(name), image);
@@ -352,7 +365,7 @@ TEST_F(ShapeListTest, SmokeStreetHasTheCoachInFrontOfTheCamera) {
     const rendertest::CameraPose pose = rendertest::BuildStreet(world());
     const auto shapes = Collect();
     int yellow = 0;
-    for (const auto& s : shapes) {
+    for (const auto &s : shapes) {
         yellow += s.color == rendertest::kBusColor ? 1 : 0;
     }
     EXPECT_EQ(yellow, 1);

@@ -16,7 +16,9 @@ inline constexpr int kFloatsPerInstance = 20; // model matrix (16, column major)
 // Two meshes of each kind: fine (0) near the eye, coarse (1) beyond RenderSettings::detailDistance
 // and in the shadow map.
 inline constexpr int kDetailLevels = 2;
-inline constexpr int BatchIndex(ShapeKind kind, int detail) { return static_cast<int>(kind) * kDetailLevels + detail; }
+inline constexpr int BatchIndex(ShapeKind kind, int detail) {
+    return static_cast<int>(kind) * kDetailLevels + detail;
+}
 
 struct FramePlan {
     Mat4 viewProjection{1.0f};
@@ -31,15 +33,17 @@ struct FramePlan {
     std::vector<std::pair<float, int>> transparent;
     RenderStats stats;
 
-    static int Count(const std::vector<float>& packed) { return static_cast<int>(packed.size()) / kFloatsPerInstance; }
+    static int Count(const std::vector<float> &packed) {
+        return static_cast<int>(packed.size()) / kFloatsPerInstance;
+    }
 };
 
 // Fills `plan` (reusing its storage) for `shapes` seen from `view`. Shapes with alpha 0 are skipped;
 // shapes with alpha below 1 are see-through and cast no shadow.
-void PlanFrame(const std::vector<ShapeInstance>& shapes, const RenderView& view, const RenderSettings& settings,
-               FramePlan& plan);
+void PlanFrame(const std::vector<ShapeInstance> &shapes, const RenderView &view,
+               const RenderSettings &settings, FramePlan &plan);
 
 // The packed floats of one instance.
-void PackInstance(std::vector<float>& out, const ShapeInstance& shape);
+void PackInstance(std::vector<float> &out, const ShapeInstance &shape);
 
 } // namespace engine::render_internal

@@ -7,17 +7,17 @@
 namespace engine::gl {
 
 std::string LoadFunctions() {
-#define ENGINE_GL_LOAD(type, name)                                                                         \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                                            \
-    if (!name) {                                                                                            \
-        return std::string("render: the OpenGL driver has no ") + #name + ": " + SDL_GetError();           \
+#define ENGINE_GL_LOAD(type, name)                                                                           \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                                             \
+    if (!name) {                                                                                             \
+        return std::string("render: the OpenGL driver has no ") + #name + ": " + SDL_GetError();             \
     }
     ENGINE_GL_FUNCTIONS(ENGINE_GL_LOAD)
 #undef ENGINE_GL_LOAD
     return {};
 }
 
-std::string CheckError(const char* what) {
+std::string CheckError(const char *what) {
     const GLenum error = glGetError();
     if (error == GL_NO_ERROR) {
         return {};

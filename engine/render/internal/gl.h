@@ -5,74 +5,73 @@
 // them by their usual names.
 
 #include <GL/glcorearb.h>
-
 #include <string>
 
 // One line per function: its pointer type and its name.
-#define ENGINE_GL_FUNCTIONS(X)                                                                              \
-    X(PFNGLGETERRORPROC, glGetError)                                                                        \
-    X(PFNGLGETSTRINGPROC, glGetString)                                                                      \
-    X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                                                  \
-    X(PFNGLVIEWPORTPROC, glViewport)                                                                        \
-    X(PFNGLCLEARCOLORPROC, glClearColor)                                                                    \
-    X(PFNGLCLEARPROC, glClear)                                                                              \
-    X(PFNGLENABLEPROC, glEnable)                                                                            \
-    X(PFNGLDISABLEPROC, glDisable)                                                                          \
-    X(PFNGLBLENDFUNCPROC, glBlendFunc)                                                                      \
-    X(PFNGLDEPTHMASKPROC, glDepthMask)                                                                      \
-    X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                                                      \
-    X(PFNGLCULLFACEPROC, glCullFace)                                                                        \
-    X(PFNGLFRONTFACEPROC, glFrontFace)                                                                      \
-    X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                                              \
-    X(PFNGLREADPIXELSPROC, glReadPixels)                                                                    \
-    X(PFNGLREADBUFFERPROC, glReadBuffer)                                                                    \
-    X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                                                                    \
-    X(PFNGLPIXELSTOREIPROC, glPixelStorei)                                                                  \
-    X(PFNGLGENBUFFERSPROC, glGenBuffers)                                                                    \
-    X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                                              \
-    X(PFNGLBINDBUFFERPROC, glBindBuffer)                                                                    \
-    X(PFNGLBUFFERDATAPROC, glBufferData)                                                                    \
-    X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                                                              \
-    X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                                                          \
-    X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                                                    \
-    X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                                                          \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                                          \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                                                  \
-    X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                                                  \
-    X(PFNGLCREATESHADERPROC, glCreateShader)                                                                \
-    X(PFNGLSHADERSOURCEPROC, glShaderSource)                                                                \
-    X(PFNGLCOMPILESHADERPROC, glCompileShader)                                                              \
-    X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                                                  \
-    X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                                                        \
-    X(PFNGLDELETESHADERPROC, glDeleteShader)                                                                \
-    X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                                              \
-    X(PFNGLATTACHSHADERPROC, glAttachShader)                                                                \
-    X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)                                                    \
-    X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                                                  \
-    X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                                                \
-    X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                                                      \
-    X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                                              \
-    X(PFNGLUSEPROGRAMPROC, glUseProgram)                                                                    \
-    X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                                                    \
-    X(PFNGLUNIFORM1IPROC, glUniform1i)                                                                      \
-    X(PFNGLUNIFORM1FPROC, glUniform1f)                                                                      \
-    X(PFNGLUNIFORM2FPROC, glUniform2f)                                                                      \
-    X(PFNGLUNIFORM3FVPROC, glUniform3fv)                                                                    \
-    X(PFNGLUNIFORM4FVPROC, glUniform4fv)                                                                    \
-    X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                                                        \
-    X(PFNGLGENTEXTURESPROC, glGenTextures)                                                                  \
-    X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                                                            \
-    X(PFNGLBINDTEXTUREPROC, glBindTexture)                                                                  \
-    X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                                              \
-    X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                                                    \
-    X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                                              \
-    X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)                                                            \
-    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                                                          \
-    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                                                    \
-    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                                          \
-    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                                                \
-    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                                            \
-    X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                                                    \
+#define ENGINE_GL_FUNCTIONS(X)                                                                               \
+    X(PFNGLGETERRORPROC, glGetError)                                                                         \
+    X(PFNGLGETSTRINGPROC, glGetString)                                                                       \
+    X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                                                   \
+    X(PFNGLVIEWPORTPROC, glViewport)                                                                         \
+    X(PFNGLCLEARCOLORPROC, glClearColor)                                                                     \
+    X(PFNGLCLEARPROC, glClear)                                                                               \
+    X(PFNGLENABLEPROC, glEnable)                                                                             \
+    X(PFNGLDISABLEPROC, glDisable)                                                                           \
+    X(PFNGLBLENDFUNCPROC, glBlendFunc)                                                                       \
+    X(PFNGLDEPTHMASKPROC, glDepthMask)                                                                       \
+    X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                                                       \
+    X(PFNGLCULLFACEPROC, glCullFace)                                                                         \
+    X(PFNGLFRONTFACEPROC, glFrontFace)                                                                       \
+    X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                                               \
+    X(PFNGLREADPIXELSPROC, glReadPixels)                                                                     \
+    X(PFNGLREADBUFFERPROC, glReadBuffer)                                                                     \
+    X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                                                                     \
+    X(PFNGLPIXELSTOREIPROC, glPixelStorei)                                                                   \
+    X(PFNGLGENBUFFERSPROC, glGenBuffers)                                                                     \
+    X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                                               \
+    X(PFNGLBINDBUFFERPROC, glBindBuffer)                                                                     \
+    X(PFNGLBUFFERDATAPROC, glBufferData)                                                                     \
+    X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                                                               \
+    X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                                                           \
+    X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                                                     \
+    X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                                                           \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                                           \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                                                   \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                                                   \
+    X(PFNGLCREATESHADERPROC, glCreateShader)                                                                 \
+    X(PFNGLSHADERSOURCEPROC, glShaderSource)                                                                 \
+    X(PFNGLCOMPILESHADERPROC, glCompileShader)                                                               \
+    X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                                                   \
+    X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                                                         \
+    X(PFNGLDELETESHADERPROC, glDeleteShader)                                                                 \
+    X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                                               \
+    X(PFNGLATTACHSHADERPROC, glAttachShader)                                                                 \
+    X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)                                                     \
+    X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                                                   \
+    X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                                                 \
+    X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                                                       \
+    X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                                               \
+    X(PFNGLUSEPROGRAMPROC, glUseProgram)                                                                     \
+    X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                                                     \
+    X(PFNGLUNIFORM1IPROC, glUniform1i)                                                                       \
+    X(PFNGLUNIFORM1FPROC, glUniform1f)                                                                       \
+    X(PFNGLUNIFORM2FPROC, glUniform2f)                                                                       \
+    X(PFNGLUNIFORM3FVPROC, glUniform3fv)                                                                     \
+    X(PFNGLUNIFORM4FVPROC, glUniform4fv)                                                                     \
+    X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                                                         \
+    X(PFNGLGENTEXTURESPROC, glGenTextures)                                                                   \
+    X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                                                             \
+    X(PFNGLBINDTEXTUREPROC, glBindTexture)                                                                   \
+    X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                                               \
+    X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                                                     \
+    X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                                               \
+    X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)                                                             \
+    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                                                           \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                                                     \
+    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                                           \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                                                 \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                                             \
+    X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                                                     \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)
 
 namespace engine::gl {
@@ -86,6 +85,6 @@ ENGINE_GL_FUNCTIONS(ENGINE_GL_DECLARE)
 std::string LoadFunctions();
 
 // "" when no error is pending, otherwise "GL error 0x0502 after <what>" (and clears it).
-std::string CheckError(const char* what);
+std::string CheckError(const char *what);
 
 } // namespace engine::gl
