@@ -28,7 +28,7 @@ struct Town {
     }
 };
 
-void BM_CollectShapes(benchmark::State &state) {
+void BM_CollectShapes(benchmark::State& state) {
     Town town;
     std::vector<engine::ShapeInstance> shapes;
     for (auto _ : state) {
@@ -39,7 +39,7 @@ void BM_CollectShapes(benchmark::State &state) {
 }
 BENCHMARK(BM_CollectShapes);
 
-void BM_PlanFrame(benchmark::State &state) {
+void BM_PlanFrame(benchmark::State& state) {
     Town town;
     std::vector<engine::ShapeInstance> shapes;
     engine::CollectShapes(town.world, shapes);
@@ -56,24 +56,24 @@ BENCHMARK(BM_PlanFrame);
 
 // Reference: the same shapes through Transform::LocalToWorldMatrix, which walks up to the root for
 // each shape, and GetComponents, which allocates.
-void Walk(const engine::SceneObject &object, std::vector<engine::ShapeInstance> &out) {
+void Walk(const engine::SceneObject& object, std::vector<engine::ShapeInstance>& out) {
     if (!object.ActiveInHierarchy()) {
         return;
     }
-    for (const engine::Shape *shape : object.GetComponents<engine::Shape>()) {
+    for (const engine::Shape* shape : object.GetComponents<engine::Shape>()) {
         out.push_back({shape->kind, engine::ShapeMatrix(object.GetTransform(), *shape), shape->color});
     }
-    for (const engine::Transform *child : object.GetTransform().Children()) {
+    for (const engine::Transform* child : object.GetTransform().Children()) {
         Walk(child->Owner(), out);
     }
 }
 
-void BM_Reference_CollectThroughTransforms(benchmark::State &state) {
+void BM_Reference_CollectThroughTransforms(benchmark::State& state) {
     Town town;
     std::vector<engine::ShapeInstance> shapes;
     for (auto _ : state) {
         shapes.clear();
-        for (const engine::SceneObject *root : town.world.ActiveScene().Roots()) {
+        for (const engine::SceneObject* root : town.world.ActiveScene().Roots()) {
             Walk(*root, shapes);
         }
         benchmark::DoNotOptimize(shapes.data());
@@ -83,7 +83,7 @@ void BM_Reference_CollectThroughTransforms(benchmark::State &state) {
 BENCHMARK(BM_Reference_CollectThroughTransforms);
 
 // Reference: the least any frame must do, copying every instance once.
-void BM_Reference_CopyInstances(benchmark::State &state) {
+void BM_Reference_CopyInstances(benchmark::State& state) {
     Town town;
     std::vector<engine::ShapeInstance> source;
     engine::CollectShapes(town.world, source);

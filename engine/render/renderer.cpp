@@ -29,7 +29,7 @@ namespace {
 // Instances carry their model matrix (attributes 2-5) and colour (6) beside the unit mesh's
 // position (0) and normal (1).
 
-constexpr const char *kShapeVertex = R"(#version 330 core
+constexpr const char* kShapeVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -62,7 +62,7 @@ void main() {
 }
 )";
 
-constexpr const char *kCommonFragment = R"(
+constexpr const char* kCommonFragment = R"(
 vec3 ToLinear(vec3 c) { return pow(c, vec3(2.2)); }
 // Identity up to 0.8, then a soft shoulder, so bright faces keep their hue instead of clipping.
 vec3 Shoulder(vec3 c) { return mix(c, 0.8 + 0.2 * (1.0 - exp(-(c - 0.8) / 0.2)), step(0.8, c)); }
@@ -80,7 +80,7 @@ vec3 Sky(vec3 dir) {
 }
 )";
 
-constexpr const char *kShapeFragment = R"(
+constexpr const char* kShapeFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -131,7 +131,7 @@ void main() {
 }
 )";
 
-constexpr const char *kDepthVertex = R"(#version 330 core
+constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
@@ -143,11 +143,11 @@ void main() {
 }
 )";
 
-constexpr const char *kDepthFragment = R"(#version 330 core
+constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-constexpr const char *kSkyVertex = R"(#version 330 core
+constexpr const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
     vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
@@ -156,7 +156,7 @@ void main() {
 }
 )";
 
-constexpr const char *kSkyFragment = R"(
+constexpr const char* kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;
@@ -170,9 +170,9 @@ void main() {
 
 // ---- GL helpers --------------------------------------------------------------------------------
 
-std::string CompileShader(GLenum type, const std::string &source, const char *name, GLuint &shader) {
+std::string CompileShader(GLenum type, const std::string& source, const char* name, GLuint& shader) {
     shader = glCreateShader(type);
-    const char *text = source.c_str();
+    const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
@@ -187,8 +187,8 @@ std::string CompileShader(GLenum type, const std::string &source, const char *na
     return std::string("render: the ") + name + " shader does not compile: " + log;
 }
 
-std::string LinkProgram(const std::string &vertex, const std::string &fragment, const char *name,
-                        GLuint &program) {
+std::string LinkProgram(const std::string& vertex, const std::string& fragment, const char* name,
+                        GLuint& program) {
     GLuint vs = 0;
     GLuint fs = 0;
     if (std::string error = CompileShader(GL_VERTEX_SHADER, vertex, name, vs); !error.empty()) {
@@ -216,15 +216,15 @@ std::string LinkProgram(const std::string &vertex, const std::string &fragment, 
     return std::string("render: the ") + name + " shader does not link: " + log;
 }
 
-GLint Uniform(GLuint program, const char *name) {
+GLint Uniform(GLuint program, const char* name) {
     return glGetUniformLocation(program, name);
 }
 
-void SetMatrix(GLuint program, const char *name, const Mat4 &m) {
+void SetMatrix(GLuint program, const char* name, const Mat4& m) {
     glUniformMatrix4fv(Uniform(program, name), 1, GL_FALSE, glm::value_ptr(m));
 }
 
-void SetVec3(GLuint program, const char *name, Vec3 v) {
+void SetVec3(GLuint program, const char* name, Vec3 v) {
     glUniform3fv(Uniform(program, name), 1, glm::value_ptr(v));
 }
 
@@ -250,7 +250,7 @@ RenderView MakeRenderView(Vec3 position, Quat rotation, float fieldOfViewDegrees
     return view;
 }
 
-RenderView MakeRenderView(const Transform &camera, float fieldOfViewDegrees, float aspect, float nearClip,
+RenderView MakeRenderView(const Transform& camera, float fieldOfViewDegrees, float aspect, float nearClip,
                           float farClip) {
     return MakeRenderView(camera.Position(), camera.Rotation(), fieldOfViewDegrees, aspect, nearClip,
                           farClip);
@@ -260,7 +260,7 @@ RenderView MakeRenderView(const Transform &camera, float fieldOfViewDegrees, flo
 
 Renderer::Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::Create(std::string &error, const RenderSettings &settings) {
+std::unique_ptr<Renderer> Renderer::Create(std::string& error, const RenderSettings& settings) {
     std::unique_ptr<Renderer> renderer(new Renderer());
     renderer->m_settings = settings;
     renderer->m_plan = std::make_unique<FramePlan>();
@@ -292,7 +292,7 @@ std::string Renderer::Build() {
         const auto kind = static_cast<ShapeKind>(b / render_internal::kDetailLevels);
         const render_internal::MeshData data =
             render_internal::MakeUnitMesh(kind, b % render_internal::kDetailLevels == 1);
-        Mesh &mesh = m_meshes[static_cast<std::size_t>(b)];
+        Mesh& mesh = m_meshes[static_cast<std::size_t>(b)];
         mesh.indexCount = static_cast<int>(data.indices.size());
         glGenVertexArrays(1, &mesh.vao);
         glBindVertexArray(mesh.vao);
@@ -305,7 +305,7 @@ std::string Renderer::Build() {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(sizeof(Vec3)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(Vec3)));
         glGenBuffers(1, &mesh.indexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -317,7 +317,7 @@ std::string Renderer::Build() {
         for (GLuint i = 0; i < 5; ++i) {
             glEnableVertexAttribArray(2 + i);
             glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, instanceStride,
-                                  reinterpret_cast<void *>(i * 4 * sizeof(float)));
+                                  reinterpret_cast<void*>(i * 4 * sizeof(float)));
             glVertexAttribDivisor(2 + i, 1);
         }
     }
@@ -359,7 +359,7 @@ Renderer::~Renderer() {
     if (!glDeleteBuffers) {
         return; // never built: no context was current
     }
-    for (Mesh &mesh : m_meshes) {
+    for (Mesh& mesh : m_meshes) {
         glDeleteBuffers(1, &mesh.vertexBuffer);
         glDeleteBuffers(1, &mesh.indexBuffer);
         glDeleteBuffers(1, &mesh.instanceBuffer);
@@ -375,16 +375,16 @@ Renderer::~Renderer() {
 
 // ---- drawing -----------------------------------------------------------------------------------
 
-void Renderer::Draw(World &world, const RenderView &view, int width, int height) {
+void Renderer::Draw(World& world, const RenderView& view, int width, int height) {
     CollectShapes(world, m_collected);
     Draw(m_collected, view, width, height);
 }
 
-void Renderer::DrawInstances(ShapeKind kind, int detail, const std::vector<float> &packed, int count) {
+void Renderer::DrawInstances(ShapeKind kind, int detail, const std::vector<float>& packed, int count) {
     if (count == 0) {
         return;
     }
-    const Mesh &mesh = m_meshes[static_cast<std::size_t>(render_internal::BatchIndex(kind, detail))];
+    const Mesh& mesh = m_meshes[static_cast<std::size_t>(render_internal::BatchIndex(kind, detail))];
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
     // A fresh store each time: the driver need not wait for the previous draw from this buffer.
@@ -394,7 +394,7 @@ void Renderer::DrawInstances(ShapeKind kind, int detail, const std::vector<float
     ++m_drawCalls;
 }
 
-void Renderer::DrawSky(const RenderView &view) {
+void Renderer::DrawSky(const RenderView& view) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -410,7 +410,7 @@ void Renderer::DrawSky(const RenderView &view) {
 }
 
 void Renderer::DrawShadows() {
-    const FramePlan &plan = *m_plan;
+    const FramePlan& plan = *m_plan;
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
     glViewport(0, 0, m_settings.shadowMapSize, m_settings.shadowMapSize);
     glEnable(GL_DEPTH_TEST);
@@ -422,14 +422,14 @@ void Renderer::DrawShadows() {
     glUseProgram(m_depthProgram);
     SetMatrix(m_depthProgram, "uLightViewProjection", plan.lightViewProjection);
     for (int k = 0; k < kKinds; ++k) {
-        const auto &packed = plan.casters[static_cast<std::size_t>(k)];
+        const auto& packed = plan.casters[static_cast<std::size_t>(k)];
         DrawInstances(static_cast<ShapeKind>(k), 1, packed, FramePlan::Count(packed));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::Draw(const std::vector<ShapeInstance> &shapes, const RenderView &view, int width, int height) {
-    FramePlan &plan = *m_plan;
+void Renderer::Draw(const std::vector<ShapeInstance>& shapes, const RenderView& view, int width, int height) {
+    FramePlan& plan = *m_plan;
     render_internal::PlanFrame(shapes, view, m_settings, plan);
     m_stats = plan.stats;
 
@@ -480,7 +480,7 @@ void Renderer::Draw(const std::vector<ShapeInstance> &shapes, const RenderView &
     glDisable(GL_BLEND);
     for (int b = 0; b < kKinds * render_internal::kDetailLevels; ++b) {
         const auto kind = static_cast<ShapeKind>(b / render_internal::kDetailLevels);
-        const auto &packed = plan.opaque[static_cast<std::size_t>(b)];
+        const auto& packed = plan.opaque[static_cast<std::size_t>(b)];
         cullFor(kind);
         DrawInstances(kind, b % render_internal::kDetailLevels, packed, FramePlan::Count(packed));
     }
@@ -531,10 +531,10 @@ ImVec2 PixelsToImGui(float x, float y) {
 }
 
 // The baked font nearest above the size asked for, so text is scaled down rather than up.
-ImFont *FontFor(float sizePoints) {
-    ImFontAtlas *atlas = ImGui::GetIO().Fonts;
-    ImFont *best = nullptr;
-    for (ImFont *font : atlas->Fonts) {
+ImFont* FontFor(float sizePoints) {
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    ImFont* best = nullptr;
+    for (ImFont* font : atlas->Fonts) {
         if (!best || (best->FontSize < sizePoints && font->FontSize > best->FontSize) ||
             (font->FontSize >= sizePoints && font->FontSize < best->FontSize)) {
             best = font;

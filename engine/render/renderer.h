@@ -42,7 +42,7 @@ struct RenderView {
 RenderView MakeRenderView(Vec3 position, Quat rotation, float fieldOfViewDegrees, float aspect,
                           float nearClip = 0.3f, float farClip = 1000.0f);
 // The same from a camera object's transform (its world position and rotation; scale is ignored).
-RenderView MakeRenderView(const Transform &camera, float fieldOfViewDegrees, float aspect,
+RenderView MakeRenderView(const Transform& camera, float fieldOfViewDegrees, float aspect,
                           float nearClip = 0.3f, float farClip = 1000.0f);
 
 // The look of the world. Colours are as authored (sRGB); lighting is worked out in linear light.
@@ -83,19 +83,19 @@ class Renderer {
 public:
     // Compiles the shaders and makes the meshes and the shadow map in the current GL context.
     // Returns nullptr and sets `error` ("render: what failed: the driver's text") on failure.
-    static std::unique_ptr<Renderer> Create(std::string &error, const RenderSettings &settings = {});
+    static std::unique_ptr<Renderer> Create(std::string& error, const RenderSettings& settings = {});
     ~Renderer();
-    Renderer(const Renderer &) = delete;
-    Renderer &operator=(const Renderer &) = delete;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
-    RenderSettings &Settings() { return m_settings; }
+    RenderSettings& Settings() { return m_settings; }
 
     // Draws the sky and every shape of `world` seen from `view` into the bound framebuffer, which is
     // `width` x `height` pixels. Overlays drawn in the same frame appear on top.
-    void Draw(World &world, const RenderView &view, int width, int height);
+    void Draw(World& world, const RenderView& view, int width, int height);
     // The same for shapes collected elsewhere (benchmarks, tools).
-    void Draw(const std::vector<ShapeInstance> &shapes, const RenderView &view, int width, int height);
-    const RenderStats &LastStats() const { return m_stats; }
+    void Draw(const std::vector<ShapeInstance>& shapes, const RenderView& view, int width, int height);
+    const RenderStats& LastStats() const { return m_stats; }
 
     // The overlay: in pixels of the drawable, drawn in call order over the 3D view and under
     // ImGui's own windows. Call between Window::BeginFrame and Window::EndFrame.
@@ -117,9 +117,9 @@ private:
 
     Renderer();
     std::string Build();
-    void DrawInstances(ShapeKind kind, int detail, const std::vector<float> &packed, int count);
+    void DrawInstances(ShapeKind kind, int detail, const std::vector<float>& packed, int count);
     void DrawShadows();
-    void DrawSky(const RenderView &view);
+    void DrawSky(const RenderView& view);
 
     RenderSettings m_settings;
     RenderStats m_stats;

@@ -15,17 +15,17 @@ struct Image {
 
     bool IsEmpty() const { return width <= 0 || height <= 0; }
     // The pixel at column x, row y (0, 0 is the top-left corner); both must be inside the image.
-    const std::uint8_t *Pixel(int x, int y) const {
+    const std::uint8_t* Pixel(int x, int y) const {
         return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
     }
 };
 
 // Writes `image` as an 8-bit RGBA PNG. Returns "" on success, otherwise
 // "screenshot: [path] what went wrong" with libpng's own text; no half-written file is left behind.
-std::string WritePng(const std::string &path, const Image &image);
+std::string WritePng(const std::string& path, const Image& image);
 
 // Reads any PNG libpng understands into 8-bit RGBA. Returns "" on success, otherwise
 // "screenshot: [path] what went wrong"; `image` is left unchanged on failure.
-std::string ReadPng(const std::string &path, Image &image);
+std::string ReadPng(const std::string& path, Image& image);
 
 } // namespace engine

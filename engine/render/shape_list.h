@@ -26,11 +26,11 @@ struct ShapeInstance {
 //   Capsule  diameter 0.5, height 1 along +Y (hemispheres included), the proportions of a person
 //   Plane    1 x 1 in X and Z, facing +Y
 // The world matrix of the shape on `transform` (offset and size are in the object's local axes).
-Mat4 ShapeMatrix(const Transform &transform, const Shape &shape);
+Mat4 ShapeMatrix(const Transform& transform, const Shape& shape);
 
 // Replaces `out` with every Shape that is active and enabled on an object active in the hierarchy,
 // in the active scene and then the scene of objects that survive loads, depth first in creation
 // order. World matrices are built top-down, so a deep hierarchy costs one step per object.
-void CollectShapes(World &world, std::vector<ShapeInstance> &out);
+void CollectShapes(World& world, std::vector<ShapeInstance>& out);
 
 } // namespace engine

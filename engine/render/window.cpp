@@ -18,7 +18,7 @@ using namespace gl;
 
 namespace {
 
-std::string SdlFailure(const char *what) {
+std::string SdlFailure(const char* what) {
     return std::string("window: ") + what + ": " + SDL_GetError();
 }
 
@@ -30,8 +30,8 @@ WindowOpenResult Fail(WindowStatus status, std::string error) {
 }
 
 // Overlay text is drawn at many sizes; two bakes keep small labels crisp and large titles smooth.
-void LoadFonts(const std::string &path, Log *log) {
-    ImGuiIO &io = ImGui::GetIO();
+void LoadFonts(const std::string& path, Log* log) {
+    ImGuiIO& io = ImGui::GetIO();
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
         if (log) {
@@ -43,7 +43,7 @@ void LoadFonts(const std::string &path, Log *log) {
     ImFontConfig config;
     config.OversampleH = 2;
     config.OversampleV = 2;
-    ImFont *small = io.Fonts->AddFontFromFileTTF(path.c_str(), 18.0f, &config);
+    ImFont* small = io.Fonts->AddFontFromFileTTF(path.c_str(), 18.0f, &config);
     io.Fonts->AddFontFromFileTTF(path.c_str(), 48.0f, &config);
     if (!small) {
         if (log) {
@@ -59,7 +59,7 @@ void LoadFonts(const std::string &path, Log *log) {
 
 } // namespace
 
-WindowOpenResult Window::Open(const WindowSettings &settings, Log *log) {
+WindowOpenResult Window::Open(const WindowSettings& settings, Log* log) {
     std::unique_ptr<Window> window(new Window());
 
     // Video and events first: without them there is no window to open, which the program reports
@@ -105,8 +105,8 @@ WindowOpenResult Window::Open(const WindowSettings &settings, Log *log) {
     if (std::string error = LoadFunctions(); !error.empty()) {
         return Fail(WindowStatus::Failed, "window: " + error);
     }
-    if (const GLubyte *name = glGetString(GL_RENDERER)) {
-        window->m_driverName = reinterpret_cast<const char *>(name);
+    if (const GLubyte* name = glGetString(GL_RENDERER)) {
+        window->m_driverName = reinterpret_cast<const char*>(name);
     }
 
     IMGUI_CHECKVERSION();
@@ -114,7 +114,7 @@ WindowOpenResult Window::Open(const WindowSettings &settings, Log *log) {
     if (!window->m_imgui) {
         return Fail(WindowStatus::Failed, "window: cannot create the ImGui context");
     }
-    ImGuiIO &io = ImGui::GetIO();
+    ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // the game keeps no ImGui layout file in the working folder
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
@@ -139,7 +139,7 @@ WindowOpenResult Window::Open(const WindowSettings &settings, Log *log) {
 
 Window::~Window() {
     if (m_imgui) {
-        ImGui::SetCurrentContext(static_cast<ImGuiContext *>(m_imgui));
+        ImGui::SetCurrentContext(static_cast<ImGuiContext*>(m_imgui));
         if (m_inFrame) {
             ImGui::EndFrame();
         }
@@ -149,7 +149,7 @@ Window::~Window() {
         if (m_imguiSdl) {
             ImGui_ImplSDL2_Shutdown();
         }
-        ImGui::DestroyContext(static_cast<ImGuiContext *>(m_imgui));
+        ImGui::DestroyContext(static_cast<ImGuiContext*>(m_imgui));
     }
     if (m_glContext) {
         SDL_GL_DeleteContext(m_glContext);
@@ -170,7 +170,7 @@ Window::~Window() {
     }
 }
 
-bool Window::PollEvents(const EventHandler &handler) {
+bool Window::PollEvents(const EventHandler& handler) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
@@ -189,7 +189,7 @@ bool Window::PollEvents(const EventHandler &handler) {
 
 void Window::BeginFrame() {
     ENGINE_ASSERT(!m_inFrame, "Window::BeginFrame called twice: end each frame with EndFrame first");
-    ImGui::SetCurrentContext(static_cast<ImGuiContext *>(m_imgui));
+    ImGui::SetCurrentContext(static_cast<ImGuiContext*>(m_imgui));
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -202,7 +202,7 @@ void Window::BeginFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Window::EndFrame(Image *capture) {
+void Window::EndFrame(Image* capture) {
     ENGINE_ASSERT(m_inFrame, "Window::EndFrame without BeginFrame: start each frame with BeginFrame");
     ImGui::Render();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

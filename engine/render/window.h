@@ -56,16 +56,16 @@ public:
     // current, loads the GL functions and sets up ImGui with its SDL2 and OpenGL3 backends.
     // Problems that do not stop the game (no game-controller support, the font missing) are
     // written to `log` as warnings when it is given.
-    static WindowOpenResult Open(const WindowSettings &settings, Log *log = nullptr);
+    static WindowOpenResult Open(const WindowSettings& settings, Log* log = nullptr);
     ~Window();
-    Window(const Window &) = delete;
-    Window &operator=(const Window &) = delete;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
 
     // Hands every pending SDL event to ImGui and then to `handler` (the program feeds its input
     // from them). A quit event or the window's close button sets IsCloseRequested. Returns
     // !IsCloseRequested().
-    using EventHandler = std::function<void(const SDL_Event &)>;
-    bool PollEvents(const EventHandler &handler = {});
+    using EventHandler = std::function<void(const SDL_Event&)>;
+    bool PollEvents(const EventHandler& handler = {});
     bool IsCloseRequested() const { return m_closeRequested; }
 
     // Starts a frame: a new ImGui frame, the window's framebuffer bound over its whole drawable
@@ -73,7 +73,7 @@ public:
     void BeginFrame();
     // Draws the ImGui overlays over whatever was drawn, then, when `capture` is given, reads the
     // finished picture into it, then shows the frame.
-    void EndFrame(Image *capture = nullptr);
+    void EndFrame(Image* capture = nullptr);
     bool IsInFrame() const { return m_inFrame; }
 
     // The size of the GL drawable in pixels (it differs from the window size on high-DPI displays).
@@ -85,15 +85,15 @@ public:
     Image ReadPixels() const;
 
     // The GL driver as it names itself ("llvmpipe (LLVM 15.0.6, 256 bits)"), for the log.
-    const std::string &DriverName() const { return m_driverName; }
-    SDL_Window *Handle() const { return m_window; }
+    const std::string& DriverName() const { return m_driverName; }
+    SDL_Window* Handle() const { return m_window; }
 
 private:
     Window() = default;
 
-    SDL_Window *m_window = nullptr;
-    void *m_glContext = nullptr; // SDL_GLContext
-    void *m_imgui = nullptr;     // ImGuiContext*
+    SDL_Window* m_window = nullptr;
+    void* m_glContext = nullptr; // SDL_GLContext
+    void* m_imgui = nullptr;     // ImGuiContext*
     bool m_sdlStarted = false;
     bool m_gamepadsStarted = false;
     bool m_imguiSdl = false;

@@ -30,19 +30,19 @@ struct Options {
     int shadowMap = engine::RenderSettings{}.shadowMapSize;
 };
 
-bool IsBusYellow(const std::uint8_t *p) {
+bool IsBusYellow(const std::uint8_t* p) {
     const int r = p[0], g = p[1], b = p[2];
     return r > 120 && g > 80 && b * 100 < g * 45 && g * 100 > r * 60 && g * 100 < r * 95;
 }
-bool IsMarkerRed(const std::uint8_t *p) {
+bool IsMarkerRed(const std::uint8_t* p) {
     return p[0] > 110 && p[1] * 10 < p[0] * 4 && p[2] * 10 < p[0] * 4;
 }
-bool IsMarkerMagenta(const std::uint8_t *p) {
+bool IsMarkerMagenta(const std::uint8_t* p) {
     return p[0] > 100 && p[2] > 100 && p[1] * 2 < std::min(p[0], p[2]);
 }
 
 // The picture must be more than a clear colour, show the coach in its middle, and not be mirrored.
-int Check(const std::string &path) {
+int Check(const std::string& path) {
     engine::Image image;
     if (std::string error = engine::ReadPng(path, image); !error.empty()) {
         std::fprintf(stderr, "render_smoke: %s\n", error.c_str());
@@ -55,7 +55,7 @@ int Check(const std::string &path) {
     long red = 0, magenta = 0;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t *p = image.Pixel(x, y);
+            const std::uint8_t* p = image.Pixel(x, y);
             colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
             const bool middle = x > image.width * 3 / 10 && x < image.width * 7 / 10 &&
                                 y > image.height * 3 / 10 && y < image.height * 7 / 10;
@@ -102,7 +102,7 @@ int Check(const std::string &path) {
     return failures == 0 ? 0 : 1;
 }
 
-void DrawOverlay(engine::Renderer &renderer, const engine::RenderStats &stats) {
+void DrawOverlay(engine::Renderer& renderer, const engine::RenderStats& stats) {
     renderer.DrawRect({16.0f, 16.0f, 300.0f, 64.0f}, engine::Color{0.05f, 0.08f, 0.12f, 0.6f}, 8.0f);
     renderer.DrawText({28.0f, 22.0f}, "Next stop: Market Square", engine::Color::White(), 22.0f);
     const std::string line =
@@ -110,7 +110,7 @@ void DrawOverlay(engine::Renderer &renderer, const engine::RenderStats &stats) {
     renderer.DrawText({28.0f, 52.0f}, line, engine::Color{0.8f, 0.86f, 0.92f, 1.0f}, 16.0f);
 }
 
-int Run(const Options &options) {
+int Run(const Options& options) {
     engine::World world;
     world.Logger().AddSink(engine::Log::MakeConsoleSink());
 
@@ -124,7 +124,7 @@ int Run(const Options &options) {
         std::fprintf(stderr, "render_smoke: %s\n", opened.error.c_str());
         return opened.status == engine::WindowStatus::NoDisplay ? 2 : 1;
     }
-    engine::Window &window = *opened.window;
+    engine::Window& window = *opened.window;
     std::string error;
     engine::RenderSettings look;
     look.shadowMapSize = options.shadowMap;
@@ -166,7 +166,7 @@ int Run(const Options &options) {
     if (options.town > 0) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        const engine::RenderStats &stats = renderer->LastStats();
+        const engine::RenderStats& stats = renderer->LastStats();
         std::printf(
             "render_smoke: town of %d shapes (%d in view, %d draw calls): %.2f ms a frame (%.2f ms of it in "
             "Renderer::Draw), %.0f frames a second\n",
@@ -185,7 +185,7 @@ int Run(const Options &options) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     CLI::App app{"render_smoke: draws a street with the coach and writes a screenshot"};
     Options options;
     app.add_option("--out", options.out, "Write the last frame to this PNG file");

@@ -27,7 +27,7 @@ using engine::ShapeKind;
 using engine::Vec3;
 using engine::Vec4;
 
-Vec3 ToNdc(const engine::RenderView &view, Vec3 world, float *w = nullptr) {
+Vec3 ToNdc(const engine::RenderView& view, Vec3 world, float* w = nullptr) {
     const Vec4 clip = view.projection * view.view * Vec4(world, 1.0f);
     if (w) {
         *w = clip.w;
@@ -37,7 +37,7 @@ Vec3 ToNdc(const engine::RenderView &view, Vec3 world, float *w = nullptr) {
 
 TEST(RenderView, LeftHandedWorldIsNotMirrored) {
     struct Row {
-        const char *why;
+        const char* why;
         Vec3 eulerDegrees; // the camera's rotation
         Vec3 seenRight;    // a world direction that must show right of the centre
         Vec3 seenUp;       // ... and above it
@@ -54,7 +54,7 @@ TEST(RenderView, LeftHandedWorldIsNotMirrored) {
         {"looking down 90 degrees: +Z is up on screen", {90, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
     };
     const Vec3 eye(3.0f, 2.0f, -5.0f);
-    for (const Row &row : rows) {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
         const engine::RenderView view =
             engine::MakeRenderView(eye, engine::math::Euler(row.eulerDegrees), 60.0f, 16.0f / 9.0f);
@@ -91,8 +91,8 @@ TEST(RenderView, FieldOfViewIsVerticalAndClipDistancesMapToDepthRange) {
 
 class ShapeListTest : public enginetest::EngineTest {
 protected:
-    Shape &AddShape(engine::SceneObject &object, ShapeKind kind, Color color) {
-        Shape &shape = object.AddComponent<Shape>();
+    Shape& AddShape(engine::SceneObject& object, ShapeKind kind, Color color) {
+        Shape& shape = object.AddComponent<Shape>();
         shape.kind = kind;
         shape.color = color;
         return shape;
@@ -105,20 +105,20 @@ protected:
 };
 
 TEST_F(ShapeListTest, DrawsOnlyEnabledShapesOnActiveObjects) {
-    auto &shown = world().CreateObject("Shown");
+    auto& shown = world().CreateObject("Shown");
     AddShape(shown, ShapeKind::Box, Color::Red());
     AddShape(shown, ShapeKind::Sphere, Color::White()); // two shapes on one object: both drawn
-    auto &hidden = world().CreateObject("Hidden");
+    auto& hidden = world().CreateObject("Hidden");
     AddShape(hidden, ShapeKind::Box, Color::Black());
-    auto &hiddenChild = world().CreateObject("Child", &hidden);
+    auto& hiddenChild = world().CreateObject("Child", &hidden);
     AddShape(hiddenChild, ShapeKind::Box, Color::Black()); // under an inactive parent
     hidden.SetActive(false);
-    auto &disabled = world().CreateObject("Disabled");
+    auto& disabled = world().CreateObject("Disabled");
     AddShape(disabled, ShapeKind::Box, Color::Black()).SetEnabled(false);
-    auto &kept = world().CreateObject("Kept");
+    auto& kept = world().CreateObject("Kept");
     AddShape(kept, ShapeKind::Capsule, Color::White());
     world().DontDestroyOnLoad(kept); // the scene of survivors is drawn too
-    auto &gone = world().CreateObject("Gone");
+    auto& gone = world().CreateObject("Gone");
     AddShape(gone, ShapeKind::Box, Color::Black());
     world().Destroy(gone);
 
@@ -134,18 +134,18 @@ TEST_F(ShapeListTest, DrawsOnlyEnabledShapesOnActiveObjects) {
 }
 
 TEST_F(ShapeListTest, MatricesMatchTheTransformsWithOffsetAndSize) {
-    auto &root = world().CreateObject("Root");
+    auto& root = world().CreateObject("Root");
     root.GetTransform().SetLocalPosition(Vec3(4.0f, 1.0f, -2.0f));
     root.GetTransform().SetLocalRotation(engine::math::Euler(Vec3(10.0f, 35.0f, 5.0f)));
     root.GetTransform().SetLocalScale(Vec3(2.0f, 1.0f, 3.0f));
-    auto *parent = &root;
-    std::vector<Shape *> shapes;
+    auto* parent = &root;
+    std::vector<Shape*> shapes;
     for (int depth = 0; depth < 4; ++depth) {
-        auto &child = world().CreateObject("Child", parent);
+        auto& child = world().CreateObject("Child", parent);
         child.GetTransform().SetLocalPosition(Vec3(0.5f, 1.0f + depth, 0.25f));
         child.GetTransform().SetLocalRotation(engine::math::Euler(Vec3(0.0f, 20.0f * depth, 15.0f)));
         child.GetTransform().SetLocalScale(Vec3(1.0f, 0.5f + depth, 1.5f));
-        Shape &shape = AddShape(child, ShapeKind::Box, Color::White());
+        Shape& shape = AddShape(child, ShapeKind::Box, Color::White());
         shape.offset = Vec3(0.1f, -0.2f, 0.3f);
         shape.size = Vec3(1.0f, 2.0f, 0.5f);
         shapes.push_back(&shape);
@@ -162,7 +162,7 @@ TEST_F(ShapeListTest, MatricesMatchTheTransformsWithOffsetAndSize) {
         }
     }
     // The unit box's corner lands where the transform puts the offset corner of the sized box.
-    const engine::Transform &t = shapes[0]->GetTransform();
+    const engine::Transform& t = shapes[0]->GetTransform();
     const Vec3 corner = Vec3(collected[0].model * Vec4(0.5f, 0.5f, 0.5f, 1.0f));
     const Vec3 expected = t.TransformPoint(shapes[0]->offset + shapes[0]->size * 0.5f);
     EXPECT_NEAR(glm::length(corner - expected), 0.0f, 1e-4f);
@@ -178,14 +178,14 @@ TEST(UnitMeshes, AreWoundOutwardsAndHaveTheirDocumentedSize) {
         {ShapeKind::Cylinder, {1, 1, 1}}, {ShapeKind::Capsule, {0.5f, 1, 0.5f}},
         {ShapeKind::Plane, {1, 0, 1}},
     };
-    for (const Row &row : rows) {
+    for (const Row& row : rows) {
         for (bool coarse : {false, true}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(row.kind)) + (coarse ? " coarse" : " fine"));
             const auto mesh = engine::render_internal::MakeUnitMesh(row.kind, coarse);
             ASSERT_FALSE(mesh.indices.empty());
             ASSERT_EQ(mesh.indices.size() % 3, 0u);
             Vec3 low(1e9f), high(-1e9f);
-            for (const auto &v : mesh.vertices) {
+            for (const auto& v : mesh.vertices) {
                 low = glm::min(low, v.position);
                 high = glm::max(high, v.position);
                 // The culling bound (0.87) holds every primitive.
@@ -220,7 +220,7 @@ protected:
         shape.color = color;
         return shape;
     }
-    void Plan(const std::vector<engine::ShapeInstance> &shapes) {
+    void Plan(const std::vector<engine::ShapeInstance>& shapes) {
         engine::RenderView view =
             engine::MakeRenderView(Vec3(0.0f), engine::math::Identity(), 60.0f, 1.0f, 0.3f, 500.0f);
         view.focus = Vec3(0.0f, 0.0f, 10.0f);
@@ -314,7 +314,7 @@ protected:
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
-    std::string PathOf(const char *name) const { return (m_dir / name).string(); }
+    std::string PathOf(const char* name) const { return (m_dir / name).string(); }
 
     std::filesystem::path m_dir;
 };
@@ -344,7 +344,7 @@ TEST_F(ScreenshotTest, BadFilesGiveTheirPathAndLeaveTheImageAlone) {
     kept.rgba = {1, 2, 3, 4};
     std::ofstream(PathOf("truncated.png"), std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
     std::ofstream(PathOf("text.png")) << "not a picture";
-    for (const char *name : {"missing.png", "truncated.png", "text.png"}) {
+    for (const char* name : {"missing.png", "truncated.png", "text.png"}) {
         SCOPED_TRACE(name);
         engine::Image image = kept;
         const std::string error = engine::ReadPng(PathOf(name), image);
@@ -365,7 +365,7 @@ TEST_F(ShapeListTest, SmokeStreetHasTheCoachInFrontOfTheCamera) {
     const rendertest::CameraPose pose = rendertest::BuildStreet(world());
     const auto shapes = Collect();
     int yellow = 0;
-    for (const auto &s : shapes) {
+    for (const auto& s : shapes) {
         yellow += s.color == rendertest::kBusColor ? 1 : 0;
     }
     EXPECT_EQ(yellow, 1);

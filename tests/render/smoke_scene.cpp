@@ -17,30 +17,30 @@ using engine::Vec3;
 
 namespace {
 
-SceneObject &AddShape(engine::World &world, const std::string &name, ShapeKind kind, Vec3 position,
-                      Vec3 scale, Color color, SceneObject *parent = nullptr) {
-    SceneObject &object = world.CreateObject(name, parent);
+SceneObject& AddShape(engine::World& world, const std::string& name, ShapeKind kind, Vec3 position,
+                      Vec3 scale, Color color, SceneObject* parent = nullptr) {
+    SceneObject& object = world.CreateObject(name, parent);
     object.GetTransform().SetLocalPosition(position);
     object.GetTransform().SetLocalScale(scale);
-    Shape &shape = object.AddComponent<Shape>();
+    Shape& shape = object.AddComponent<Shape>();
     shape.kind = kind;
     shape.color = color;
     return object;
 }
 
-void AddHouse(engine::World &world, Vec3 at, Vec3 size, Color walls, Color roof) {
-    SceneObject &house =
+void AddHouse(engine::World& world, Vec3 at, Vec3 size, Color walls, Color roof) {
+    SceneObject& house =
         AddShape(world, "House", ShapeKind::Box, at + Vec3(0.0f, size.y * 0.5f, 0.0f), size, walls);
     // The roof is a second shape on the same object, raised by its offset (local, unit units).
-    Shape &top = house.AddComponent<Shape>();
+    Shape& top = house.AddComponent<Shape>();
     top.kind = ShapeKind::Box;
     top.color = roof;
     top.offset = Vec3(0.0f, 0.55f, 0.0f);
     top.size = Vec3(1.08f, 0.1f, 1.08f);
 }
 
-void AddTree(engine::World &world, Vec3 at, float height) {
-    SceneObject &tree = world.CreateObject("Tree");
+void AddTree(engine::World& world, Vec3 at, float height) {
+    SceneObject& tree = world.CreateObject("Tree");
     tree.GetTransform().SetLocalPosition(at);
     AddShape(world, "Trunk", ShapeKind::Cylinder, Vec3(0.0f, height * 0.25f, 0.0f),
              Vec3(0.3f, height * 0.5f, 0.3f), Color::FromBytes(110, 78, 50), &tree);
@@ -50,7 +50,7 @@ void AddTree(engine::World &world, Vec3 at, float height) {
 
 } // namespace
 
-CameraPose BuildStreet(engine::World &world) {
+CameraPose BuildStreet(engine::World& world) {
     AddShape(world, "Ground", ShapeKind::Plane, Vec3(0.0f), Vec3(400.0f, 1.0f, 400.0f),
              Color::FromBytes(126, 170, 96));
     AddShape(world, "Road", ShapeKind::Box, Vec3(0.0f, 0.01f, 40.0f), Vec3(9.0f, 0.02f, 220.0f),
@@ -80,22 +80,22 @@ CameraPose BuildStreet(engine::World &world) {
 
     // The coach: an object of unit scale carrying a body and a dark window band (shapes sized by
     // their own size and offset), with wheels as children (cylinders turned onto their side).
-    SceneObject &bus =
+    SceneObject& bus =
         AddShape(world, "Bus", ShapeKind::Box, Vec3(-2.0f, 0.0f, 12.0f), Vec3(1.0f), kBusColor);
-    Shape &body = *bus.GetComponent<Shape>();
+    Shape& body = *bus.GetComponent<Shape>();
     body.offset = Vec3(0.0f, 1.9f, 0.0f);
     body.size = Vec3(2.6f, 3.0f, 11.0f);
-    Shape &windows = bus.AddComponent<Shape>();
+    Shape& windows = bus.AddComponent<Shape>();
     windows.color = Color::FromBytes(40, 56, 78);
     windows.offset = Vec3(0.0f, 2.45f, 0.0f);
     windows.size = Vec3(2.64f, 0.9f, 11.04f);
-    Shape &bumper = bus.AddComponent<Shape>();
+    Shape& bumper = bus.AddComponent<Shape>();
     bumper.color = Color::FromBytes(70, 70, 76);
     bumper.offset = Vec3(0.0f, 0.65f, 0.0f);
     bumper.size = Vec3(2.66f, 0.35f, 11.1f);
     for (float side : {-1.0f, 1.0f}) {
         for (float along : {-3.6f, 3.4f}) {
-            SceneObject &wheel = AddShape(world, "Wheel", ShapeKind::Cylinder, Vec3(side * 1.2f, 0.5f, along),
+            SceneObject& wheel = AddShape(world, "Wheel", ShapeKind::Cylinder, Vec3(side * 1.2f, 0.5f, along),
                                           Vec3(1.0f, 0.3f, 1.0f), Color::FromBytes(30, 30, 34), &bus);
             wheel.GetTransform().SetLocalRotation(engine::math::Euler(Vec3(0.0f, 0.0f, 90.0f)));
         }
@@ -119,7 +119,7 @@ CameraPose BuildStreet(engine::World &world) {
     return pose;
 }
 
-CameraPose BuildTown(engine::World &world, int shapes) {
+CameraPose BuildTown(engine::World& world, int shapes) {
     AddShape(world, "Ground", ShapeKind::Plane, Vec3(0.0f), Vec3(1000.0f, 1.0f, 1000.0f),
              Color::FromBytes(126, 170, 96));
     const int blocks = std::max(1, static_cast<int>(std::sqrt(static_cast<float>(shapes) / 4.0f)));

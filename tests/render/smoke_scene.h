@@ -25,9 +25,9 @@ struct CameraPose {
 
 // A ground plane, a road, houses, trees, a see-through bus shelter, a person, the coach and the two
 // markers. Returns the chase camera's pose behind the coach, looking along +Z.
-CameraPose BuildStreet(engine::World &world);
+CameraPose BuildStreet(engine::World& world);
 
 // About `shapes` shapes in blocks of houses and trees around the origin; returns a view over them.
-CameraPose BuildTown(engine::World &world, int shapes);
+CameraPose BuildTown(engine::World& world, int shapes);
 
 } // namespace rendertest

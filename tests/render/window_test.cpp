@@ -14,8 +14,8 @@ namespace {
 // Sets an environment variable for the scope and restores what was there.
 class ScopedEnv {
 public:
-    ScopedEnv(const char *name, const char *value) : m_name(name) {
-        if (const char *old = std::getenv(name)) {
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) {
             m_old = old;
         }
         setenv(name, value, 1);
@@ -29,7 +29,7 @@ public:
     }
 
 private:
-    const char *m_name;
+    const char* m_name;
     std::optional<std::string> m_old;
 };
 

@@ -16,19 +16,19 @@ struct Frustum {
 };
 
 // The six planes of a view-projection (Gribb and Hartmann), normalised so distances are metres.
-Frustum FrustumOf(const Mat4 &m) {
+Frustum FrustumOf(const Mat4& m) {
     auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
     Frustum f;
     f.planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
                 row(3) - row(1), row(3) + row(2), row(3) - row(2)};
-    for (Vec4 &p : f.planes) {
+    for (Vec4& p : f.planes) {
         p /= glm::length(Vec3(p));
     }
     return f;
 }
 
-bool SphereInside(const Frustum &f, Vec3 centre, float radius) {
-    for (const Vec4 &p : f.planes) {
+bool SphereInside(const Frustum& f, Vec3 centre, float radius) {
+    for (const Vec4& p : f.planes) {
         if (glm::dot(Vec3(p), centre) + p.w < -radius) {
             return false;
         }
@@ -37,7 +37,7 @@ bool SphereInside(const Frustum &f, Vec3 centre, float radius) {
 }
 
 // Every unit primitive fits in a sphere of radius 0.87 (half the box's diagonal).
-float BoundingRadius(const Mat4 &model) {
+float BoundingRadius(const Mat4& model) {
     const float longest =
         std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     return 0.87f * longest;
@@ -45,14 +45,14 @@ float BoundingRadius(const Mat4 &model) {
 
 } // namespace
 
-void PackInstance(std::vector<float> &out, const ShapeInstance &shape) {
-    const float *m = glm::value_ptr(shape.model);
+void PackInstance(std::vector<float>& out, const ShapeInstance& shape) {
+    const float* m = glm::value_ptr(shape.model);
     out.insert(out.end(), m, m + 16);
     out.insert(out.end(), {shape.color.r, shape.color.g, shape.color.b, shape.color.a});
 }
 
-void PlanFrame(const std::vector<ShapeInstance> &shapes, const RenderView &view,
-               const RenderSettings &settings, FramePlan &plan) {
+void PlanFrame(const std::vector<ShapeInstance>& shapes, const RenderView& view,
+               const RenderSettings& settings, FramePlan& plan) {
     plan.stats = RenderStats{};
     plan.stats.shapes = static_cast<int>(shapes.size());
     plan.viewProjection = view.projection * view.view;
@@ -77,16 +77,16 @@ void PlanFrame(const std::vector<ShapeInstance> &shapes, const RenderView &view,
     plan.lightViewProjection = lightProjection * lightView;
     const Frustum lightBox = FrustumOf(plan.lightViewProjection);
 
-    for (auto &packed : plan.opaque) {
+    for (auto& packed : plan.opaque) {
         packed.clear();
     }
-    for (auto &packed : plan.casters) {
+    for (auto& packed : plan.casters) {
         packed.clear();
     }
     const float detailSquared = settings.detailDistance * settings.detailDistance;
     plan.transparent.clear();
     for (std::size_t i = 0; i < shapes.size(); ++i) {
-        const ShapeInstance &shape = shapes[i];
+        const ShapeInstance& shape = shapes[i];
         if (shape.color.a <= 0.0f) {
             continue;
         }
@@ -112,7 +112,7 @@ void PlanFrame(const std::vector<ShapeInstance> &shapes, const RenderView &view,
         }
     }
     std::stable_sort(plan.transparent.begin(), plan.transparent.end(),
-                     [](const auto &a, const auto &b) { return a.first > b.first; });
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
 }
 
 } // namespace engine::render_internal

@@ -33,17 +33,17 @@ struct FramePlan {
     std::vector<std::pair<float, int>> transparent;
     RenderStats stats;
 
-    static int Count(const std::vector<float> &packed) {
+    static int Count(const std::vector<float>& packed) {
         return static_cast<int>(packed.size()) / kFloatsPerInstance;
     }
 };
 
 // Fills `plan` (reusing its storage) for `shapes` seen from `view`. Shapes with alpha 0 are skipped;
 // shapes with alpha below 1 are see-through and cast no shadow.
-void PlanFrame(const std::vector<ShapeInstance> &shapes, const RenderView &view,
-               const RenderSettings &settings, FramePlan &plan);
+void PlanFrame(const std::vector<ShapeInstance>& shapes, const RenderView& view,
+               const RenderSettings& settings, FramePlan& plan);
 
 // The packed floats of one instance.
-void PackInstance(std::vector<float> &out, const ShapeInstance &shape);
+void PackInstance(std::vector<float>& out, const ShapeInstance& shape);
 
 } // namespace engine::render_internal

@@ -17,7 +17,7 @@ std::string LoadFunctions() {
     return {};
 }
 
-std::string CheckError(const char *what) {
+std::string CheckError(const char* what) {
     const GLenum error = glGetError();
     if (error == GL_NO_ERROR) {
         return {};

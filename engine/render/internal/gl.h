@@ -85,6 +85,6 @@ ENGINE_GL_FUNCTIONS(ENGINE_GL_DECLARE)
 std::string LoadFunctions();
 
 // "" when no error is pending, otherwise "GL error 0x0502 after <what>" (and clears it).
-std::string CheckError(const char *what);
+std::string CheckError(const char* what);
 
 } // namespace engine::gl

@@ -12,7 +12,7 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // Appends a triangle wound outwards: its face normal must agree with the vertices' normals.
-void AddTriangle(MeshData &mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+void AddTriangle(MeshData& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     const Vec3 pa = mesh.vertices[a].position;
     const Vec3 face = glm::cross(mesh.vertices[b].position - pa, mesh.vertices[c].position - pa);
     if (glm::dot(face, face) < 1e-14f) {
@@ -25,12 +25,12 @@ void AddTriangle(MeshData &mesh, std::uint32_t a, std::uint32_t b, std::uint32_t
     mesh.indices.insert(mesh.indices.end(), {a, b, c});
 }
 
-std::uint32_t AddVertex(MeshData &mesh, Vec3 position, Vec3 normal) {
+std::uint32_t AddVertex(MeshData& mesh, Vec3 position, Vec3 normal) {
     mesh.vertices.push_back({position, normal});
     return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
 }
 
-void AddQuad(MeshData &mesh, Vec3 centre, Vec3 u, Vec3 v, Vec3 normal) {
+void AddQuad(MeshData& mesh, Vec3 centre, Vec3 u, Vec3 v, Vec3 normal) {
     const std::uint32_t p0 = AddVertex(mesh, centre - u - v, normal);
     const std::uint32_t p1 = AddVertex(mesh, centre + u - v, normal);
     const std::uint32_t p2 = AddVertex(mesh, centre + u + v, normal);
