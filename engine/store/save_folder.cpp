@@ -1,0 +1,73 @@
+#include "engine/store/save_folder.h"
+
+#include <sys/stat.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+std::filesystem::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+        return home;
+    }
+    if (const passwd* account = getpwuid(getuid()); account != nullptr && account->pw_dir != nullptr) {
+        return account->pw_dir;
+    }
+    return {};
+}
+
+} // namespace
+
+std::filesystem::path DefaultSaveFolder() {
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome != nullptr && dataHome[0] == '/') {
+        return std::filesystem::path(dataHome) / "busgame";
+    }
+    std::filesystem::path home = HomeFolder();
+    if (home.empty()) {
+        return {};
+    }
+    return home / ".local" / "share" / "busgame";
+}
+
+std::filesystem::path ResolveSaveFolder(const std::string& saveDirOption) {
+    return saveDirOption.empty() ? DefaultSaveFolder() : std::filesystem::path(saveDirOption);
+}
+
+bool CreateSaveFolder(const std::filesystem::path& folder, std::string& error) {
+    if (folder.empty()) {
+        error = "no save folder (neither XDG_DATA_HOME nor a home folder is known)";
+        return false;
+    }
+    // Walk down from the root so that every folder we make gets 0700, not the umask's default.
+    std::filesystem::path partial;
+    for (const auto& part : folder.lexically_normal()) {
+        partial /= part;
+        if (part.empty() || part == partial.root_path()) {
+            continue;
+        }
+        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = "cannot create folder " + partial.string() + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0) {
+        error = "cannot reach folder " + folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        error = folder.string() + " is not a folder";
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

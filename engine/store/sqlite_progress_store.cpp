@@ -1,0 +1,455 @@
+#include "engine/store/sqlite_progress_store.h"
+
+#include "engine/log/log.h"
+#include "engine/store/save_folder.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+// Marks the file as this game's progress store ("BUSG"), so that another program's database is
+// told apart from ours even when it happens to have a table of the same name.
+constexpr int kApplicationId = 0x42555347;
+constexpr int kSchemaVersion = 1;
+// How long a write waits for another process (a `busgame store set` beside the game) to finish.
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kCreateSchema = R"sql(
+    CREATE TABLE progress (
+        key   TEXT PRIMARY KEY NOT NULL,
+        type  TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),
+        value NOT NULL
+    ) WITHOUT ROWID;
+)sql";
+// `value` has no declared type on purpose: no affinity, so the text "5" stays text.
+constexpr const char* kUpsert = "INSERT INTO progress (key, type, value) VALUES (?1, ?2, ?3) "
+                                "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM progress";
+
+// Finalizes on scope exit.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool IsPrepared() const { return m_rc == SQLITE_OK; }
+    int PrepareCode() const { return m_rc; }
+    sqlite3_stmt* Get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_rc = SQLITE_OK;
+};
+
+bool MeansNotAStore(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// SQLite's own words: the message of the connection, and the code's text when it adds something.
+std::string Problem(sqlite3* db, int rc) {
+    std::string codeText = sqlite3_errstr(rc);
+    if (db == nullptr) {
+        return codeText;
+    }
+    std::string message = sqlite3_errmsg(db);
+    return message == codeText ? message : message + " (" + codeText + ")";
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+// The one integer a pragma such as `application_id` returns.
+bool ReadPragmaInt(sqlite3* db, const char* sql, int& value, int& rc) {
+    Statement stmt(db, sql);
+    if (!stmt.IsPrepared()) {
+        rc = stmt.PrepareCode();
+        return false;
+    }
+    rc = sqlite3_step(stmt.Get());
+    if (rc != SQLITE_ROW) {
+        return false;
+    }
+    value = sqlite3_column_int(stmt.Get(), 0);
+    rc = SQLITE_OK;
+    return true;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+const char* KindOfColumn(int columnType) {
+    switch (columnType) {
+    case SQLITE_INTEGER:
+        return "an integer";
+    case SQLITE_FLOAT:
+        return "a real number";
+    case SQLITE_TEXT:
+        return "text";
+    case SQLITE_BLOB:
+        return "a blob";
+    default:
+        return "null";
+    }
+}
+
+} // namespace
+
+SqliteProgressStore::SqliteProgressStore(std::filesystem::path path, Log& log)
+    : m_path(std::move(path)), m_log(log), m_values(&log, m_path.string()) {}
+
+SqliteProgressStore::~SqliteProgressStore() { CloseDb(); }
+
+std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::filesystem::path& folder, Log& log) {
+    std::unique_ptr<SqliteProgressStore> store(new SqliteProgressStore(folder / kFileName, log));
+    const std::string path = store->m_path.string();
+
+    std::string problem;
+    if (!CreateSaveFolder(folder, problem)) {
+        log.Error("progress store: [{}] cannot be written ({}); progress is kept in memory only", path, problem);
+        return store;
+    }
+
+    OpenResult result = store->OpenFile(problem);
+    if (result == OpenResult::NotAStore) {
+        store->m_values.Clear();
+        std::string aside;
+        std::string moveProblem;
+        if (!store->MoveAside(aside, moveProblem)) {
+            log.Error("progress store: [{}] is not a progress store ({}) and cannot be moved aside ({}); "
+                      "progress is kept in memory only",
+                      path, problem, moveProblem);
+            return store;
+        }
+        log.Error("progress store: [{}] is not a progress store ({}); moved aside as {}, starting a fresh store",
+                  path, problem, aside);
+        result = store->OpenFile(problem);
+    }
+    if (result != OpenResult::Ready) {
+        if (result == OpenResult::CannotUse && store->ListEntries().empty()) {
+            store->LoadReadOnly(); // a save that can still be read keeps the player's progress on show
+        }
+        log.Error("progress store: [{}] cannot be written ({}); progress is kept in memory only", path, problem);
+    }
+    return store;
+}
+
+SqliteProgressStore::OpenResult SqliteProgressStore::OpenFile(std::string& problem) {
+    // Create the file ourselves: SQLite would make it 0644, and it gives its -wal and -shm files
+    // the permissions of the database file.
+    const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        problem = std::strerror(errno);
+        return OpenResult::CannotUse;
+    }
+    ::close(fd);
+
+    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        problem = Problem(m_db, rc);
+        CloseDb();
+        return OpenResult::CannotUse;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        problem = "the file opens read-only";
+        CloseDb();
+        return OpenResult::CannotUse;
+    }
+
+    OpenResult result = CheckStore(problem);
+    if (result == OpenResult::Ready) {
+        result = LoadRows(m_db, problem);
+    }
+    if (result == OpenResult::Ready) {
+        // WAL: a commit is one append to the log; FULL: it is on the disk before the write returns.
+        Statement wal(m_db, "PRAGMA journal_mode = WAL");
+        rc = wal.IsPrepared() ? sqlite3_step(wal.Get()) : wal.PrepareCode();
+        if (rc != SQLITE_ROW) {
+            problem = Problem(m_db, rc);
+            result = MeansNotAStore(rc) ? OpenResult::NotAStore : OpenResult::CannotUse;
+        } else if (ColumnText(wal.Get(), 0) != "wal") {
+            problem = "cannot switch to WAL mode (journal mode stays " + ColumnText(wal.Get(), 0) + ")";
+            result = OpenResult::CannotUse;
+        }
+    }
+    if (result == OpenResult::Ready) {
+        rc = sqlite3_exec(m_db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_prepare_v3(m_db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr);
+        }
+        if (rc != SQLITE_OK) {
+            problem = Problem(m_db, rc);
+            result = OpenResult::CannotUse;
+        }
+    }
+    if (result != OpenResult::Ready) {
+        CloseDb();
+    }
+    return result;
+}
+
+SqliteProgressStore::OpenResult SqliteProgressStore::CheckStore(std::string& problem) {
+    auto failed = [&](int rc) {
+        problem = Problem(m_db, rc);
+        return MeansNotAStore(rc) ? OpenResult::NotAStore : OpenResult::CannotUse;
+    };
+
+    {
+        Statement check(m_db, "PRAGMA quick_check");
+        if (!check.IsPrepared()) {
+            return failed(check.PrepareCode());
+        }
+        int rc = sqlite3_step(check.Get());
+        if (rc != SQLITE_ROW) {
+            return failed(rc);
+        }
+        if (std::string verdict = ColumnText(check.Get(), 0); verdict != "ok") {
+            problem = "damaged: " + verdict;
+            return OpenResult::NotAStore;
+        }
+    }
+
+    int rc = SQLITE_OK;
+    int objects = 0;
+    int applicationId = 0;
+    int version = 0;
+    if (!ReadPragmaInt(m_db, "SELECT count(*) FROM sqlite_schema", objects, rc) ||
+        !ReadPragmaInt(m_db, "PRAGMA application_id", applicationId, rc) ||
+        !ReadPragmaInt(m_db, "PRAGMA user_version", version, rc)) {
+        return failed(rc);
+    }
+
+    if (objects == 0 && applicationId == 0 && version == 0) {
+        // A new (empty) file: make it a store in one transaction.
+        std::string script = std::string("BEGIN IMMEDIATE;") + kCreateSchema +
+                             "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                             "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+        rc = sqlite3_exec(m_db, script.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            OpenResult result = failed(rc);
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return result;
+        }
+        return OpenResult::Ready;
+    }
+    if (applicationId != kApplicationId) {
+        problem = "another schema: a database of another program (application id " + std::to_string(applicationId) +
+                  ")";
+        return OpenResult::NotAStore;
+    }
+    if (version != kSchemaVersion) {
+        problem = "another schema: version " + std::to_string(version) + ", this game reads version " +
+                  std::to_string(kSchemaVersion);
+        return OpenResult::NotAStore;
+    }
+
+    Statement columns(m_db, "SELECT name FROM pragma_table_info('progress') ORDER BY cid");
+    if (!columns.IsPrepared()) {
+        return failed(columns.PrepareCode());
+    }
+    std::string found;
+    while ((rc = sqlite3_step(columns.Get())) == SQLITE_ROW) {
+        found += (found.empty() ? "" : ", ") + ColumnText(columns.Get(), 0);
+    }
+    if (rc != SQLITE_DONE) {
+        return failed(rc);
+    }
+    if (found != "key, type, value") {
+        problem = "another schema: table progress has columns (" + found + "), expected (key, type, value)";
+        return OpenResult::NotAStore;
+    }
+    return OpenResult::Ready;
+}
+
+SqliteProgressStore::OpenResult SqliteProgressStore::LoadRows(sqlite3* db, std::string& problem) {
+    Statement select(db, kSelectAll);
+    if (!select.IsPrepared()) {
+        problem = Problem(db, select.PrepareCode());
+        return MeansNotAStore(select.PrepareCode()) ? OpenResult::NotAStore : OpenResult::CannotUse;
+    }
+    sqlite3_stmt* row = select.Get();
+    int rc;
+    while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+        const std::string key = ColumnText(row, 0);
+        const std::string type = ColumnText(row, 1);
+        const int column = sqlite3_column_type(row, 2);
+        if (type == "int" && column == SQLITE_INTEGER) {
+            const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+            if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+                m_values.Set(key, static_cast<int>(value));
+                continue;
+            }
+        } else if (type == "float" && (column == SQLITE_FLOAT || column == SQLITE_INTEGER)) {
+            m_values.Set(key, static_cast<float>(sqlite3_column_double(row, 2)));
+            continue;
+        } else if (type == "string" && column == SQLITE_TEXT) {
+            m_values.Set(key, std::string_view(ColumnText(row, 2)));
+            continue;
+        }
+        m_log.Warning("progress store: [{}] key \"{}\": a {} value cannot be {} ({}); the key reads as missing",
+                      m_path.string(), key, type, KindOfColumn(column), ColumnText(row, 2));
+    }
+    if (rc != SQLITE_DONE) {
+        problem = Problem(db, rc);
+        return MeansNotAStore(rc) ? OpenResult::NotAStore : OpenResult::CannotUse;
+    }
+    return OpenResult::Ready;
+}
+
+void SqliteProgressStore::LoadReadOnly() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        std::string problem;
+        if (LoadRows(db, problem) != OpenResult::Ready) {
+            m_values.Clear();
+        }
+    }
+    sqlite3_close(db);
+}
+
+bool SqliteProgressStore::MoveAside(std::string& asideName, std::string& problem) {
+    const std::filesystem::path folder = m_path.parent_path();
+    const std::string base = m_path.filename().string() + ".corrupt-" + UtcStamp();
+    std::filesystem::path aside = folder / base;
+    // Two damaged files in one second: never overwrite the first one kept aside.
+    for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, "-wal")) || Exists(WithSuffix(aside, "-shm")); ++n) {
+        aside = folder / (base + "-" + std::to_string(n));
+    }
+    // SQLite's side files go first and keep their suffix next to the kept copy (so that the copy
+    // still opens with them). A stale -wal left beside the fresh store would be replayed into it.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path side = WithSuffix(m_path, suffix);
+        if (Exists(side) && std::rename(side.c_str(), WithSuffix(aside, suffix).c_str()) != 0) {
+            problem = side.filename().string() + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (std::rename(m_path.c_str(), aside.c_str()) != 0) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    asideName = aside.filename().string();
+    return true;
+}
+
+void SqliteProgressStore::CloseDb() {
+    if (m_upsert != nullptr) {
+        sqlite3_finalize(m_upsert);
+        m_upsert = nullptr;
+    }
+    if (m_db != nullptr) {
+        const int rc = sqlite3_close(m_db);
+        if (rc != SQLITE_OK) {
+            m_log.Error("progress store: [{}] cannot close: {}", m_path.string(), Problem(m_db, rc));
+            sqlite3_close_v2(m_db);
+        }
+        m_db = nullptr;
+    }
+}
+
+void SqliteProgressStore::SetInt(std::string_view key, int value) {
+    m_values.Set(key, value);
+    AfterWrite(key);
+}
+
+void SqliteProgressStore::SetFloat(std::string_view key, float value) {
+    m_values.Set(key, value);
+    AfterWrite(key);
+}
+
+void SqliteProgressStore::SetString(std::string_view key, std::string_view value) {
+    m_values.Set(key, value);
+    AfterWrite(key);
+}
+
+void SqliteProgressStore::AfterWrite(std::string_view key) {
+    if (m_db == nullptr) {
+        return; // running from memory; the failure was logged when the store opened
+    }
+    std::string problem;
+    if (!Save(key, *m_values.Find(key), problem)) {
+        if (m_unsaved.find(key) == m_unsaved.end()) {
+            m_unsaved.emplace(key);
+        }
+        if (!m_writeFailureLogged) {
+            m_writeFailureLogged = true;
+            m_log.Error("progress store: [{}] cannot save \"{}\" ({}); the value is kept in memory and saved "
+                        "again with the next write",
+                        m_path.string(), key, problem);
+        }
+        return;
+    }
+    if (m_unsaved.empty()) {
+        return;
+    }
+    if (auto it = m_unsaved.find(key); it != m_unsaved.end()) {
+        m_unsaved.erase(it);
+    }
+    for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
+        it = Save(*it, *m_values.Find(*it), problem) ? m_unsaved.erase(it) : std::next(it);
+    }
+}
+
+bool SqliteProgressStore::Save(std::string_view key, const ProgressValue& value, std::string& problem) {
+    sqlite3_stmt* stmt = m_upsert;
+    const std::string_view type = ProgressTypeName(TypeOf(value));
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+    switch (TypeOf(value)) {
+    case ProgressType::Int:
+        sqlite3_bind_int(stmt, 3, std::get<int>(value));
+        break;
+    case ProgressType::Float:
+        sqlite3_bind_double(stmt, 3, static_cast<double>(std::get<float>(value)));
+        break;
+    case ProgressType::String: {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        break;
+    }
+    }
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) {
+        problem = Problem(m_db, rc);
+    }
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
+}
+
+} // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// The progress store of the game: one SQLite file in the save folder.
+//
+// - Reads are served from memory; the file is read once, when the store opens.
+// - Every write is committed (WAL mode, synchronous FULL) before the write call returns, so a
+//   crash or a kill loses nothing that a write call has returned from.
+// - The file (and SQLite's -wal and -shm beside it) is created with owner-only permissions.
+// - A file that is not a progress store (garbage, truncated, another schema) is moved aside as
+//   `progress.db.corrupt-<UTC time, e.g. 20261223T061500Z>`, an error naming both files is logged,
+//   and a fresh store starts. Nothing is ever deleted.
+// - A save folder or file that cannot be written keeps the game running from memory (values are
+//   loaded from the file when it can still be read) and logs one error. A write that fails later
+//   (a full disk) logs one error too; the store keeps the value in memory and saves it again with
+//   the next write that succeeds.
+// - A row that a hand edit left with a value of the wrong kind is skipped with a warning.
+
+#include "engine/store/internal/progress_values.h"
+#include "engine/store/progress_store.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class Log;
+
+class SqliteProgressStore final : public ProgressStore {
+public:
+    static constexpr const char* kFileName = "progress.db";
+
+    // Opens the store in `folder` (created with 0700 if missing), or starts a fresh one there.
+    // Never fails: every problem is logged to `log`, which must outlive the store.
+    static std::unique_ptr<SqliteProgressStore> Open(const std::filesystem::path& folder, Log& log);
+
+    ~SqliteProgressStore() override;
+    SqliteProgressStore(const SqliteProgressStore&) = delete;
+    SqliteProgressStore& operator=(const SqliteProgressStore&) = delete;
+
+    int GetInt(std::string_view key) override { return m_values.Get<int>(key); }
+    void SetInt(std::string_view key, int value) override;
+    float GetFloat(std::string_view key) override { return m_values.Get<float>(key); }
+    void SetFloat(std::string_view key, float value) override;
+    std::string GetString(std::string_view key) override { return m_values.Get<std::string>(key); }
+    void SetString(std::string_view key, std::string_view value) override;
+
+    std::vector<ProgressEntry> ListEntries() const override { return m_values.Sorted(); }
+
+    // True while every value written so far is in the file; false when the store runs from
+    // memory or a write has not reached the file yet.
+    bool IsSaving() const { return m_db != nullptr && m_unsaved.empty(); }
+    const std::filesystem::path& FilePath() const { return m_path; }
+
+private:
+    enum class OpenResult { Ready, NotAStore, CannotUse };
+
+    SqliteProgressStore(std::filesystem::path path, Log& log);
+
+    OpenResult OpenFile(std::string& problem);
+    OpenResult CheckStore(std::string& problem);
+    OpenResult LoadRows(sqlite3* db, std::string& problem);
+    bool MoveAside(std::string& asideName, std::string& problem);
+    void LoadReadOnly();
+    void CloseDb();
+
+    // Writes the key's current in-memory value to the file.
+    // Writes the value to the file; on failure returns false with the reason in `problem`.
+    bool Save(std::string_view key, const ProgressValue& value, std::string& problem);
+    void AfterWrite(std::string_view key);
+
+    std::filesystem::path m_path;
+    Log& m_log;
+    internal::ProgressValues m_values;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;
+    internal::StringSet m_unsaved; // keys whose last write has not reached the file
+    bool m_writeFailureLogged = false;
+};
+
+} // namespace engine
