@@ -6,8 +6,10 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -37,6 +39,8 @@ constexpr const char* kCreateSchema = R"sql(
 // `value` has no declared type on purpose: no affinity, so the text "5" stays text.
 constexpr const char* kUpsert = "INSERT INTO progress (key, type, value) VALUES (?1, ?2, ?3) "
                                 "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+// A float that is not a number is kept as this text.
+constexpr const char* kNotANumber = "nan";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM progress";
 
 // Finalizes on scope exit.
@@ -112,6 +116,15 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
     return result;
 }
 
+std::string ValueForLog(sqlite3_stmt* stmt, int column) {
+    if (sqlite3_column_type(stmt, column) == SQLITE_BLOB) {
+        return std::to_string(sqlite3_column_bytes(stmt, column)) + " bytes";
+    }
+    std::string text = ColumnText(stmt, column);
+    constexpr std::size_t kShown = 60;
+    return text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+}
+
 const char* KindOfColumn(int columnType) {
     switch (columnType) {
     case SQLITE_INTEGER:
@@ -176,7 +189,11 @@ SqliteProgressStore::OpenResult SqliteProgressStore::OpenFile(std::string& probl
         problem = std::strerror(errno);
         return OpenResult::CannotUse;
     }
+    const bool looksLikeAStore = CheckHeader(fd, problem);
     ::close(fd);
+    if (!looksLikeAStore) {
+        return OpenResult::NotAStore;
+    }
 
     int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
@@ -224,6 +241,44 @@ SqliteProgressStore::OpenResult SqliteProgressStore::OpenFile(std::string& probl
     return result;
 }
 
+bool SqliteProgressStore::CheckHeader(int fd, std::string& problem) const {
+    // Judged before SQLite sees the file: SQLite deletes the -wal beside a main file shorter than
+    // a page, and that log may hold the only copy of the player's last writes.
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    const std::filesystem::path wal = WithSuffix(m_path, "-wal");
+    std::error_code ec;
+    if (size == 0) {
+        if (Exists(wal) && std::filesystem::file_size(wal, ec) > 0) {
+            problem = "an empty file beside a write-ahead log";
+            return false;
+        }
+        return true; // a new store
+    }
+    unsigned char header[100] = {};
+    const ssize_t got = pread(fd, header, sizeof header, 0);
+    static constexpr char kMagic[] = "SQLite format 3"; // with its terminating zero: 16 bytes
+    if (got < 16 || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        problem = "not an SQLite database: no SQLite header";
+        return false;
+    }
+    const std::uint64_t pageSize = header[16] == 0 && header[17] == 1 ? 65536u : (header[16] << 8 | header[17]);
+    if (got < static_cast<ssize_t>(sizeof header) || pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+        problem = "truncated or damaged header (" + std::to_string(size) + " bytes)";
+        return false;
+    }
+    if (size % pageSize != 0) {
+        problem = "truncated: " + std::to_string(size) + " bytes is not a whole number of " +
+                  std::to_string(pageSize) + "-byte pages";
+        return false;
+    }
+    return true;
+}
+
 SqliteProgressStore::OpenResult SqliteProgressStore::CheckStore(std::string& problem) {
     auto failed = [&](int rc) {
         problem = Problem(m_db, rc);
@@ -240,6 +295,11 @@ SqliteProgressStore::OpenResult SqliteProgressStore::CheckStore(std::string& pro
             return failed(rc);
         }
         if (std::string verdict = ColumnText(check.Get(), 0); verdict != "ok") {
+            // The check's findings, on one line, the first few of them.
+            for (int more = 0; more < 3 && sqlite3_step(check.Get()) == SQLITE_ROW; ++more) {
+                verdict += "; " + ColumnText(check.Get(), 0);
+            }
+            std::replace(verdict.begin(), verdict.end(), '\n', ' ');
             problem = "damaged: " + verdict;
             return OpenResult::NotAStore;
         }
@@ -318,12 +378,16 @@ SqliteProgressStore::OpenResult SqliteProgressStore::LoadRows(sqlite3* db, std::
         } else if (type == "float" && (column == SQLITE_FLOAT || column == SQLITE_INTEGER)) {
             m_values.Set(key, static_cast<float>(sqlite3_column_double(row, 2)));
             continue;
+        } else if (type == "float" && column == SQLITE_TEXT && ColumnText(row, 2) == kNotANumber) {
+            m_values.Set(key, std::numeric_limits<float>::quiet_NaN());
+            continue;
         } else if (type == "string" && column == SQLITE_TEXT) {
             m_values.Set(key, std::string_view(ColumnText(row, 2)));
             continue;
         }
-        m_log.Warning("progress store: [{}] key \"{}\": a {} value cannot be {} ({}); the key reads as missing",
-                      m_path.string(), key, type, KindOfColumn(column), ColumnText(row, 2));
+        m_log.Warning("progress store: [{}] key \"{}\": stored as {} but the value is {} ({}); the key reads as "
+                      "missing",
+                      m_path.string(), key, type, KindOfColumn(column), ValueForLog(row, 2));
     }
     if (rc != SQLITE_DONE) {
         problem = Problem(db, rc);
@@ -436,7 +500,11 @@ bool SqliteProgressStore::Save(std::string_view key, const ProgressValue& value,
         sqlite3_bind_int(stmt, 3, std::get<int>(value));
         break;
     case ProgressType::Float:
-        sqlite3_bind_double(stmt, 3, static_cast<double>(std::get<float>(value)));
+        if (const float number = std::get<float>(value); std::isnan(number)) {
+            sqlite3_bind_text(stmt, 3, kNotANumber, -1, SQLITE_STATIC); // SQLite turns a NaN into NULL
+        } else {
+            sqlite3_bind_double(stmt, 3, static_cast<double>(number));
+        }
         break;
     case ProgressType::String: {
         const std::string& text = std::get<std::string>(value);
