@@ -1,0 +1,151 @@
+#pragma once
+// The progress keys: every key the game keeps in the progress store, with its type, and the rules
+// on them that several parts of the game share. The key literals are the save format: a renamed
+// key is a player's progress lost.
+//
+// Every key reads 0, 0.0 or the empty string while it is missing, and the game cannot tell a
+// stored zero from a missing key; the readers treat both alike. Coins never wrap: additions to a
+// coin key stop at the largest 32-bit value (and subtractions at the smallest).
+
+#include "engine/store/progress_store.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace progress {
+
+// The current game.
+inline constexpr std::string_view kLevelSelected = "LevelSelected";       // int: chosen level, 0-based
+inline constexpr std::string_view kLevelUnlocked = "LevelUnlocked";       // int: highest playable level
+inline constexpr std::string_view kTotalCoins = "TotalCoins";             // int: the coin balance
+inline constexpr std::string_view kCarNo = "CarNo";                       // int: the bus the level loads
+inline constexpr std::string_view kBuyPrefix = "Buy";                     // int: + bus number, see BuyKey
+inline constexpr std::string_view kVolume = "Volume";                     // float: master volume, 0 to 1
+inline constexpr std::string_view kCoins = "Coins";                       // int: +50 per ad reward
+inline constexpr std::string_view kIsFirstLaunch = "IsFirstLaunch";       // int: 1 after the first start
+inline constexpr std::string_view kNotificationTime = "NotificationTime"; // string: reminder clock start
+// The classic level set.
+inline constexpr std::string_view kNext = "Next";         // int: 1 = list menu opens behind a short overlay
+inline constexpr std::string_view kSteering = "Steering"; // int: 1 steering wheel, 2 touch
+inline constexpr std::string_view kLevel = "Level";       // int: chosen classic level, 1-based
+// "Level" + k: unlock flag of classic level k (1 = unlocked); index k - 1.
+inline constexpr std::array<std::string_view, 24> kLevelFlags = {
+    "Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7", "Level8",
+    "Level9", "Level10", "Level11", "Level12", "Level13", "Level14", "Level15", "Level16",
+    "Level17", "Level18", "Level19", "Level20", "Level21", "Level22", "Level23", "Level24"};
+// "FS" + k: lit stars of classic level k (1 to 3; any other value lights none); index k - 1.
+inline constexpr std::array<std::string_view, 20> kStarCounts = {
+    "FS1", "FS2", "FS3", "FS4", "FS5", "FS6", "FS7", "FS8", "FS9", "FS10",
+    "FS11", "FS12", "FS13", "FS14", "FS15", "FS16", "FS17", "FS18", "FS19", "FS20"};
+
+struct KeyInfo {
+    std::string_view key;
+    engine::ProgressType type = engine::ProgressType::Int;
+};
+
+// Every fixed key with its type, current game first. The "Buy" family has no end, so it is
+// not listed here; see BuyKey.
+inline constexpr auto kKeys = [] {
+    using engine::ProgressType;
+    constexpr KeyInfo fixed[] = {
+        {kLevelSelected, ProgressType::Int}, {kLevelUnlocked, ProgressType::Int},
+        {kTotalCoins, ProgressType::Int},    {kCarNo, ProgressType::Int},
+        {kVolume, ProgressType::Float},      {kCoins, ProgressType::Int},
+        {kIsFirstLaunch, ProgressType::Int}, {kNotificationTime, ProgressType::String},
+        {kNext, ProgressType::Int},          {kSteering, ProgressType::Int},
+        {kLevel, ProgressType::Int},
+    };
+    std::array<KeyInfo, std::size(fixed) + kLevelFlags.size() + kStarCounts.size()> keys{};
+    std::size_t n = 0;
+    for (const KeyInfo& key : fixed) {
+        keys[n++] = key;
+    }
+    for (std::string_view key : kLevelFlags) {
+        keys[n++] = {key, ProgressType::Int};
+    }
+    for (std::string_view key : kStarCounts) {
+        keys[n++] = {key, ProgressType::Int};
+    }
+    return keys;
+}();
+
+// "Buy" followed by the bus number in decimal, no sign, no leading zeros: BuyKey(3) == "Buy3".
+// `bus` must not be negative.
+std::string BuyKey(int bus);
+
+// Typed accessors; a missing key reads as the type's zero.
+int LevelSelected(engine::ProgressStore& store);
+void SetLevelSelected(engine::ProgressStore& store, int level);
+int LevelUnlocked(engine::ProgressStore& store);
+void SetLevelUnlocked(engine::ProgressStore& store, int level);
+int TotalCoins(engine::ProgressStore& store);
+void SetTotalCoins(engine::ProgressStore& store, int coins);
+int CarNo(engine::ProgressStore& store);
+void SetCarNo(engine::ProgressStore& store, int bus);
+// The raw purchase flag of `bus`; any value but 0 counts as bought.
+int BuyFlag(engine::ProgressStore& store, int bus);
+// Bus 0 is free and always owned, whatever its flag holds; bus k is owned when its flag is not 0.
+bool IsBusBought(engine::ProgressStore& store, int bus);
+// Writes the flag of `bus` as 1.
+void SetBusBought(engine::ProgressStore& store, int bus);
+float Volume(engine::ProgressStore& store);
+void SetVolume(engine::ProgressStore& store, float volume);
+int Coins(engine::ProgressStore& store);
+void SetCoins(engine::ProgressStore& store, int coins);
+int IsFirstLaunch(engine::ProgressStore& store);
+void SetIsFirstLaunch(engine::ProgressStore& store, int value);
+std::string NotificationTime(engine::ProgressStore& store);
+void SetNotificationTime(engine::ProgressStore& store, std::string_view moment);
+int Next(engine::ProgressStore& store);
+void SetNext(engine::ProgressStore& store, int value);
+int Steering(engine::ProgressStore& store);
+void SetSteering(engine::ProgressStore& store, int choice);
+int Level(engine::ProgressStore& store);
+void SetLevel(engine::ProgressStore& store, int level);
+// Classic level `level` (1 to 24) / star row `level` (1 to 20); outside the range is a misuse.
+int LevelFlag(engine::ProgressStore& store, int level);
+int StarCount(engine::ProgressStore& store, int level);
+
+// Unlock rule, at level completion: with L = "LevelSelected" and U = "LevelUnlocked" (signed),
+// when L >= U and L < levelCount, U becomes L + 1; otherwise U stays. Returns the new U.
+int UnlockedAfterCompletion(int levelSelected, int levelUnlocked, int levelCount);
+// Reads both keys, applies the rule and writes "LevelUnlocked" when it changes; true if written.
+bool ApplyUnlockRule(engine::ProgressStore& store, int levelCount);
+
+// Lock display: the front end makes the level button at list index `index` usable when
+// 1 <= index <= levelUnlocked. Index 0 is never touched (it stays as the scene has it, playable),
+// so this is false for it.
+bool IsLevelButtonUnlocked(int index, int levelUnlocked);
+
+// Coins paid for completing the level at index `levelSelected`: 5 x levelSelected + 5 (5 for the
+// first level, 5 x n for the n-th), held inside the 32-bit range.
+int LevelReward(int levelSelected);
+
+// value + amount, held inside the 32-bit range: coins never wrap.
+int SaturatingAdd(int value, std::int64_t amount);
+// Reads the int `key`, adds `amount` (saturating) and writes the sum; returns it.
+int AddCoinsSaturating(engine::ProgressStore& store, std::string_view key, std::int64_t amount);
+
+// Bus purchase: when `bus` is not owned yet and "TotalCoins" is at least `price`, "Buy" + bus
+// becomes 1 and "TotalCoins" the balance minus the price; true when bought. Otherwise nothing is
+// written. The flag is written first: a crash between the two writes never costs coins.
+bool TryBuyBus(engine::ProgressStore& store, int bus, int price);
+
+// What the front end does with the master volume at start.
+struct VolumeAtStart {
+    float masterVolume = 1.0f;
+    bool setSlider = false; // the slider takes masterVolume; otherwise it keeps its editor value
+};
+// A stored "Volume" other than exactly 0.0 sets the master volume and the slider; 0.0 (also what
+// a missing key reads, so it means 'never set') gives full volume and leaves the slider alone.
+VolumeAtStart MasterVolumeAtStart(float storedVolume);
+VolumeAtStart RestoreMasterVolume(engine::ProgressStore& store);
+
+// Stars a classic star count lights: 1, 2 or 3; any other value lights none.
+int LitStars(int starCount);
+
+} // namespace progress
