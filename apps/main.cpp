@@ -1,12 +1,16 @@
 // busgame: the program players and testers run.
 // Reads top to bottom: parse the command line, initialise the world, loop, shut down.
 
+#include "apps/store_command.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
+#include "engine/store/save_folder.h"
+#include "engine/store/sqlite_progress_store.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -22,6 +26,8 @@ struct Options {
 int RunHeadless(const Options& options) {
     engine::World world;
     world.Logger().AddSink(engine::Log::MakeConsoleSink());
+    world.Provide<engine::ProgressStore>(
+        engine::SqliteProgressStore::Open(engine::ResolveSaveFolder(options.saveDir), world.Logger()));
     for (int frame = 0; (options.frames == 0 || frame < options.frames) && !world.IsQuitRequested(); ++frame) {
         world.Step();
         if (options.frames == 0 && world.ActiveScene().Roots().empty() && frame > 0) {
@@ -42,7 +48,11 @@ int main(int argc, char** argv) {
     app.add_option("--data", options.dataDir, "The data folder to run on")->capture_default_str();
     app.add_option("--save-dir", options.saveDir, "The folder of the save file");
     app.add_option("--build", options.build, "The build to play: current or classic")->capture_default_str();
+    const auto storeCommand = AddStoreCommand(app);
     CLI11_PARSE(app, argc, argv);
+    if (storeCommand->IsChosen()) {
+        return storeCommand->Run(options.saveDir, std::cout, std::cerr);
+    }
 
     return RunHeadless(options);
 }

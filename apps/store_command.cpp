@@ -1,0 +1,187 @@
+#include "apps/store_command.h"
+
+#include "engine/log/log.h"
+#include "engine/store/save_folder.h"
+#include "engine/store/sqlite_progress_store.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <system_error>
+#include <variant>
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitNotFound = 1;
+constexpr int kExitBadValue = 2;
+
+// The store's log lines, marked "warning:" / "error:", on the command's error stream.
+class StreamSink final : public engine::LogSink {
+public:
+    explicit StreamSink(std::ostream& stream) : m_stream(stream) {}
+    void Write(const engine::LogLine&, std::string_view formatted) override { m_stream << formatted << '\n'; }
+
+private:
+    std::ostream& m_stream;
+};
+
+// One entry stays on one line: backslash, tab, newline and other control bytes are escaped.
+std::string Escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+                out += hex;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out;
+}
+
+// The shortest text that reads back as the same float (what `set float` parses).
+std::string FloatText(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+std::string ValueText(const engine::ProgressValue& value) {
+    switch (engine::TypeOf(value)) {
+    case engine::ProgressType::Int:
+        return std::to_string(std::get<int>(value));
+    case engine::ProgressType::Float:
+        return FloatText(std::get<float>(value));
+    case engine::ProgressType::String:
+        break;
+    }
+    return std::get<std::string>(value);
+}
+
+template <class T>
+std::optional<T> ParseNumber(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+StoreCommand::StoreCommand(CLI::App& app) {
+    m_store = app.add_subcommand("store", "Look at or change the progress store (the save file)");
+    m_store->require_subcommand(1);
+    const std::string saveDirHelp =
+        "The folder of the save file (default: $XDG_DATA_HOME/busgame, else ~/.local/share/busgame)";
+    m_store->add_option("--save-dir", m_saveDir, saveDirHelp);
+
+    m_list = m_store->add_subcommand("list", "Print every key, one a line: KEY<TAB>TYPE<TAB>VALUE, sorted by key. "
+                                             "Tabs, newlines and backslashes in keys and strings are escaped");
+    m_list->add_option("--save-dir", m_saveDir, saveDirHelp);
+
+    m_get = m_store->add_subcommand("get", "Print the value of KEY as stored. A key that is not stored prints "
+                                           "nothing and exits 1 with \"no key KEY\" on standard error");
+    m_get->add_option("KEY", m_key, "The key, exactly (case included)")->required();
+    m_get->add_option("--save-dir", m_saveDir, saveDirHelp);
+
+    m_set = m_store->add_subcommand("set", "Store VALUE under KEY as an int (32-bit), a float or a string. "
+                                           "A value that does not parse exits 2 and writes nothing. For a "
+                                           "value that starts with -, give --save-dir first, then -- and "
+                                           "TYPE KEY VALUE");
+    m_set->add_option("TYPE", m_type, "int, float or string")->required();
+    m_set->add_option("KEY", m_key, "The key, exactly (case included)")->required();
+    m_set->add_option("VALUE", m_value, "The value")->required();
+    m_set->add_option("--save-dir", m_saveDir, saveDirHelp);
+}
+
+bool StoreCommand::IsChosen() const { return m_store->parsed(); }
+
+int StoreCommand::Run(const std::string& programSaveDir, std::ostream& out, std::ostream& err) const {
+    std::optional<int> intValue;
+    std::optional<float> floatValue;
+    if (m_set->parsed()) {
+        // Judged before the store opens: a bad value writes nothing.
+        if (m_type == "int") {
+            intValue = ParseNumber<int>(m_value);
+        } else if (m_type == "float") {
+            floatValue = ParseNumber<float>(m_value);
+        } else if (m_type != "string") {
+            err << "error: unknown type \"" << m_type << "\": expected int, float or string\n";
+            return kExitBadValue;
+        }
+        if ((m_type == "int" && !intValue) || (m_type == "float" && !floatValue)) {
+            err << "error: \"" << m_value << "\" is not " << (m_type == "int" ? "a 32-bit integer" : "a float")
+                << "; nothing written\n";
+            return kExitBadValue;
+        }
+    }
+
+    engine::Log log;
+    log.AddSink(std::make_shared<StreamSink>(err));
+    const auto store = engine::SqliteProgressStore::Open(
+        engine::ResolveSaveFolder(m_saveDir.empty() ? programSaveDir : m_saveDir), log);
+    int code = kExitDone;
+    if (m_list->parsed()) {
+        code = List(*store, out);
+    } else if (m_get->parsed()) {
+        code = Get(*store, out, err);
+    } else if (intValue) {
+        store->SetInt(m_key, *intValue);
+    } else if (floatValue) {
+        store->SetFloat(m_key, *floatValue);
+    } else {
+        store->SetString(m_key, m_value);
+    }
+    if (!store->IsSaving()) {
+        err << "error: the save at " << store->FilePath().string() << " cannot be used"
+            << (m_set->parsed() ? "; the value was not saved\n" : "\n");
+        return kExitNotFound;
+    }
+    return code;
+}
+
+int StoreCommand::List(engine::SqliteProgressStore& store, std::ostream& out) const {
+    for (const auto& entry : store.ListEntries()) {
+        out << Escaped(entry.key) << '\t' << engine::ProgressTypeName(engine::TypeOf(entry.value)) << '\t'
+            << Escaped(ValueText(entry.value)) << '\n';
+    }
+    return kExitDone;
+}
+
+int StoreCommand::Get(engine::SqliteProgressStore& store, std::ostream& out, std::ostream& err) const {
+    for (const auto& entry : store.ListEntries()) {
+        if (entry.key == m_key) {
+            out << ValueText(entry.value) << '\n';
+            return kExitDone;
+        }
+    }
+    err << "no key " << m_key << '\n';
+    return kExitNotFound;
+}
+
+std::unique_ptr<StoreCommand> AddStoreCommand(CLI::App& app) { return std::make_unique<StoreCommand>(app); }

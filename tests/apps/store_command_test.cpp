@@ -1,0 +1,146 @@
+#include "apps/store_command.h"
+
+#include "engine/log/log.h"
+#include "engine/store/sqlite_progress_store.h"
+#include "tests/support/temp_folder.h"
+
+#include <CLI/CLI.hpp>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class StoreCommandTest : public ::testing::Test {
+protected:
+    // Parses `args` (after the program name) as the program does and runs the store command.
+    Outcome Run(std::vector<std::string> args, const std::string& programSaveDir = "") {
+        CLI::App app{"busgame"};
+        std::string saveDir;
+        app.add_option("--save-dir", saveDir);
+        auto command = AddStoreCommand(app);
+        std::reverse(args.begin(), args.end()); // CLI11 takes them last first
+        app.parse(args);
+        EXPECT_TRUE(command->IsChosen());
+        std::ostringstream out, err;
+        Outcome outcome;
+        outcome.code = command->Run(saveDir.empty() ? programSaveDir : saveDir, out, err);
+        outcome.out = out.str();
+        outcome.err = err.str();
+        return outcome;
+    }
+    std::string Dir() const { return folder.Path().string(); }
+
+    enginetest::TempFolder folder;
+};
+
+TEST_F(StoreCommandTest, SetThenListSortedByKeyAndGet) {
+    EXPECT_EQ(Run({"store", "set", "int", "TotalCoins", "-5", "--save-dir", Dir()}).code, 0);
+    EXPECT_EQ(Run({"store", "set", "float", "Volume", "0.1", "--save-dir", Dir()}).code, 0);
+    EXPECT_EQ(Run({"store", "set", "string", "NotificationTime", "a\tb\nc\\d", "--save-dir", Dir()}).code, 0);
+    EXPECT_EQ(Run({"store", "set", "string", "Empty", "", "--save-dir", Dir()}).code, 0);
+    EXPECT_EQ(Run({"store", "set", "int", "Buy10", "1", "--save-dir", Dir()}).code, 0);
+    EXPECT_EQ(Run({"store", "set", "int", "Buy10", "2", "--save-dir", Dir()}).code, 0) << "set replaces";
+
+    const Outcome list = Run({"store", "list", "--save-dir", Dir()});
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out, "Buy10\tint\t2\n"
+                        "Empty\tstring\t\n"
+                        "NotificationTime\tstring\ta\\tb\\nc\\\\d\n"
+                        "TotalCoins\tint\t-5\n"
+                        "Volume\tfloat\t0.1\n");
+    EXPECT_EQ(list.err, "");
+
+    EXPECT_EQ(Run({"store", "get", "Volume", "--save-dir", Dir()}).out, "0.1\n");
+    EXPECT_EQ(Run({"store", "get", "NotificationTime", "--save-dir", Dir()}).out, "a\tb\nc\\d\n") << "as stored";
+
+    // The game reads what the tool wrote, with the types it wrote.
+    engine::Log log;
+    auto store = engine::SqliteProgressStore::Open(folder.Path(), log);
+    EXPECT_EQ(store->GetInt("TotalCoins"), -5);
+    EXPECT_EQ(store->GetFloat("Volume"), 0.1f);
+}
+
+TEST_F(StoreCommandTest, AKeyThatIsNotStoredExitsOne) {
+    Run({"store", "set", "int", "TotalCoins", "0", "--save-dir", Dir()});
+    const Outcome get = Run({"store", "get", "totalcoins", "--save-dir", Dir()});
+    EXPECT_EQ(get.code, 1);
+    EXPECT_EQ(get.out, "");
+    EXPECT_EQ(get.err, "no key totalcoins\n");
+    EXPECT_EQ(Run({"store", "get", "TotalCoins", "--save-dir", Dir()}).out, "0\n") << "a stored 0 is a key";
+}
+
+TEST_F(StoreCommandTest, AValueThatDoesNotParseExitsTwoAndWritesNothing) {
+    const std::vector<std::vector<std::string>> rows = {
+        {"int", "1.5"},        {"int", "abc"},  {"int", "2147483648"}, // one past the largest 32-bit value
+        {"int", ""},           {"int", "+3"},   {"int", " 3"},
+        {"float", "loud"},     {"float", "1e50"}, // beyond a float
+        {"float", "0.5x"},     {"bool", "1"},
+    };
+    const std::filesystem::path saves = folder / "saves";
+    for (const auto& row : rows) {
+        const Outcome outcome = Run({"store", "set", row[0], "Key", row[1], "--save-dir", saves.string()});
+        EXPECT_EQ(outcome.code, 2) << row[0] << " " << row[1];
+        EXPECT_NE(outcome.err.find("error: "), std::string::npos) << outcome.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(saves)) << "nothing was opened, so nothing was written";
+    EXPECT_EQ(Run({"store", "set", "int", "Key", "-2147483648", "--save-dir", saves.string()}).code, 0);
+}
+
+TEST_F(StoreCommandTest, TheProgramsSaveDirServesWhenTheCommandHasNone) {
+    EXPECT_EQ(Run({"--save-dir", Dir(), "store", "set", "int", "Level", "3"}).code, 0);
+    EXPECT_EQ(Run({"store", "get", "Level"}, Dir()).out, "3\n");
+}
+
+TEST_F(StoreCommandTest, ASaveThatCannotBeUsedExitsOneAndSaysWhy) {
+    std::FILE* file = std::fopen((folder / "file").c_str(), "w");
+    std::fclose(file);
+    const std::string bad = (folder / "file" / "busgame").string();
+    const Outcome set = Run({"store", "set", "int", "TotalCoins", "5", "--save-dir", bad});
+    EXPECT_EQ(set.code, 1);
+    EXPECT_NE(set.err.find("error: progress store: [" + bad + "/progress.db] cannot be written"), std::string::npos)
+        << set.err;
+    EXPECT_NE(set.err.find("the value was not saved"), std::string::npos) << set.err;
+    EXPECT_EQ(Run({"store", "list", "--save-dir", bad}).code, 1);
+}
+
+#ifdef BUSGAME_PROGRAM
+// Through the program itself: its command line reaches the command and its exit code comes back.
+Outcome RunProgram(const std::string& arguments) {
+    Outcome outcome;
+    std::FILE* pipe = popen((std::string(BUSGAME_PROGRAM) + " " + arguments + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot start " << BUSGAME_PROGRAM;
+        return outcome;
+    }
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        outcome.out += buffer;
+    }
+    const int status = pclose(pipe);
+    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+TEST_F(StoreCommandTest, TheProgramRunsTheStoreCommand) {
+    EXPECT_EQ(RunProgram("store set int TotalCoins 5000 --save-dir " + Dir()).code, 0);
+    EXPECT_EQ(RunProgram("--save-dir " + Dir() + " store list").out, "TotalCoins\tint\t5000\n");
+    EXPECT_EQ(RunProgram("store get Missing --save-dir " + Dir()).code, 1);
+    EXPECT_EQ(RunProgram("store set int TotalCoins lots --save-dir " + Dir()).code, 2);
+}
+#endif
+
+} // namespace
