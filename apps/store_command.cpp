@@ -100,12 +100,14 @@ StoreCommand::StoreCommand(CLI::App& app) {
         "The folder of the save file (default: $XDG_DATA_HOME/busgame, else ~/.local/share/busgame)";
     m_store->add_option("--save-dir", m_saveDir, saveDirHelp);
 
-    m_list = m_store->add_subcommand("list", "Print every key, one a line: KEY<TAB>TYPE<TAB>VALUE, sorted by key. "
-                                             "Tabs, newlines and backslashes in keys and strings are escaped");
+    m_list =
+        m_store->add_subcommand("list", "Print every key, one a line: KEY<TAB>TYPE<TAB>VALUE, sorted by key. "
+                                        "Tabs, newlines and backslashes in keys and strings are escaped");
     m_list->add_option("--save-dir", m_saveDir, saveDirHelp);
 
-    m_get = m_store->add_subcommand("get", "Print the value of KEY as stored. A key that is not stored prints "
-                                           "nothing and exits 1 with \"no key KEY\" on standard error");
+    m_get =
+        m_store->add_subcommand("get", "Print the value of KEY as stored. A key that is not stored prints "
+                                       "nothing and exits 1 with \"no key KEY\" on standard error");
     m_get->add_option("KEY", m_key, "The key, exactly (case included)")->required();
     m_get->add_option("--save-dir", m_saveDir, saveDirHelp);
 
@@ -119,7 +121,9 @@ StoreCommand::StoreCommand(CLI::App& app) {
     m_set->add_option("--save-dir", m_saveDir, saveDirHelp);
 }
 
-bool StoreCommand::IsChosen() const { return m_store->parsed(); }
+bool StoreCommand::IsChosen() const {
+    return m_store->parsed();
+}
 
 int StoreCommand::Run(const std::string& programSaveDir, std::ostream& out, std::ostream& err) const {
     std::optional<int> intValue;
@@ -135,8 +139,8 @@ int StoreCommand::Run(const std::string& programSaveDir, std::ostream& out, std:
             return kExitBadValue;
         }
         if ((m_type == "int" && !intValue) || (m_type == "float" && !floatValue)) {
-            err << "error: \"" << m_value << "\" is not " << (m_type == "int" ? "a 32-bit integer" : "a float")
-                << "; nothing written\n";
+            err << "error: \"" << m_value << "\" is not "
+                << (m_type == "int" ? "a 32-bit integer" : "a float") << "; nothing written\n";
             return kExitBadValue;
         }
     }
@@ -184,4 +188,6 @@ int StoreCommand::Get(engine::SqliteProgressStore& store, std::ostream& out, std
     return kExitNotFound;
 }
 
-std::unique_ptr<StoreCommand> AddStoreCommand(CLI::App& app) { return std::make_unique<StoreCommand>(app); }
+std::unique_ptr<StoreCommand> AddStoreCommand(CLI::App& app) {
+    return std::make_unique<StoreCommand>(app);
+}

@@ -27,7 +27,7 @@ constexpr std::string_view kKey = "TotalCoins";
 
 // The keys a save holds: the fixed keys of the game, the classic flags and stars, bought buses.
 std::vector<std::string> SaveKeys() {
-    std::vector<std::string> keys = {"LevelSelected", "LevelUnlocked", "TotalCoins", "CarNo",  "Coins",
+    std::vector<std::string> keys = {"LevelSelected", "LevelUnlocked", "TotalCoins", "CarNo", "Coins",
                                      "IsFirstLaunch", "Next",          "Steering",   "Level"};
     for (int k = 1; k <= 24; ++k) {
         keys.push_back("Level" + std::to_string(k));
@@ -114,10 +114,12 @@ void BM_RawSqliteUpsert(benchmark::State& state) {
     const std::string path = (folder.Path() / "raw.db").string();
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
-    const char* setup = "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
-                        "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL,"
-                        " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), value NOT NULL) WITHOUT ROWID;";
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK || sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
+    const char* setup =
+        "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+        "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL,"
+        " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), value NOT NULL) WITHOUT ROWID;";
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db,
                            "INSERT INTO progress (key, type, value) VALUES (?1, ?2, ?3) "
                            "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",

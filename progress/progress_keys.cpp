@@ -16,33 +16,81 @@ std::string BuyKey(int bus) {
     return key;
 }
 
-int LevelSelected(engine::ProgressStore& store) { return store.GetInt(kLevelSelected); }
-void SetLevelSelected(engine::ProgressStore& store, int level) { store.SetInt(kLevelSelected, level); }
-int LevelUnlocked(engine::ProgressStore& store) { return store.GetInt(kLevelUnlocked); }
-void SetLevelUnlocked(engine::ProgressStore& store, int level) { store.SetInt(kLevelUnlocked, level); }
-int TotalCoins(engine::ProgressStore& store) { return store.GetInt(kTotalCoins); }
-void SetTotalCoins(engine::ProgressStore& store, int coins) { store.SetInt(kTotalCoins, coins); }
-int CarNo(engine::ProgressStore& store) { return store.GetInt(kCarNo); }
-void SetCarNo(engine::ProgressStore& store, int bus) { store.SetInt(kCarNo, bus); }
-int BuyFlag(engine::ProgressStore& store, int bus) { return store.GetInt(BuyKey(bus)); }
-bool IsBusBought(engine::ProgressStore& store, int bus) { return bus == 0 || BuyFlag(store, bus) != 0; }
-void SetBusBought(engine::ProgressStore& store, int bus) { store.SetInt(BuyKey(bus), 1); }
-float Volume(engine::ProgressStore& store) { return store.GetFloat(kVolume); }
-void SetVolume(engine::ProgressStore& store, float volume) { store.SetFloat(kVolume, volume); }
-int Coins(engine::ProgressStore& store) { return store.GetInt(kCoins); }
-void SetCoins(engine::ProgressStore& store, int coins) { store.SetInt(kCoins, coins); }
-int IsFirstLaunch(engine::ProgressStore& store) { return store.GetInt(kIsFirstLaunch); }
-void SetIsFirstLaunch(engine::ProgressStore& store, int value) { store.SetInt(kIsFirstLaunch, value); }
-std::string NotificationTime(engine::ProgressStore& store) { return store.GetString(kNotificationTime); }
+int LevelSelected(engine::ProgressStore& store) {
+    return store.GetInt(kLevelSelected);
+}
+void SetLevelSelected(engine::ProgressStore& store, int level) {
+    store.SetInt(kLevelSelected, level);
+}
+int LevelUnlocked(engine::ProgressStore& store) {
+    return store.GetInt(kLevelUnlocked);
+}
+void SetLevelUnlocked(engine::ProgressStore& store, int level) {
+    store.SetInt(kLevelUnlocked, level);
+}
+int TotalCoins(engine::ProgressStore& store) {
+    return store.GetInt(kTotalCoins);
+}
+void SetTotalCoins(engine::ProgressStore& store, int coins) {
+    store.SetInt(kTotalCoins, coins);
+}
+int CarNo(engine::ProgressStore& store) {
+    return store.GetInt(kCarNo);
+}
+void SetCarNo(engine::ProgressStore& store, int bus) {
+    store.SetInt(kCarNo, bus);
+}
+int BuyFlag(engine::ProgressStore& store, int bus) {
+    return store.GetInt(BuyKey(bus));
+}
+bool IsBusBought(engine::ProgressStore& store, int bus) {
+    return bus == 0 || BuyFlag(store, bus) != 0;
+}
+void SetBusBought(engine::ProgressStore& store, int bus) {
+    store.SetInt(BuyKey(bus), 1);
+}
+float Volume(engine::ProgressStore& store) {
+    return store.GetFloat(kVolume);
+}
+void SetVolume(engine::ProgressStore& store, float volume) {
+    store.SetFloat(kVolume, volume);
+}
+int Coins(engine::ProgressStore& store) {
+    return store.GetInt(kCoins);
+}
+void SetCoins(engine::ProgressStore& store, int coins) {
+    store.SetInt(kCoins, coins);
+}
+int IsFirstLaunch(engine::ProgressStore& store) {
+    return store.GetInt(kIsFirstLaunch);
+}
+void SetIsFirstLaunch(engine::ProgressStore& store, int value) {
+    store.SetInt(kIsFirstLaunch, value);
+}
+std::string NotificationTime(engine::ProgressStore& store) {
+    return store.GetString(kNotificationTime);
+}
 void SetNotificationTime(engine::ProgressStore& store, std::string_view moment) {
     store.SetString(kNotificationTime, moment);
 }
-int Next(engine::ProgressStore& store) { return store.GetInt(kNext); }
-void SetNext(engine::ProgressStore& store, int value) { store.SetInt(kNext, value); }
-int Steering(engine::ProgressStore& store) { return store.GetInt(kSteering); }
-void SetSteering(engine::ProgressStore& store, int choice) { store.SetInt(kSteering, choice); }
-int Level(engine::ProgressStore& store) { return store.GetInt(kLevel); }
-void SetLevel(engine::ProgressStore& store, int level) { store.SetInt(kLevel, level); }
+int Next(engine::ProgressStore& store) {
+    return store.GetInt(kNext);
+}
+void SetNext(engine::ProgressStore& store, int value) {
+    store.SetInt(kNext, value);
+}
+int Steering(engine::ProgressStore& store) {
+    return store.GetInt(kSteering);
+}
+void SetSteering(engine::ProgressStore& store, int choice) {
+    store.SetInt(kSteering, choice);
+}
+int Level(engine::ProgressStore& store) {
+    return store.GetInt(kLevel);
+}
+void SetLevel(engine::ProgressStore& store, int level) {
+    store.SetInt(kLevel, level);
+}
 
 int LevelFlag(engine::ProgressStore& store, int level) {
     ENGINE_ASSERT(level >= 1 && level <= static_cast<int>(kLevelFlags.size()),
@@ -73,9 +121,13 @@ bool ApplyUnlockRule(engine::ProgressStore& store, int levelCount) {
     return true;
 }
 
-bool IsLevelButtonUnlocked(int index, int levelUnlocked) { return index >= 1 && index <= levelUnlocked; }
+bool IsLevelButtonUnlocked(int index, int levelUnlocked) {
+    return index >= 1 && index <= levelUnlocked;
+}
 
-int LevelReward(int levelSelected) { return SaturatingAdd(5, 5 * static_cast<std::int64_t>(levelSelected)); }
+int LevelReward(int levelSelected) {
+    return SaturatingAdd(5, 5 * static_cast<std::int64_t>(levelSelected));
+}
 
 int SaturatingAdd(int value, std::int64_t amount) {
     constexpr std::int64_t kMin = std::numeric_limits<int>::min();
@@ -112,8 +164,12 @@ VolumeAtStart MasterVolumeAtStart(float storedVolume) {
     return {1.0f, false};
 }
 
-VolumeAtStart RestoreMasterVolume(engine::ProgressStore& store) { return MasterVolumeAtStart(Volume(store)); }
+VolumeAtStart RestoreMasterVolume(engine::ProgressStore& store) {
+    return MasterVolumeAtStart(Volume(store));
+}
 
-int LitStars(int starCount) { return starCount >= 1 && starCount <= 3 ? starCount : 0; }
+int LitStars(int starCount) {
+    return starCount >= 1 && starCount <= 3 ? starCount : 0;
+}
 
 } // namespace progress

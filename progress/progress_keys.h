@@ -34,12 +34,12 @@ inline constexpr std::string_view kSteering = "Steering"; // int: 1 steering whe
 inline constexpr std::string_view kLevel = "Level";       // int: chosen classic level, 1-based
 // "Level" + k: unlock flag of classic level k (1 = unlocked); index k - 1.
 inline constexpr std::array<std::string_view, 24> kLevelFlags = {
-    "Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7", "Level8",
-    "Level9", "Level10", "Level11", "Level12", "Level13", "Level14", "Level15", "Level16",
+    "Level1",  "Level2",  "Level3",  "Level4",  "Level5",  "Level6",  "Level7",  "Level8",
+    "Level9",  "Level10", "Level11", "Level12", "Level13", "Level14", "Level15", "Level16",
     "Level17", "Level18", "Level19", "Level20", "Level21", "Level22", "Level23", "Level24"};
 // "FS" + k: lit stars of classic level k (1 to 3; any other value lights none); index k - 1.
 inline constexpr std::array<std::string_view, 20> kStarCounts = {
-    "FS1", "FS2", "FS3", "FS4", "FS5", "FS6", "FS7", "FS8", "FS9", "FS10",
+    "FS1",  "FS2",  "FS3",  "FS4",  "FS5",  "FS6",  "FS7",  "FS8",  "FS9",  "FS10",
     "FS11", "FS12", "FS13", "FS14", "FS15", "FS16", "FS17", "FS18", "FS19", "FS20"};
 
 struct KeyInfo {

@@ -32,7 +32,9 @@ struct ProgressEntry {
 
 // "int", "float" or "string": the names the save file and `busgame store` use.
 std::string_view ProgressTypeName(ProgressType type);
-inline ProgressType TypeOf(const ProgressValue& value) { return static_cast<ProgressType>(value.index()); }
+inline ProgressType TypeOf(const ProgressValue& value) {
+    return static_cast<ProgressType>(value.index());
+}
 
 class ProgressStore : public Service {
 public:

@@ -1,14 +1,12 @@
 #include "engine/store/save_folder.h"
 
-#include <sys/stat.h>
-
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 

@@ -5,18 +5,17 @@
 
 #include <sqlite3.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 
@@ -37,8 +36,9 @@ constexpr const char* kCreateSchema = R"sql(
     ) WITHOUT ROWID;
 )sql";
 // `value` has no declared type on purpose: no affinity, so the text "5" stays text.
-constexpr const char* kUpsert = "INSERT INTO progress (key, type, value) VALUES (?1, ?2, ?3) "
-                                "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kUpsert =
+    "INSERT INTO progress (key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 // A float that is not a number is kept as this text.
 constexpr const char* kNotANumber = "nan";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM progress";
@@ -77,11 +77,12 @@ std::string Problem(sqlite3* db, int rc) {
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+    return text == nullptr ? std::string()
+                           : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
-// The one integer a pragma such as `application_id` returns.
-bool ReadPragmaInt(sqlite3* db, const char* sql, int& value, int& rc) {
+// The one integer a query such as `PRAGMA application_id` returns.
+bool ReadInt(sqlite3* db, const char* sql, int& value, int& rc) {
     Statement stmt(db, sql);
     if (!stmt.IsPrepared()) {
         rc = stmt.PrepareCode();
@@ -145,15 +146,19 @@ const char* KindOfColumn(int columnType) {
 SqliteProgressStore::SqliteProgressStore(std::filesystem::path path, Log& log)
     : m_path(std::move(path)), m_log(log), m_values(&log, m_path.string()) {}
 
-SqliteProgressStore::~SqliteProgressStore() { CloseDb(); }
+SqliteProgressStore::~SqliteProgressStore() {
+    CloseDb();
+}
 
-std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::filesystem::path& folder, Log& log) {
+std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::filesystem::path& folder,
+                                                               Log& log) {
     std::unique_ptr<SqliteProgressStore> store(new SqliteProgressStore(folder / kFileName, log));
     const std::string path = store->m_path.string();
 
     std::string problem;
     if (!CreateSaveFolder(folder, problem)) {
-        log.Error("progress store: [{}] cannot be written ({}); progress is kept in memory only", path, problem);
+        log.Error("progress store: [{}] cannot be written ({}); progress is kept in memory only", path,
+                  problem);
         return store;
     }
 
@@ -168,15 +173,17 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::filesy
                       path, problem, moveProblem);
             return store;
         }
-        log.Error("progress store: [{}] is not a progress store ({}); moved aside as {}, starting a fresh store",
-                  path, problem, aside);
+        log.Error(
+            "progress store: [{}] is not a progress store ({}); moved aside as {}, starting a fresh store",
+            path, problem, aside);
         result = store->OpenFile(problem);
     }
     if (result != OpenResult::Ready) {
         if (result == OpenResult::CannotUse && store->ListEntries().empty()) {
             store->LoadReadOnly(); // a save that can still be read keeps the player's progress on show
         }
-        log.Error("progress store: [{}] cannot be written ({}); progress is kept in memory only", path, problem);
+        log.Error("progress store: [{}] cannot be written ({}); progress is kept in memory only", path,
+                  problem);
     }
     return store;
 }
@@ -189,10 +196,10 @@ SqliteProgressStore::OpenResult SqliteProgressStore::OpenFile(std::string& probl
         problem = std::strerror(errno);
         return OpenResult::CannotUse;
     }
-    const bool looksLikeAStore = CheckHeader(fd, problem);
+    const OpenResult header = CheckHeader(fd, problem);
     ::close(fd);
-    if (!looksLikeAStore) {
-        return OpenResult::NotAStore;
+    if (header != OpenResult::Ready) {
+        return header;
     }
 
     int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
@@ -241,42 +248,47 @@ SqliteProgressStore::OpenResult SqliteProgressStore::OpenFile(std::string& probl
     return result;
 }
 
-bool SqliteProgressStore::CheckHeader(int fd, std::string& problem) const {
+SqliteProgressStore::OpenResult SqliteProgressStore::CheckHeader(int fd, std::string& problem) const {
     // Judged before SQLite sees the file: SQLite deletes the -wal beside a main file shorter than
     // a page, and that log may hold the only copy of the player's last writes.
     struct stat info {};
     if (fstat(fd, &info) != 0) {
         problem = std::strerror(errno);
-        return false;
+        return OpenResult::CannotUse;
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
-    const std::filesystem::path wal = WithSuffix(m_path, "-wal");
-    std::error_code ec;
     if (size == 0) {
+        const std::filesystem::path wal = WithSuffix(m_path, "-wal");
+        std::error_code ec;
         if (Exists(wal) && std::filesystem::file_size(wal, ec) > 0) {
             problem = "an empty file beside a write-ahead log";
-            return false;
+            return OpenResult::NotAStore;
         }
-        return true; // a new store
+        return OpenResult::Ready; // a new store
     }
     unsigned char header[100] = {};
     const ssize_t got = pread(fd, header, sizeof header, 0);
-    static constexpr char kMagic[] = "SQLite format 3"; // with its terminating zero: 16 bytes
-    if (got < 16 || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
-        problem = "not an SQLite database: no SQLite header";
-        return false;
+    if (got < 0) {
+        problem = std::strerror(errno);
+        return OpenResult::CannotUse;
     }
-    const std::uint64_t pageSize = header[16] == 0 && header[17] == 1 ? 65536u : (header[16] << 8 | header[17]);
+    static constexpr char kMagic[] = "SQLite format 3"; // with its terminating zero: 16 bytes
+    if (got < static_cast<ssize_t>(sizeof kMagic) || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        problem = "not an SQLite database: no SQLite header";
+        return OpenResult::NotAStore;
+    }
+    const std::uint64_t pageSize =
+        header[16] == 0 && header[17] == 1 ? 65536u : (header[16] << 8 | header[17]);
     if (got < static_cast<ssize_t>(sizeof header) || pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
         problem = "truncated or damaged header (" + std::to_string(size) + " bytes)";
-        return false;
+        return OpenResult::NotAStore;
     }
     if (size % pageSize != 0) {
         problem = "truncated: " + std::to_string(size) + " bytes is not a whole number of " +
                   std::to_string(pageSize) + "-byte pages";
-        return false;
+        return OpenResult::NotAStore;
     }
-    return true;
+    return OpenResult::Ready;
 }
 
 SqliteProgressStore::OpenResult SqliteProgressStore::CheckStore(std::string& problem) {
@@ -309,9 +321,9 @@ SqliteProgressStore::OpenResult SqliteProgressStore::CheckStore(std::string& pro
     int objects = 0;
     int applicationId = 0;
     int version = 0;
-    if (!ReadPragmaInt(m_db, "SELECT count(*) FROM sqlite_schema", objects, rc) ||
-        !ReadPragmaInt(m_db, "PRAGMA application_id", applicationId, rc) ||
-        !ReadPragmaInt(m_db, "PRAGMA user_version", version, rc)) {
+    if (!ReadInt(m_db, "SELECT count(*) FROM sqlite_schema", objects, rc) ||
+        !ReadInt(m_db, "PRAGMA application_id", applicationId, rc) ||
+        !ReadInt(m_db, "PRAGMA user_version", version, rc)) {
         return failed(rc);
     }
 
@@ -329,8 +341,8 @@ SqliteProgressStore::OpenResult SqliteProgressStore::CheckStore(std::string& pro
         return OpenResult::Ready;
     }
     if (applicationId != kApplicationId) {
-        problem = "another schema: a database of another program (application id " + std::to_string(applicationId) +
-                  ")";
+        problem = "another schema: a database of another program (application id " +
+                  std::to_string(applicationId) + ")";
         return OpenResult::NotAStore;
     }
     if (version != kSchemaVersion) {
@@ -385,9 +397,10 @@ SqliteProgressStore::OpenResult SqliteProgressStore::LoadRows(sqlite3* db, std::
             m_values.Set(key, std::string_view(ColumnText(row, 2)));
             continue;
         }
-        m_log.Warning("progress store: [{}] key \"{}\": stored as {} but the value is {} ({}); the key reads as "
-                      "missing",
-                      m_path.string(), key, type, KindOfColumn(column), ValueForLog(row, 2));
+        m_log.Warning(
+            "progress store: [{}] key \"{}\": stored as {} but the value is {} ({}); the key reads as "
+            "missing",
+            m_path.string(), key, type, KindOfColumn(column), ValueForLog(row, 2));
     }
     if (rc != SQLITE_DONE) {
         problem = Problem(db, rc);
@@ -412,12 +425,14 @@ bool SqliteProgressStore::MoveAside(std::string& asideName, std::string& problem
     const std::string base = m_path.filename().string() + ".corrupt-" + UtcStamp();
     std::filesystem::path aside = folder / base;
     // Two damaged files in one second: never overwrite the first one kept aside.
-    for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, "-wal")) || Exists(WithSuffix(aside, "-shm")); ++n) {
+    for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, "-wal")) || Exists(WithSuffix(aside, "-shm"));
+         ++n) {
         aside = folder / (base + "-" + std::to_string(n));
     }
     // SQLite's side files go first and keep their suffix next to the kept copy (so that the copy
-    // still opens with them). A stale -wal left beside the fresh store would be replayed into it.
-    for (const char* suffix : {"-wal", "-shm"}) {
+    // still opens with them). A stale -wal or -journal left beside the fresh store would be
+    // replayed into it.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const std::filesystem::path side = WithSuffix(m_path, suffix);
         if (Exists(side) && std::rename(side.c_str(), WithSuffix(aside, suffix).c_str()) != 0) {
             problem = side.filename().string() + ": " + std::strerror(errno);
@@ -493,26 +508,35 @@ void SqliteProgressStore::AfterWrite(std::string_view key) {
 bool SqliteProgressStore::Save(std::string_view key, const ProgressValue& value, std::string& problem) {
     sqlite3_stmt* stmt = m_upsert;
     const std::string_view type = ProgressTypeName(TypeOf(value));
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(stmt, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
-    switch (TypeOf(value)) {
-    case ProgressType::Int:
-        sqlite3_bind_int(stmt, 3, std::get<int>(value));
-        break;
-    case ProgressType::Float:
-        if (const float number = std::get<float>(value); std::isnan(number)) {
-            sqlite3_bind_text(stmt, 3, kNotANumber, -1, SQLITE_STATIC); // SQLite turns a NaN into NULL
-        } else {
-            sqlite3_bind_double(stmt, 3, static_cast<double>(number));
+    int rc = sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_bind_text(stmt, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+    }
+    if (rc == SQLITE_OK) {
+        switch (TypeOf(value)) {
+        case ProgressType::Int:
+            rc = sqlite3_bind_int(stmt, 3, std::get<int>(value));
+            break;
+        case ProgressType::Float:
+            if (const float number = std::get<float>(value); std::isnan(number)) {
+                rc = sqlite3_bind_text(stmt, 3, kNotANumber, -1, SQLITE_STATIC); // SQLite makes a NaN NULL
+            } else {
+                rc = sqlite3_bind_double(stmt, 3, static_cast<double>(number));
+            }
+            break;
+        case ProgressType::String: {
+            const std::string& text = std::get<std::string>(value);
+            rc = sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            break;
         }
-        break;
-    case ProgressType::String: {
-        const std::string& text = std::get<std::string>(value);
-        sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        break;
+        }
     }
+    if (rc != SQLITE_OK) {
+        problem = Problem(m_db, rc);
+        sqlite3_clear_bindings(stmt);
+        return false;
     }
-    const int rc = sqlite3_step(stmt);
+    rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) {
         problem = Problem(m_db, rc);
     }

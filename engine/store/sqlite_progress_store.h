@@ -61,7 +61,7 @@ private:
     SqliteProgressStore(std::filesystem::path path, Log& log);
 
     OpenResult OpenFile(std::string& problem);
-    bool CheckHeader(int fd, std::string& problem) const;
+    OpenResult CheckHeader(int fd, std::string& problem) const;
     OpenResult CheckStore(std::string& problem);
     OpenResult LoadRows(sqlite3* db, std::string& problem);
     bool MoveAside(std::string& asideName, std::string& problem);

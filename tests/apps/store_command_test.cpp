@@ -1,5 +1,4 @@
 #include "apps/store_command.h"
-
 #include "engine/log/log.h"
 #include "engine/store/sqlite_progress_store.h"
 #include "tests/support/temp_folder.h"
@@ -7,13 +6,12 @@
 #include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -65,7 +63,8 @@ TEST_F(StoreCommandTest, SetThenListSortedByKeyAndGet) {
     EXPECT_EQ(list.err, "");
 
     EXPECT_EQ(Run({"store", "get", "Volume", "--save-dir", Dir()}).out, "0.1\n");
-    EXPECT_EQ(Run({"store", "get", "NotificationTime", "--save-dir", Dir()}).out, "a\tb\nc\\d\n") << "as stored";
+    EXPECT_EQ(Run({"store", "get", "NotificationTime", "--save-dir", Dir()}).out, "a\tb\nc\\d\n")
+        << "as stored";
 
     // The game reads what the tool wrote, with the types it wrote.
     engine::Log log;
@@ -85,10 +84,10 @@ TEST_F(StoreCommandTest, AKeyThatIsNotStoredExitsOne) {
 
 TEST_F(StoreCommandTest, AValueThatDoesNotParseExitsTwoAndWritesNothing) {
     const std::vector<std::vector<std::string>> rows = {
-        {"int", "1.5"},        {"int", "abc"},  {"int", "2147483648"}, // one past the largest 32-bit value
-        {"int", ""},           {"int", "+3"},   {"int", " 3"},
-        {"float", "loud"},     {"float", "1e50"}, // beyond a float
-        {"float", "0.5x"},     {"bool", "1"},
+        {"int", "1.5"},    {"int", "abc"},    {"int", "2147483648"}, // one past the largest 32-bit value
+        {"int", ""},       {"int", "+3"},     {"int", " 3"},
+        {"float", "loud"}, {"float", "1e50"}, // beyond a float
+        {"float", "0.5x"}, {"bool", "1"},
     };
     const std::filesystem::path saves = folder / "saves";
     for (const auto& row : rows) {
@@ -111,7 +110,8 @@ TEST_F(StoreCommandTest, ASaveThatCannotBeUsedExitsOneAndSaysWhy) {
     const std::string bad = (folder / "file" / "busgame").string();
     const Outcome set = Run({"store", "set", "int", "TotalCoins", "5", "--save-dir", bad});
     EXPECT_EQ(set.code, 1);
-    EXPECT_NE(set.err.find("error: progress store: [" + bad + "/progress.db] cannot be written"), std::string::npos)
+    EXPECT_NE(set.err.find("error: progress store: [" + bad + "/progress.db] cannot be written"),
+              std::string::npos)
         << set.err;
     EXPECT_NE(set.err.find("the value was not saved"), std::string::npos) << set.err;
     EXPECT_EQ(Run({"store", "list", "--save-dir", bad}).code, 1);

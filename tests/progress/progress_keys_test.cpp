@@ -1,10 +1,9 @@
+#include "engine/store/memory_progress_store.h"
 #include "progress/progress_keys.h"
 
-#include "engine/store/memory_progress_store.h"
-
+#include <climits>
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <set>
 #include <string>
 
@@ -15,11 +14,16 @@ using engine::ProgressType;
 TEST(ProgressKeys, LiteralsAreTheSaveFormat) {
     // A renamed key loses a player's progress: these are the texts saves hold.
     const std::pair<std::string_view, const char*> fixed[] = {
-        {progress::kLevelSelected, "LevelSelected"}, {progress::kLevelUnlocked, "LevelUnlocked"},
-        {progress::kTotalCoins, "TotalCoins"},       {progress::kCarNo, "CarNo"},
-        {progress::kVolume, "Volume"},               {progress::kCoins, "Coins"},
-        {progress::kIsFirstLaunch, "IsFirstLaunch"}, {progress::kNotificationTime, "NotificationTime"},
-        {progress::kNext, "Next"},                   {progress::kSteering, "Steering"},
+        {progress::kLevelSelected, "LevelSelected"},
+        {progress::kLevelUnlocked, "LevelUnlocked"},
+        {progress::kTotalCoins, "TotalCoins"},
+        {progress::kCarNo, "CarNo"},
+        {progress::kVolume, "Volume"},
+        {progress::kCoins, "Coins"},
+        {progress::kIsFirstLaunch, "IsFirstLaunch"},
+        {progress::kNotificationTime, "NotificationTime"},
+        {progress::kNext, "Next"},
+        {progress::kSteering, "Steering"},
         {progress::kLevel, "Level"},
     };
     for (const auto& [constant, literal] : fixed) {
@@ -39,7 +43,9 @@ TEST(ProgressKeys, TableListsEveryFixedKeyOnceWithItsType) {
         EXPECT_TRUE(seen.insert(info.key).second) << info.key << " listed twice";
         const bool isFloat = info.key == progress::kVolume;
         const bool isString = info.key == progress::kNotificationTime;
-        EXPECT_EQ(info.type, isFloat ? ProgressType::Float : isString ? ProgressType::String : ProgressType::Int)
+        EXPECT_EQ(info.type, isFloat    ? ProgressType::Float
+                             : isString ? ProgressType::String
+                                        : ProgressType::Int)
             << info.key;
     }
     EXPECT_EQ(seen.size(), 11u + 24u + 20u);
@@ -98,7 +104,8 @@ TEST(ProgressKeys, UnlockRule) {
         {INT_MAX - 1, INT_MAX - 1, INT_MAX, INT_MAX, "no overflow at the top"},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(progress::UnlockedAfterCompletion(row.selected, row.unlocked, row.count), row.expected) << row.why;
+        EXPECT_EQ(progress::UnlockedAfterCompletion(row.selected, row.unlocked, row.count), row.expected)
+            << row.why;
 
         engine::MemoryProgressStore store;
         progress::SetLevelSelected(store, row.selected);
@@ -111,7 +118,8 @@ TEST(ProgressKeys, UnlockRule) {
 TEST(ProgressKeys, CompletingTheFirstLevelTwiceOnAFreshInstall) {
     engine::MemoryProgressStore store;
     for (int completion = 1; completion <= 2; ++completion) {
-        progress::AddCoinsSaturating(store, progress::kTotalCoins, progress::LevelReward(progress::LevelSelected(store)));
+        progress::AddCoinsSaturating(store, progress::kTotalCoins,
+                                     progress::LevelReward(progress::LevelSelected(store)));
         progress::ApplyUnlockRule(store, 5);
         EXPECT_EQ(progress::TotalCoins(store), 5 * completion) << "pays each time";
         EXPECT_EQ(progress::LevelUnlocked(store), 1);
@@ -147,9 +155,9 @@ TEST(ProgressKeys, LevelRewardAndCoinsThatNeverWrap) {
     };
     const Row sums[] = {
         {0, 5, 5},
-        {INT_MAX - 3, 5, INT_MAX},      // an addition stops at the top
+        {INT_MAX - 3, 5, INT_MAX},       // an addition stops at the top
         {INT_MAX, 100LL * 505, INT_MAX}, // the further step at completion, on a full balance
-        {INT_MIN + 1, -5, INT_MIN},     // a subtraction stops at the bottom
+        {INT_MIN + 1, -5, INT_MIN},      // a subtraction stops at the bottom
         {5, INT64_MIN, INT_MIN},
         {-5, INT64_MAX, INT_MAX},
         {100, -100, 0},
@@ -215,11 +223,9 @@ TEST(ProgressKeys, MasterVolumeAtStart) {
         bool setSlider;
     };
     const Row rows[] = {
-        {0.25f, 0.25f, true},
-        {1.0f, 1.0f, true},
-        {0.0f, 1.0f, false},  // stored 0.0 means never set
-        {-0.0f, 1.0f, false}, // equal to 0.0
-        {1e-7f, 1e-7f, true}, // only exactly 0.0 counts as never set
+        {0.25f, 0.25f, true}, {1.0f, 1.0f, true}, {0.0f, 1.0f, false}, // stored 0.0 means never set
+        {-0.0f, 1.0f, false},                                          // equal to 0.0
+        {1e-7f, 1e-7f, true},                                          // only exactly 0.0 counts as never set
     };
     for (const Row& row : rows) {
         const auto volume = progress::MasterVolumeAtStart(row.stored);

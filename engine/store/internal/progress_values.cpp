@@ -51,8 +51,9 @@ void ProgressValues::WarnMismatch(const std::string& key, ProgressType stored, P
     if (m_log == nullptr || !m_warned.insert(key).second) {
         return;
     }
-    m_log->Warning("progress store: [{}] key \"{}\" is stored as {} but read as {}; the read gives the default", m_where,
-                   key, ProgressTypeName(stored), ProgressTypeName(asked));
+    m_log->Warning(
+        "progress store: [{}] key \"{}\" is stored as {} but read as {}; the read gives the default", m_where,
+        key, ProgressTypeName(stored), ProgressTypeName(asked));
 }
 
 } // namespace internal

@@ -5,10 +5,10 @@
 #include "engine/store/sqlite_progress_store.h"
 #include "tests/support/temp_folder.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -24,7 +24,8 @@ struct MemoryStore {
 };
 
 struct SqliteStore {
-    static std::unique_ptr<engine::ProgressStore> Open(const enginetest::TempFolder& folder, engine::Log& log) {
+    static std::unique_ptr<engine::ProgressStore> Open(const enginetest::TempFolder& folder,
+                                                       engine::Log& log) {
         return engine::SqliteProgressStore::Open(folder.Path(), log);
     }
     static constexpr bool kPersists = true;
@@ -83,22 +84,19 @@ const std::vector<IntRow> kInts = {
     {"TotalCoins", INT_MAX},
     {"Coins", INT_MIN},
     {"LevelSelected", -1},
-    {"LevelUnlocked", 0}, // a stored zero reads as zero, as a missing key would
-    {"", 5},              // the empty key is a key like any other
+    {"LevelUnlocked", 0},                     // a stored zero reads as zero, as a missing key would
+    {"", 5},                                  // the empty key is a key like any other
     {"Robert'); DROP TABLE progress; --", 3}, // keys never reach the SQL text
 };
 const std::vector<FloatRow> kFloats = {
-    {"Volume", 0.25f},
-    {"Third", 1.0f / 3.0f}, // not exact as a decimal: must round-trip bit for bit
-    {"Largest", FLT_MAX},
-    {"Smallest", FLT_TRUE_MIN},
-    {"Negative", -0.75f},
-    {"Infinite", INFINITY},
+    {"Volume", 0.25f},    {"Third", 1.0f / 3.0f}, // not exact as a decimal: must round-trip bit for bit
+    {"Largest", FLT_MAX}, {"Smallest", FLT_TRUE_MIN}, {"Negative", -0.75f}, {"Infinite", INFINITY},
 };
 const std::vector<StringRow> kStrings = {
     {"NotificationTime", "2026-12-23T06:15:00.0000000+01:00"},
     {"Empty", ""},
-    {"Unicode", "\xC5\x9E" "ofor \xF0\x9F\x9A\x8C"},
+    {"Unicode", "\xC5\x9E"
+                "ofor \xF0\x9F\x9A\x8C"},
     {"Nul", std::string("a\0b", 3)}, // a string is bytes, not a C string
     {"Long", std::string(100000, 'x')},
     {"Quote", "it's \"quoted\"; --"},

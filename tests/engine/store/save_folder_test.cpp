@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 

@@ -8,16 +8,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -47,8 +46,9 @@ void RunSql(const fs::path& path, const std::string& sql) {
 }
 
 // "Buy1" to "Buy1000" in one transaction (a store's own writes would each wait for the disk).
-const std::string kManyRows = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                              "INSERT INTO progress (key, type, value) SELECT 'Buy' || i, 'int', i FROM n;";
+const std::string kManyRows =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+    "INSERT INTO progress (key, type, value) SELECT 'Buy' || i, 'int', i FROM n;";
 
 unsigned Mode(const fs::path& path) {
     struct stat info {};
@@ -82,7 +82,9 @@ protected:
     SqliteStoreTest() { m_log.AddSink(m_capture); }
 
     std::unique_ptr<SqliteProgressStore> Open() { return SqliteProgressStore::Open(folder.Path(), m_log); }
-    std::unique_ptr<SqliteProgressStore> OpenIn(const fs::path& path) { return SqliteProgressStore::Open(path, m_log); }
+    std::unique_ptr<SqliteProgressStore> OpenIn(const fs::path& path) {
+        return SqliteProgressStore::Open(path, m_log);
+    }
     fs::path File() const { return folder / SqliteProgressStore::kFileName; }
     engine::CaptureSink& capture() { return *m_capture; }
     int Errors() const { return m_capture->CountLevel(LogLevel::Error); }
@@ -136,7 +138,8 @@ TEST_F(SqliteStoreTest, WritesAreInTheFileBeforeTheCallReturns) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT type, value FROM progress WHERE key = 'TotalCoins'", -1, &stmt, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT type, value FROM progress WHERE key = 'TotalCoins'", -1, &stmt,
+                                 nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "int");
@@ -164,10 +167,12 @@ struct DamageCase {
 };
 
 const DamageCase kDamage[] = {
-    {"garbage", [](const fs::path& file) { WriteBytes(file, std::string(5000, '\x5a')); }, "no SQLite header"},
+    {"garbage", [](const fs::path& file) { WriteBytes(file, std::string(5000, '\x5a')); },
+     "no SQLite header"},
     {"text file", [](const fs::path& file) { WriteBytes(file, "TotalCoins=99999\n"); }, "no SQLite header"},
     // Cut inside the 100-byte header: the magic string survives, the rest is gone.
-    {"truncated header", [](const fs::path& file) { fs::resize_file(file, 60); }, "truncated or damaged header"},
+    {"truncated header", [](const fs::path& file) { fs::resize_file(file, 60); },
+     "truncated or damaged header"},
     // A whole header whose page size is nonsense.
     {"damaged header",
      [](const fs::path& file) {
@@ -181,8 +186,8 @@ const DamageCase kDamage[] = {
     {"truncated mid-page", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2 + 100); },
      "is not a whole number of 4096-byte pages"},
     // Whole pages, but pages the table needs are gone.
-    {"truncated at a page boundary", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 4096); },
-     "malformed"},
+    {"truncated at a page boundary",
+     [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 4096); }, "malformed"},
     // Every page there, but one of the table's pages overwritten.
     {"a damaged page",
      [](const fs::path& file) {
@@ -202,7 +207,8 @@ const DamageCase kDamage[] = {
     {"our table name, other columns",
      [](const fs::path& file) {
          fs::remove(file);
-         RunSql(file, "CREATE TABLE progress (k TEXT, v); PRAGMA application_id = 1112888135; PRAGMA user_version = 1;");
+         RunSql(file, "CREATE TABLE progress (k TEXT, v); PRAGMA application_id = 1112888135; PRAGMA "
+                      "user_version = 1;");
      },
      "another schema: table progress has columns (k, v)"},
     {"a newer version", [](const fs::path& file) { RunSql(file, "PRAGMA user_version = 2;"); },
@@ -238,7 +244,8 @@ TEST_F(SqliteStoreTest, ADamagedFileIsKeptAsideAndAFreshStoreStarts) {
         EXPECT_EQ(name.back(), 'Z');
 
         EXPECT_EQ(Errors(), 1) << Joined();
-        EXPECT_NE(Joined().find("[" + file.string() + "] is not a progress store"), std::string::npos) << Joined();
+        EXPECT_NE(Joined().find("[" + file.string() + "] is not a progress store"), std::string::npos)
+            << Joined();
         EXPECT_NE(Joined().find(row.logged), std::string::npos) << Joined();
         EXPECT_NE(Joined().find("moved aside as " + name), std::string::npos) << Joined();
 
@@ -388,7 +395,9 @@ TEST_F(SqliteStoreTest, AHandEditedRowOfTheWrongKindReadsAsMissingWithAWarning) 
     EXPECT_EQ(store->GetFloat("Volume"), 1.0f);
     EXPECT_EQ(store->GetInt("Buy2"), 2) << "the other rows load";
     EXPECT_EQ(capture().CountLevel(LogLevel::Warning), 3) << Joined();
-    EXPECT_NE(Joined().find("key \"TotalCoins\": stored as int but the value is text (lots)"), std::string::npos) << Joined();
+    EXPECT_NE(Joined().find("key \"TotalCoins\": stored as int but the value is text (lots)"),
+              std::string::npos)
+        << Joined();
     EXPECT_EQ(Errors(), 0) << Joined();
     store->SetInt("TotalCoins", 9);
     store.reset();

@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -18,13 +15,15 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int kRounds = 40;
-constexpr int kSlots = 5;   // keys of each type a round writes to, over and over
+constexpr int kSlots = 5; // keys of each type a round writes to, over and over
 constexpr int kMaxDelayMicroseconds = 25000;
 
 // Write i of a round: the type goes round int, float, string; the key round the slots. The value
