@@ -219,6 +219,9 @@ SqliteProgressStore::OpenResult SqliteProgressStore::OpenFile(std::string& probl
     OpenResult result = CheckStore(problem);
     if (result == OpenResult::Ready) {
         result = LoadRows(m_db, problem);
+        if (result != OpenResult::Ready) {
+            m_values.Clear(); // never half a save
+        }
     }
     if (result == OpenResult::Ready) {
         // WAL: a commit is one append to the log; FULL: it is on the disk before the write returns.
