@@ -2,8 +2,9 @@
 // - a cached int read through the store's interface, beside a std::unordered_map lookup of the
 //   same key (target: within 2x; the store builds no string per read);
 // - a durable write (committed, WAL, synchronous FULL) beside a raw SQLite upsert of the same row
-//   with the same schema and pragmas (target: within 1.2x). Both write to the same kind of disk:
-//   a fresh folder under the system's temporary folder. Compare the medians.
+//   with the same schema and pragmas (target: within 1.2x), paired write by write in one benchmark
+//   whose `ratio` counter is the figure. Both write into a fresh folder under the system's
+//   temporary folder (TMPDIR picks the disk).
 
 #include "engine/log/log.h"
 #include "engine/store/sqlite_progress_store.h"
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -93,78 +95,85 @@ void BM_UnorderedMapLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_UnorderedMapLookup);
 
-void BM_StoreDurableWrite(benchmark::State& state) {
+// A raw SQLite connection with the store's table, pragmas and upsert: the reference.
+class RawStore {
+public:
+    explicit RawStore(const fs::path& path) {
+        const char* setup = "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+                            "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL,"
+                            " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), value NOT NULL)"
+                            " WITHOUT ROWID;";
+        m_ok =
+            sqlite3_open(path.c_str(), &m_db) == SQLITE_OK &&
+            sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(m_db,
+                               "INSERT INTO progress (key, type, value) VALUES (?1, ?2, ?3) "
+                               "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                               -1, &m_upsert, nullptr) == SQLITE_OK;
+    }
+    ~RawStore() {
+        sqlite3_finalize(m_upsert);
+        sqlite3_close(m_db);
+    }
+    bool IsOk() const { return m_ok; }
+    const char* Error() const { return sqlite3_errmsg(m_db); }
+
+    bool Upsert(std::string_view key, int value) {
+        sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_upsert, 2, "int", 3, SQLITE_STATIC);
+        sqlite3_bind_int(m_upsert, 3, value);
+        const bool done = sqlite3_step(m_upsert) == SQLITE_DONE;
+        sqlite3_reset(m_upsert);
+        return done;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;
+    bool m_ok = false;
+};
+
+// Each iteration makes one durable store write and one raw upsert, in alternating order, into two
+// files of one folder, so that both meet the same disk: its speed drifts over a run by more than
+// the difference measured here. Time is the pair; the counters give each and their ratio.
+void BM_DurableWriteBesideRawUpsert(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     BenchFolder folder;
     engine::Log log;
-    auto store = engine::SqliteProgressStore::Open(folder.Path(), log);
-    if (!store->IsSaving()) {
-        state.SkipWithError("the store cannot save in the temporary folder");
+    auto store = engine::SqliteProgressStore::Open(folder.Path() / "store", log);
+    fs::create_directory(folder.Path() / "raw");
+    RawStore raw(folder.Path() / "raw" / "raw.db");
+    if (!store->IsSaving() || !raw.IsOk()) {
+        state.SkipWithError(raw.IsOk() ? "the store cannot save in the temporary folder" : raw.Error());
         return;
     }
+    Clock::duration storeTime{};
+    Clock::duration rawTime{};
     int value = 0;
     for (auto _ : state) {
-        store->SetInt(kKey, ++value);
-    }
-}
-BENCHMARK(BM_StoreDurableWrite)->MinTime(0.25)->Repetitions(8)->ReportAggregatesOnly(true);
-
-// The reference: the same table, pragmas and upsert, straight on SQLite.
-void BM_RawSqliteUpsert(benchmark::State& state) {
-    BenchFolder folder;
-    const std::string path = (folder.Path() / "raw.db").string();
-    sqlite3* db = nullptr;
-    sqlite3_stmt* upsert = nullptr;
-    const char* setup =
-        "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
-        "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL,"
-        " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), value NOT NULL) WITHOUT ROWID;";
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
-        sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO progress (key, type, value) VALUES (?1, ?2, ?3) "
-                           "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                           -1, &upsert, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return;
-    }
-    int value = 0;
-    for (auto _ : state) {
-        sqlite3_bind_text(upsert, 1, kKey.data(), static_cast<int>(kKey.size()), SQLITE_STATIC);
-        sqlite3_bind_text(upsert, 2, "int", 3, SQLITE_STATIC);
-        sqlite3_bind_int(upsert, 3, ++value);
-        if (sqlite3_step(upsert) != SQLITE_DONE) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            break;
+        ++value;
+        for (int turn = 0; turn < 2; ++turn) {
+            const auto begin = Clock::now();
+            if ((turn == 0) == (value % 2 == 0)) {
+                store->SetInt(kKey, value);
+                storeTime += Clock::now() - begin;
+            } else {
+                if (!raw.Upsert(kKey, value)) {
+                    state.SkipWithError(raw.Error());
+                    return;
+                }
+                rawTime += Clock::now() - begin;
+            }
         }
-        sqlite3_reset(upsert);
     }
-    sqlite3_finalize(upsert);
-    sqlite3_close(db);
+    const double storeNs = std::chrono::duration<double, std::nano>(storeTime).count() / value;
+    const double rawNs = std::chrono::duration<double, std::nano>(rawTime).count() / value;
+    state.counters["store_ns"] = storeNs;
+    state.counters["raw_ns"] = rawNs;
+    state.counters["ratio"] = storeNs / rawNs;
 }
-BENCHMARK(BM_RawSqliteUpsert)->MinTime(0.25)->Repetitions(8)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DurableWriteBesideRawUpsert)->MinTime(2.0);
 
 } // namespace
 
-// A disk's speed drifts over a run (whichever benchmark writes first pays more), so the writes run
-// as repetitions in random interleaved order unless the command line says otherwise; compare the
-// medians.
-int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    bool given = false;
-    for (int i = 1; i < argc; ++i) {
-        given = given || std::string_view(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
-    }
-    if (!given) {
-        args.push_back(interleave.data());
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
