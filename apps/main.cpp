@@ -1,12 +1,14 @@
 // busgame: the program players and testers run.
 // Reads top to bottom: parse the command line, initialise the world, loop, shut down.
 
+#include "apps/notifications_command.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -42,7 +44,11 @@ int main(int argc, char** argv) {
     app.add_option("--data", options.dataDir, "The data folder to run on")->capture_default_str();
     app.add_option("--save-dir", options.saveDir, "The folder of the save file");
     app.add_option("--build", options.build, "The build to play: current or classic")->capture_default_str();
+    busgame::NotificationsCommand notifications(app);
     CLI11_PARSE(app, argc, argv);
+    if (notifications.IsChosen()) {
+        return notifications.Run(std::cout, std::cerr);
+    }
 
     return RunHeadless(options);
 }
