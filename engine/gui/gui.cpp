@@ -27,7 +27,8 @@ Vec2 Gui::ToGui(Vec2 screenPoint) const {
 }
 
 Rect Gui::ToScreen(const Rect& rect) const {
-    Vec2 corners[4] = {{rect.x, rect.y}, {rect.XMax(), rect.y}, {rect.x, rect.YMax()}, {rect.XMax(), rect.YMax()}};
+    Vec2 corners[4] = {
+        {rect.x, rect.y}, {rect.XMax(), rect.y}, {rect.x, rect.YMax()}, {rect.XMax(), rect.YMax()}};
     Vec2 lo{INFINITY}, hi{-INFINITY};
     for (Vec2 c : corners) {
         Vec4 p = m_matrix * Vec4(c.x, c.y, 0.0f, 1.0f);
@@ -76,7 +77,9 @@ bool Gui::Button(const Rect& rect, std::string_view caption, const GuiStyle& sty
     return clicked;
 }
 
-void Gui::InjectClick(Vec2 screenPoint) { m_pending.push_back(Click{screenPoint, screenPoint}); }
+void Gui::InjectClick(Vec2 screenPoint) {
+    m_pending.push_back(Click{screenPoint, screenPoint});
+}
 
 void Gui::OnFrameBegin(World& world) {
     Input* input = world.Find<Input>();

@@ -38,11 +38,11 @@ namespace engine {
 // One element of the GUI draw list, in pass order (later ones on top).
 struct GuiDrawItem {
     bool isButton = false;
-    Rect rect;            // GUI units, as drawn
-    Rect screenRect;      // pixels: the bounds of `rect` through the matrix
+    Rect rect;       // GUI units, as drawn
+    Rect screenRect; // pixels: the bounds of `rect` through the matrix
     std::string caption;
     GuiState state = GuiState::Normal;
-    GuiStyleState look;   // the style's look for `state`
+    GuiStyleState look;      // the style's look for `state`
     float fontSizePx = 0.0f; // the style's font size through the matrix's vertical scale
     TextAlign alignment = TextAlign::Center;
 };
@@ -73,7 +73,7 @@ public:
 
 private:
     struct Click {
-        Vec2 press;   // screen pixels
+        Vec2 press; // screen pixels
         Vec2 release;
     };
 

@@ -3,7 +3,9 @@
 namespace engine {
 
 namespace {
-bool IsSet(const GuiStyleState& s) { return s.background.a > 0.0f || !s.backgroundImage.empty(); }
+bool IsSet(const GuiStyleState& s) {
+    return s.background.a > 0.0f || !s.backgroundImage.empty();
+}
 } // namespace
 
 const GuiStyleState& GuiStyle::For(GuiState state) const {

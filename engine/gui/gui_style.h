@@ -18,7 +18,7 @@ enum class GuiState {
 
 struct GuiStyleState {
     Color background = {0.0f, 0.0f, 0.0f, 0.0f}; // fill under the image; clear by default
-    std::string backgroundImage;                  // an image name; empty for none
+    std::string backgroundImage;                 // an image name; empty for none
     Color textColor = Color::White();
 };
 

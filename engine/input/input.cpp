@@ -40,7 +40,9 @@ Channel ChannelOf(const InputEvent& e) {
     return {kNoChannel, 0};
 }
 
-bool IsFinished(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
+bool IsFinished(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+}
 
 } // namespace
 
@@ -52,7 +54,8 @@ void Input::AddSource(std::unique_ptr<InputSource> source) {
 }
 
 const Touch& Input::GetTouch(int index) const {
-    ENGINE_ASSERT(index >= 0 && index < TouchCount(), "Input::GetTouch index out of range: test TouchCount() first");
+    ENGINE_ASSERT(index >= 0 && index < TouchCount(),
+                  "Input::GetTouch index out of range: test TouchCount() first");
     return m_touches[static_cast<std::size_t>(index)];
 }
 
@@ -66,11 +69,19 @@ bool Input::GetMouseButtonUp(int button) const {
     return button >= 0 && button < kPointerButtons && m_buttons[static_cast<std::size_t>(button)].up;
 }
 
-bool Input::GetKey(Key key) const { return m_keys[static_cast<std::size_t>(key)].held; }
-bool Input::GetKeyDown(Key key) const { return m_keys[static_cast<std::size_t>(key)].down; }
-bool Input::GetKeyUp(Key key) const { return m_keys[static_cast<std::size_t>(key)].up; }
+bool Input::GetKey(Key key) const {
+    return m_keys[static_cast<std::size_t>(key)].held;
+}
+bool Input::GetKeyDown(Key key) const {
+    return m_keys[static_cast<std::size_t>(key)].down;
+}
+bool Input::GetKeyUp(Key key) const {
+    return m_keys[static_cast<std::size_t>(key)].up;
+}
 
-void Input::OnFrameBegin(World& world) { SampleFrame(world.Clock().FrameCount()); }
+void Input::OnFrameBegin(World& world) {
+    SampleFrame(world.Clock().FrameCount());
+}
 
 void Input::SampleFrame(std::int64_t frame) {
     if (frame == m_sampledFrame) {

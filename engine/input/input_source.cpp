@@ -21,12 +21,18 @@ void ScriptedInput::TouchMove(int fingerId, Vec2 position) {
 void ScriptedInput::TouchEnd(int fingerId, Vec2 position) {
     m_pending.push_back(Make(InputEvent::Type::TouchUp, fingerId, position));
 }
-void ScriptedInput::TouchCancel(int fingerId) { m_pending.push_back(Make(InputEvent::Type::TouchCancel, fingerId)); }
+void ScriptedInput::TouchCancel(int fingerId) {
+    m_pending.push_back(Make(InputEvent::Type::TouchCancel, fingerId));
+}
 void ScriptedInput::PointerMove(Vec2 position) {
     m_pending.push_back(Make(InputEvent::Type::PointerMove, 0, position));
 }
-void ScriptedInput::PointerDown(int button) { m_pending.push_back(Make(InputEvent::Type::PointerDown, button)); }
-void ScriptedInput::PointerUp(int button) { m_pending.push_back(Make(InputEvent::Type::PointerUp, button)); }
+void ScriptedInput::PointerDown(int button) {
+    m_pending.push_back(Make(InputEvent::Type::PointerDown, button));
+}
+void ScriptedInput::PointerUp(int button) {
+    m_pending.push_back(Make(InputEvent::Type::PointerUp, button));
+}
 
 void ScriptedInput::PointerClick(Vec2 position) {
     PointerMove(position);

@@ -4,8 +4,12 @@
 
 namespace engine {
 
-void AdService::OnFrameBegin(World& world) { m_executor.Drain(world.Logger(), "ad service main-thread action"); }
+void AdService::OnFrameBegin(World& world) {
+    m_executor.Drain(world.Logger(), "ad service main-thread action");
+}
 
-void AdService::OnWorldShutdown(World&) { m_executor.Clear(); }
+void AdService::OnWorldShutdown(World&) {
+    m_executor.Clear();
+}
 
 } // namespace engine

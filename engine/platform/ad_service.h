@@ -33,7 +33,7 @@ namespace engine {
 enum class AdFormat { Banner, Interstitial, Rewarded, RewardedInterstitial };
 
 struct AdError {
-    int code = 0;         // 3 is "no fill", as the phone's service numbers it
+    int code = 0; // 3 is "no fill", as the phone's service numbers it
     std::string message;
     std::string domain = "engine.ads";
 };

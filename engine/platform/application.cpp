@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void DesktopApplication::Quit() { m_world.RequestQuit(); }
+void DesktopApplication::Quit() {
+    m_world.RequestQuit();
+}
 
 } // namespace engine

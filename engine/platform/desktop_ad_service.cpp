@@ -17,7 +17,8 @@ namespace internal {
 class DesktopAdCore {
 public:
     DesktopAdCore(Log& log, DesktopAdOptions adOptions)
-        : options(adOptions), worker([&log](const char* what) { log.Error("ad service: a listener threw: {}", what); }) {}
+        : options(adOptions),
+          worker([&log](const char* what) { log.Error("ad service: a listener threw: {}", what); }) {}
     ~DesktopAdCore() { worker.Stop(); }
 
     const DesktopAdOptions options;
@@ -77,7 +78,9 @@ namespace {
 
 using internal::DesktopAdCore;
 
-AdError NoFillError() { return AdError{3, "No fill.", "engine.ads"}; }
+AdError NoFillError() {
+    return AdError{3, "No fill.", "engine.ads"};
+}
 
 class DesktopBanner final : public BannerView, public std::enable_shared_from_this<DesktopBanner> {
 public:
@@ -120,7 +123,8 @@ private:
     std::atomic<std::uint64_t> m_generation{0};
 };
 
-class DesktopInterstitial final : public InterstitialAd, public std::enable_shared_from_this<DesktopInterstitial> {
+class DesktopInterstitial final : public InterstitialAd,
+                                  public std::enable_shared_from_this<DesktopInterstitial> {
 public:
     DesktopInterstitial(std::weak_ptr<DesktopAdCore> core, std::string adUnitId)
         : InterstitialAd(std::move(adUnitId)), m_core(std::move(core)) {}
@@ -153,8 +157,9 @@ public:
             return; // not loaded: nothing shows
         }
         auto self = shared_from_this();
-        if (!core->BeginShow(AdFormat::Interstitial, AdUnitId(), [self] { self->OnAdOpening().Raise(); },
-                             [self] { self->OnAdClosed().Raise(); })) {
+        if (!core->BeginShow(
+                AdFormat::Interstitial, AdUnitId(), [self] { self->OnAdOpening().Raise(); },
+                [self] { self->OnAdClosed().Raise(); })) {
             m_loaded = true; // another ad is up; this one stays ready
         }
     }
@@ -204,7 +209,9 @@ public:
         auto self = shared_from_this();
         bool expected = true;
         if (!m_loaded.compare_exchange_strong(expected, false)) {
-            core->worker.Post(0.0, [self] { self->OnAdFailedToShow().Raise(AdError{1, "The ad is not ready.", "engine.ads"}); });
+            core->worker.Post(0.0, [self] {
+                self->OnAdFailedToShow().Raise(AdError{1, "The ad is not ready.", "engine.ads"});
+            });
             return;
         }
         bool shown = core->BeginShow(
@@ -215,7 +222,9 @@ public:
             });
         if (!shown) {
             m_loaded = true;
-            core->worker.Post(0.0, [self] { self->OnAdFailedToShow().Raise(AdError{2, "Another ad is showing.", "engine.ads"}); });
+            core->worker.Post(0.0, [self] {
+                self->OnAdFailedToShow().Raise(AdError{2, "Another ad is showing.", "engine.ads"});
+            });
         }
     }
 
@@ -239,12 +248,14 @@ public:
         auto self = shared_from_this();
         if (m_shown.exchange(true)) {
             core->worker.Post(0.0, [self] {
-                self->OnAdFailedToPresentFullScreenContent().Raise(AdError{1, "The ad was already shown.", "engine.ads"});
+                self->OnAdFailedToPresentFullScreenContent().Raise(
+                    AdError{1, "The ad was already shown.", "engine.ads"});
             });
             return;
         }
         bool shown = core->BeginShow(
-            AdFormat::RewardedInterstitial, AdUnitId(), [self] { self->OnAdDidPresentFullScreenContent().Raise(); },
+            AdFormat::RewardedInterstitial, AdUnitId(),
+            [self] { self->OnAdDidPresentFullScreenContent().Raise(); },
             [self, onReward] {
                 if (onReward) {
                     onReward(Reward{"Reward", 1.0});
@@ -254,7 +265,8 @@ public:
         if (!shown) {
             m_shown = false;
             core->worker.Post(0.0, [self] {
-                self->OnAdFailedToPresentFullScreenContent().Raise(AdError{2, "Another ad is showing.", "engine.ads"});
+                self->OnAdFailedToPresentFullScreenContent().Raise(
+                    AdError{2, "Another ad is showing.", "engine.ads"});
             });
         }
     }
@@ -269,14 +281,18 @@ private:
 DesktopAdService::DesktopAdService(Log& log, DesktopAdOptions options)
     : m_core(std::make_shared<DesktopAdCore>(log, options)) {}
 
-DesktopAdService::~DesktopAdService() { m_core->worker.Stop(); }
+DesktopAdService::~DesktopAdService() {
+    m_core->worker.Stop();
+}
 
 void DesktopAdService::OnWorldShutdown(World& world) {
     m_core->worker.Stop();
     AdService::OnWorldShutdown(world);
 }
 
-void DesktopAdService::SetNoFill(AdFormat format, bool noFill) { m_core->SetNoFill(format, noFill); }
+void DesktopAdService::SetNoFill(AdFormat format, bool noFill) {
+    m_core->SetNoFill(format, noFill);
+}
 
 std::optional<DesktopAdService::ShownAd> DesktopAdService::ShowingAd() const {
     std::lock_guard lock(m_core->mutex);
@@ -286,7 +302,9 @@ std::optional<DesktopAdService::ShownAd> DesktopAdService::ShowingAd() const {
     return m_core->showing->info;
 }
 
-bool DesktopAdService::CloseShownAd() { return m_core->Close(); }
+bool DesktopAdService::CloseShownAd() {
+    return m_core->Close();
+}
 
 std::vector<DesktopAdService::BannerInfo> DesktopAdService::VisibleBanners() const {
     std::lock_guard lock(m_core->mutex);
@@ -306,7 +324,9 @@ std::optional<RequestConfiguration> DesktopAdService::AppliedConfiguration() con
     return m_core->configuration;
 }
 
-std::size_t DesktopAdService::PendingWork() const { return m_core->worker.PendingCount(); }
+std::size_t DesktopAdService::PendingWork() const {
+    return m_core->worker.PendingCount();
+}
 
 void DesktopAdService::SetIosAppPauseOnBackground(bool pause) {
     std::lock_guard lock(m_core->mutex);

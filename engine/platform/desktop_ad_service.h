@@ -26,9 +26,9 @@ class DesktopAdCore;
 }
 
 struct DesktopAdOptions {
-    double loadDelaySeconds = 1.0;   // wall time from a load to its loaded or failed event
-    double initDelaySeconds = 0.2;   // wall time from Initialize to its completion
-    double autoCloseSeconds = 0.0;   // a shown full-screen ad closes itself after this; 0: never
+    double loadDelaySeconds = 1.0; // wall time from a load to its loaded or failed event
+    double initDelaySeconds = 0.2; // wall time from Initialize to its completion
+    double autoCloseSeconds = 0.0; // a shown full-screen ad closes itself after this; 0: never
 };
 
 class DesktopAdService final : public AdService {

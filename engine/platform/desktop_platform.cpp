@@ -17,7 +17,8 @@ void ProvideDesktopPlatform(World& world, const DesktopPlatformOptions& options)
     world.Provide<MainThreadDispatcher>(std::make_unique<QueueDispatcher>());
     world.Provide<AdService>(std::make_unique<DesktopAdService>(world.Logger(), options.ads));
     world.Provide<SecondAdNetwork>(std::make_unique<DesktopSecondAdNetwork>(world.Logger()));
-    world.Provide<NotificationService>(std::make_unique<FileNotificationService>(world.Logger(), options.saveFolder));
+    world.Provide<NotificationService>(
+        std::make_unique<FileNotificationService>(world.Logger(), options.saveFolder));
     world.Provide<Haptics>(std::make_unique<DesktopHaptics>());
     world.Provide<Links>(std::make_unique<DesktopLinks>(world.Logger()));
     world.Provide<Application>(std::make_unique<DesktopApplication>(world, options.settings));

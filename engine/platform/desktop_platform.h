@@ -17,8 +17,8 @@ namespace engine {
 class World;
 
 struct DesktopPlatformOptions {
-    std::string saveFolder;                 // where the notification schedule is kept
-    Settings settings;                      // from data/settings.json
+    std::string saveFolder;                  // where the notification schedule is kept
+    Settings settings;                       // from data/settings.json
     std::optional<std::uint32_t> randomSeed; // none: seeded from the system
     DesktopAdOptions ads;
 };

@@ -85,7 +85,8 @@ std::vector<FakeAdService::RewardedInterstitialLoad> FakeAdService::RewardedInte
     return m_rewardedInterstitialLoads;
 }
 
-AdService::RewardedInterstitialLoadCallback FakeAdService::TakeLoad(std::size_t index, std::string* adUnitId) {
+AdService::RewardedInterstitialLoadCallback FakeAdService::TakeLoad(std::size_t index,
+                                                                    std::string* adUnitId) {
     std::lock_guard lock(m_mutex);
     if (index >= m_rewardedInterstitialLoads.size() || m_loadCompleted[index]) {
         return {};
@@ -95,7 +96,8 @@ AdService::RewardedInterstitialLoadCallback FakeAdService::TakeLoad(std::size_t 
     return m_rewardedInterstitialLoads[index].callback;
 }
 
-std::shared_ptr<FakeRewardedInterstitialAd> FakeAdService::CompleteRewardedInterstitialLoad(std::size_t index) {
+std::shared_ptr<FakeRewardedInterstitialAd>
+FakeAdService::CompleteRewardedInterstitialLoad(std::size_t index) {
     std::string adUnitId;
     RewardedInterstitialLoadCallback callback = TakeLoad(index, &adUnitId);
     if (!callback) {

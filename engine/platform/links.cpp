@@ -57,7 +57,9 @@ DesktopLinks::DesktopLinks(Log& log, Launcher launcher) : m_log(log), m_launcher
     }
 }
 
-DesktopLinks::~DesktopLinks() { ReapChildren(); }
+DesktopLinks::~DesktopLinks() {
+    ReapChildren();
+}
 
 bool DesktopLinks::OpenUrl(std::string_view url) {
     std::string reason;

@@ -39,8 +39,8 @@ bool Expect(std::string_view text, std::size_t& at, char c) {
 
 std::optional<LocalMoment> Fail(std::string* error, std::string_view text, const char* what) {
     if (error) {
-        *error = fmt::format("\"{}\" is not a date and time of the form 2026-03-01T09:30:00.1234567+01:00: {}",
-                             text, what);
+        *error = fmt::format(
+            "\"{}\" is not a date and time of the form 2026-03-01T09:30:00.1234567+01:00: {}", text, what);
     }
     return std::nullopt;
 }
@@ -51,8 +51,9 @@ LocalMoment MakeLocalMoment(int year, int month, int day, int hour, int minute, 
                             std::int64_t fractionTicks) {
     std::chrono::year_month_day ymd{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                                     std::chrono::day(static_cast<unsigned>(day))};
-    Ticks wall = std::chrono::duration_cast<Ticks>(sys_days(ymd).time_since_epoch()) + std::chrono::hours(hour) +
-                 std::chrono::minutes(minute) + std::chrono::seconds(second) + Ticks(fractionTicks);
+    Ticks wall = std::chrono::duration_cast<Ticks>(sys_days(ymd).time_since_epoch()) +
+                 std::chrono::hours(hour) + std::chrono::minutes(minute) + std::chrono::seconds(second) +
+                 Ticks(fractionTicks);
     return LocalMoment{wall - std::chrono::minutes(offsetMinutes), offsetMinutes};
 }
 
@@ -70,7 +71,8 @@ std::string FormatRoundTrip(const LocalMoment& moment) {
     int absOffset = offset < 0 ? -offset : offset;
     return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}{}{:02}:{:02}", static_cast<int>(ymd.year()),
                        static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), hours.count(),
-                       minutes.count(), seconds.count(), fraction.count(), sign, absOffset / 60, absOffset % 60);
+                       minutes.count(), seconds.count(), fraction.count(), sign, absOffset / 60,
+                       absOffset % 60);
 }
 
 namespace {
@@ -120,8 +122,8 @@ std::optional<LocalMoment> ParseAsWritten(std::string_view text, int localOffset
         int sign = text[at] == '-' ? -1 : 1;
         ++at;
         int oh = 0, om = 0;
-        if (!ReadDigits(text, at, 2, oh) || !Expect(text, at, ':') || !ReadDigits(text, at, 2, om) || oh > 14 ||
-            om > 59) {
+        if (!ReadDigits(text, at, 2, oh) || !Expect(text, at, ':') || !ReadDigits(text, at, 2, om) ||
+            oh > 14 || om > 59) {
             return Fail(error, text, "the offset is not +hh:mm or -hh:mm");
         }
         offset = sign * (oh * 60 + om);

@@ -46,7 +46,8 @@ LocalMoment MakeLocalMoment(int year, int month, int day, int hour, int minute, 
 
 std::string FormatRoundTrip(const LocalMoment& moment);
 // Nothing (and `error` filled, when given) for a text not in the form above.
-std::optional<LocalMoment> ParseRoundTrip(std::string_view text, int localOffsetMinutes, std::string* error = nullptr);
+std::optional<LocalMoment> ParseRoundTrip(std::string_view text, int localOffsetMinutes,
+                                          std::string* error = nullptr);
 // The same, keeping the offset written in the text (UTC for "Z" or none).
 std::optional<LocalMoment> ParseRoundTripAsWritten(std::string_view text, std::string* error = nullptr);
 

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void QueueDispatcher::OnFrameBegin(World& world) { m_queue.Drain(world.Logger(), "main-thread dispatcher"); }
+void QueueDispatcher::OnFrameBegin(World& world) {
+    m_queue.Drain(world.Logger(), "main-thread dispatcher");
+}
 
 std::size_t ManualDispatcher::RunPending(World& world) {
     return m_queue.Drain(world.Logger(), "main-thread dispatcher");

@@ -47,7 +47,8 @@ NotificationImportance ImportanceFrom(const std::string& name) {
 }
 
 LockScreenVisibility VisibilityFrom(const std::string& name) {
-    for (auto v : {LockScreenVisibility::Public, LockScreenVisibility::Private, LockScreenVisibility::Secret}) {
+    for (auto v :
+         {LockScreenVisibility::Public, LockScreenVisibility::Private, LockScreenVisibility::Secret}) {
         if (name == VisibilityName(v)) {
             return v;
         }
@@ -360,10 +361,12 @@ FileNotificationService::FileNotificationService(Log& log, std::string saveFolde
         std::error_code ec;
         std::filesystem::rename(m_path, aside, ec);
         if (ec) {
-            m_log.Error("notifications: {}; it could not be moved aside ({}), starting with an empty schedule",
-                        error, ec.message());
+            m_log.Error(
+                "notifications: {}; it could not be moved aside ({}), starting with an empty schedule", error,
+                ec.message());
         } else {
-            m_log.Error("notifications: {}; moved aside to {}, starting with an empty schedule", error, aside);
+            m_log.Error("notifications: {}; moved aside to {}, starting with an empty schedule", error,
+                        aside);
         }
         m_schedule = NotificationSchedule{};
     }

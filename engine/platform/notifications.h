@@ -44,10 +44,10 @@ struct NotificationChannel {
 struct Notification {
     std::string title;
     std::string text;
-    std::string smallIcon;       // icon resource names ("app_icon")
+    std::string smallIcon; // icon resource names ("app_icon")
     std::string largeIcon;
-    std::optional<Color> color;  // the accent colour; none for the system's
-    LocalMoment fireTime;        // the first time it shows
+    std::optional<Color> color;          // the accent colour; none for the system's
+    LocalMoment fireTime;                // the first time it shows
     std::optional<Ticks> repeatInterval; // none: shows once
     bool shouldAutoCancel = false;
     int number = 0;

@@ -57,7 +57,8 @@ bool ReadSection(const Json& root, const std::string& origin, const char* sectio
             return false;
         }
         if (!value.is_string()) {
-            error = fmt::format("{}: \"{}.{}\": expected a string, found {}", origin, section, key, KindName(value));
+            error = fmt::format("{}: \"{}.{}\": expected a string, found {}", origin, section, key,
+                                KindName(value));
             return false;
         }
         *target = value.get<std::string>();

@@ -14,7 +14,8 @@ Button::ListenerId Button::AddListener(std::function<void()> listener) {
 }
 
 bool Button::RemoveListener(ListenerId id) {
-    auto it = std::find_if(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
+    auto it =
+        std::find_if(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
     if (it == m_listeners.end()) {
         return false;
     }
@@ -22,7 +23,9 @@ bool Button::RemoveListener(ListenerId id) {
     return true;
 }
 
-void Button::RemoveAllListeners() { m_listeners.clear(); }
+void Button::RemoveAllListeners() {
+    m_listeners.clear();
+}
 
 bool Button::Click() {
     if (!interactable || !IsActiveAndEnabled()) {
@@ -46,8 +49,8 @@ void Button::InvokeListeners() {
         bool ran = true;
         world.Guard(*this, "onClick", [&] { ran = InvokeBinding(bound[i]); });
         if (!ran) {
-            world.Logger().Warning("Button \"{}\": onClick[{}] ({}) has no live target; skipped", Owner().Path(), i,
-                                   bound[i].operation);
+            world.Logger().Warning("Button \"{}\": onClick[{}] ({}) has no live target; skipped",
+                                   Owner().Path(), i, bound[i].operation);
         }
         if (!self) {
             return; // a listener destroyed the button

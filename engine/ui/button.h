@@ -37,7 +37,7 @@ public:
     using ListenerId = std::uint64_t;
 
     bool interactable = true;
-    std::vector<Binding> onClick;  // bound in the scene file; they run before the code listeners
+    std::vector<Binding> onClick; // bound in the scene file; they run before the code listeners
     Color color = Color::White();
     Color disabledColor = {0.78f, 0.78f, 0.78f, 0.5f};
 

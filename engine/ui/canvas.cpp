@@ -6,7 +6,8 @@
 namespace engine {
 
 float Canvas::ScaleFactor(const Display& screen) const {
-    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.width <= 0 || screen.height <= 0) {
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.width <= 0 ||
+        screen.height <= 0) {
         return 1.0f;
     }
     float logWidth = std::log2(static_cast<float>(screen.width) / referenceResolution.x);

@@ -18,9 +18,13 @@ float Slider::Clamped(float value) const {
     return v;
 }
 
-float Slider::Value() const { return Clamped(m_value); }
+float Slider::Value() const {
+    return Clamped(m_value);
+}
 
-void Slider::SetValueWithoutNotify(float value) { m_value = Clamped(value); }
+void Slider::SetValueWithoutNotify(float value) {
+    m_value = Clamped(value);
+}
 
 void Slider::SetValue(float value) {
     float before = Value();
@@ -48,7 +52,8 @@ Slider::ListenerId Slider::AddListener(std::function<void(float)> listener) {
 }
 
 bool Slider::RemoveListener(ListenerId id) {
-    auto it = std::find_if(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
+    auto it =
+        std::find_if(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
     if (it == m_listeners.end()) {
         return false;
     }
@@ -56,7 +61,9 @@ bool Slider::RemoveListener(ListenerId id) {
     return true;
 }
 
-void Slider::RemoveAllListeners() { m_listeners.clear(); }
+void Slider::RemoveAllListeners() {
+    m_listeners.clear();
+}
 
 void Slider::Notify(float value) {
     std::vector<Binding> bound = onValueChanged;
@@ -69,7 +76,8 @@ void Slider::Notify(float value) {
     for (std::size_t i = 0; i < bound.size(); ++i) {
         Binding binding = bound[i];
         // The dynamic form: a float operation bound without an argument gets the new value.
-        if (Component* target = binding.target.Get(); target && std::holds_alternative<std::monostate>(binding.argument)) {
+        if (Component* target = binding.target.Get();
+            target && std::holds_alternative<std::monostate>(binding.argument)) {
             const OperationInfo* op = target->Type().FindOperation(binding.operation);
             if (op && op->argument == ArgKind::Float) {
                 binding.argument = value;
@@ -78,8 +86,8 @@ void Slider::Notify(float value) {
         bool ran = true;
         world.Guard(*this, "onValueChanged", [&] { ran = InvokeBinding(binding); });
         if (!ran) {
-            world.Logger().Warning("Slider \"{}\": onValueChanged[{}] ({}) has no live target; skipped", Owner().Path(),
-                                   i, binding.operation);
+            world.Logger().Warning("Slider \"{}\": onValueChanged[{}] ({}) has no live target; skipped",
+                                   Owner().Path(), i, binding.operation);
         }
         if (!self) {
             return;

@@ -18,9 +18,9 @@ public:
         DescribeWidget(t);
     }
 
-    std::string text;             // UTF-8
+    std::string text; // UTF-8
     Color color = Color::Black();
-    int fontSize = 14;            // reference canvas units; drawn at fontSize x canvas scale pixels
+    int fontSize = 14; // reference canvas units; drawn at fontSize x canvas scale pixels
     TextAlign alignment = TextAlign::Left;
 
     void AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawItem>& out) const override;

@@ -40,7 +40,9 @@ UiEvents::ClickResult ClickButton(Button& button) {
 }
 } // namespace
 
-Widget* UiEvents::HitTest(Vec2 screenPoint) const { return HitTestUi(m_world, screenPoint); }
+Widget* UiEvents::HitTest(Vec2 screenPoint) const {
+    return HitTestUi(m_world, screenPoint);
+}
 
 Widget* UiEvents::HandlerOf(Widget* hit) {
     for (SceneObject* o = hit ? &hit->Owner() : nullptr; o; o = o->Parent()) {
@@ -83,7 +85,8 @@ UiEvents::ClickResult UiEvents::ClickAt(Vec2 screenPoint) {
         result = button ? ClickButton(*button) : ClickResult::NoButton;
     }
     if (result != ClickResult::Clicked) {
-        m_world.Logger().Warning("ui: click at ({}, {}) did nothing: {}", screenPoint.x, screenPoint.y, Describe(result));
+        m_world.Logger().Warning("ui: click at ({}, {}) did nothing: {}", screenPoint.x, screenPoint.y,
+                                 Describe(result));
     }
     return result;
 }
@@ -127,7 +130,8 @@ void UiEvents::OnFrameBegin(World& world) {
             m_draggedSlider = Ref<Slider>(slider);
         }
     }
-    if (Slider* slider = m_draggedSlider.Get(); slider && (input->GetMouseButton(0) || input->GetMouseButtonUp(0))) {
+    if (Slider* slider = m_draggedSlider.Get();
+        slider && (input->GetMouseButton(0) || input->GetMouseButtonUp(0))) {
         if (slider->IsActiveAndEnabled()) {
             DragSlider(*slider, point);
         }

@@ -26,12 +26,12 @@ enum class UiDrawKind {
 // One entry of the UI draw list, back to front.
 struct UiDrawItem {
     UiDrawKind kind = UiDrawKind::Fill;
-    Rect rect;                              // screen pixels, top-left origin
+    Rect rect; // screen pixels, top-left origin
     Color color = Color::White();
-    std::string sprite;                     // Image
-    std::string text;                       // Text
-    float fontSizePx = 0.0f;                // Text: font size x canvas scale
-    TextAlign alignment = TextAlign::Left;  // Text
+    std::string sprite;                    // Image
+    std::string text;                      // Text
+    float fontSizePx = 0.0f;               // Text: font size x canvas scale
+    TextAlign alignment = TextAlign::Left; // Text
 };
 
 class Widget : public Component {

@@ -6,7 +6,9 @@ namespace engine::internal {
 
 TimedWorker::TimedWorker(ErrorHandler onError) : m_onError(std::move(onError)), m_thread([this] { Run(); }) {}
 
-TimedWorker::~TimedWorker() { Stop(); }
+TimedWorker::~TimedWorker() {
+    Stop();
+}
 
 void TimedWorker::Post(double delaySeconds, Task task) {
     auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(

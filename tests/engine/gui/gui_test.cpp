@@ -21,7 +21,8 @@ public:
     void OnGUI() override {
         engine::Gui& gui = GetWorld().Get<engine::Gui>();
         const engine::Display& screen = GetWorld().Screen();
-        gui.SetMatrix(engine::Vec2(static_cast<float>(screen.width) / 1280.0f, static_cast<float>(screen.height) / 800.0f));
+        gui.SetMatrix(engine::Vec2(static_cast<float>(screen.width) / 1280.0f,
+                                   static_cast<float>(screen.height) / 800.0f));
         gui.Box(box, "", style);
         if (gui.Button(button, "", style)) {
             clickedOnFrames.push_back(GetWorld().Clock().FrameCount());

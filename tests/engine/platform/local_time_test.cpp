@@ -45,7 +45,8 @@ TEST(LocalTime, ReadingConvertsToThisDevicesOffset) {
     EXPECT_EQ(engine::FormatRoundTrip(*utc), "2026-06-01T14:00:00.5000000+02:00");
     auto local = engine::ParseRoundTrip("2026-06-01T12:00:00", 120);
     ASSERT_TRUE(local.has_value());
-    EXPECT_EQ(engine::FormatRoundTrip(*local), "2026-06-01T12:00:00.0000000+02:00") << "no offset: local time";
+    EXPECT_EQ(engine::FormatRoundTrip(*local), "2026-06-01T12:00:00.0000000+02:00")
+        << "no offset: local time";
 
     auto asWritten = engine::ParseRoundTripAsWritten("2026-06-01T12:00:00.0000000-03:00");
     ASSERT_TRUE(asWritten.has_value());
@@ -89,7 +90,8 @@ TEST(LocalTime, SystemClockReadsTheTimeZone) {
     LocalMoment now = clock.Now();
     EXPECT_EQ(now.offsetMinutes, 180);
     auto since = std::chrono::system_clock::now().time_since_epoch();
-    EXPECT_LT(std::chrono::abs(std::chrono::duration_cast<Ticks>(since) - now.sinceEpochUtc), std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::abs(std::chrono::duration_cast<Ticks>(since) - now.sinceEpochUtc),
+              std::chrono::seconds(5));
     if (saved) {
         setenv("TZ", before.c_str(), 1);
     } else {

@@ -109,13 +109,12 @@ TEST(NotificationSchedule, DescriptionListsChannelsAndNotifications) {
     schedule.RegisterChannel(ReminderChannel()); // registering again replaces
     schedule.Send(Reminder(MakeLocalMoment(2026, 1, 1, 16, 0, 0, 60)), "channel_id");
     std::string text = engine::DescribeSchedule(schedule, MakeLocalMoment(2026, 1, 2, 9, 0, 0, 60));
-    EXPECT_EQ(text,
-              "channels: 1\n"
-              "  channel_id \"Default Channel\" (Generic notifications), importance High\n"
-              "scheduled notifications: 1\n"
-              "  #1 on channel_id: \"Coach Bus\" \"Your passengers are waiting!\"\n"
-              "     first 2026-01-01T16:00:00.0000000+01:00, repeats every 1 day, next "
-              "2026-01-02T16:00:00.0000000+01:00\n");
+    EXPECT_EQ(text, "channels: 1\n"
+                    "  channel_id \"Default Channel\" (Generic notifications), importance High\n"
+                    "scheduled notifications: 1\n"
+                    "  #1 on channel_id: \"Coach Bus\" \"Your passengers are waiting!\"\n"
+                    "     first 2026-01-01T16:00:00.0000000+01:00, repeats every 1 day, next "
+                    "2026-01-02T16:00:00.0000000+01:00\n");
 }
 
 TEST(FakeNotificationService, RecordsTheCallsInOrder) {
@@ -123,7 +122,8 @@ TEST(FakeNotificationService, RecordsTheCallsInOrder) {
     fake.CancelAllNotifications();
     fake.RegisterChannel(ReminderChannel());
     fake.SendNotification(Reminder(MakeLocalMoment(2026, 1, 1, 0, 0, 0, 0)), "channel_id");
-    EXPECT_EQ(fake.Calls(), (std::vector<std::string>{"CancelAll", "RegisterChannel channel_id", "Send channel_id #1"}));
+    EXPECT_EQ(fake.Calls(),
+              (std::vector<std::string>{"CancelAll", "RegisterChannel channel_id", "Send channel_id #1"}));
 }
 
 } // namespace

@@ -28,14 +28,16 @@ TEST(Haptics, HistoryKeepsEveryPresetAndTheRumbleSeesEach) {
 TEST_F(EngineTest, ApplicationQuitEndsTheRunAfterTheFrame) {
     engine::Settings settings;
     settings.productName = "Coach Bus";
-    auto& app = world().Provide<engine::Application>(std::make_unique<engine::DesktopApplication>(world(), settings));
+    auto& app =
+        world().Provide<engine::Application>(std::make_unique<engine::DesktopApplication>(world(), settings));
     EXPECT_EQ(app.ProductName(), "Coach Bus");
     app.Quit();
     EXPECT_TRUE(world().IsQuitRequested());
 }
 
 TEST_F(EngineTest, DispatcherRunsActionsOnTheNextFrameAndSurvivesOneThatThrows) {
-    auto& dispatcher = world().Provide<engine::MainThreadDispatcher>(std::make_unique<engine::QueueDispatcher>());
+    auto& dispatcher =
+        world().Provide<engine::MainThreadDispatcher>(std::make_unique<engine::QueueDispatcher>());
     std::vector<int> ran;
     dispatcher.Enqueue([&] { ran.push_back(1); });
     dispatcher.Enqueue([] { throw std::runtime_error("bad action"); });
@@ -76,7 +78,8 @@ protected:
         scenes.RegisterScene("MySceneMobile", [](engine::World& w) { w.CreateObject("GameRoot"); });
         scenes.SetBuild({"Menu", "MySceneMobile"});
         EXPECT_TRUE(scenes.LoadNow("Menu"));
-        loader = &world().Provide<engine::LoadingScreenLoader>(std::make_unique<engine::LoadingScreenLoader>(world()));
+        loader = &world().Provide<engine::LoadingScreenLoader>(
+            std::make_unique<engine::LoadingScreenLoader>(world()));
     }
     engine::LoadingScreenLoader* loader = nullptr;
 };
@@ -135,7 +138,8 @@ TEST_F(EngineTest, FakeAdServiceRecordsAndLetsTheTestCompleteLoads) {
 
     EXPECT_EQ(fake.IosPauseOnBackground(), true);
     ASSERT_TRUE(fake.AppliedConfiguration().has_value());
-    EXPECT_EQ(fake.AppliedConfiguration()->testDeviceIds, (std::vector<std::string>{"SIMULATOR", "0123456789ABCDEF"}));
+    EXPECT_EQ(fake.AppliedConfiguration()->testDeviceIds,
+              (std::vector<std::string>{"SIMULATOR", "0123456789ABCDEF"}));
     EXPECT_EQ(initialised, 0) << "nothing happens by itself";
     EXPECT_EQ(fake.CompleteInitialization(), 1);
     EXPECT_EQ(initialised, 1);

@@ -9,7 +9,8 @@ namespace {
 TEST(Settings, TheShippedFileHoldsTheSampleTestUnits) {
     engine::Settings settings;
     std::string error;
-    ASSERT_TRUE(engine::LoadSettingsFile(std::string(BUSGAME_DATA_DIR) + "/settings.json", settings, error)) << error;
+    ASSERT_TRUE(engine::LoadSettingsFile(std::string(BUSGAME_DATA_DIR) + "/settings.json", settings, error))
+        << error;
     EXPECT_EQ(settings.ads.bannerId, "ca-app-pub-3940256099942544/6300978111");
     EXPECT_EQ(settings.ads.interId, "ca-app-pub-3940256099942544/1033173712");
     EXPECT_EQ(settings.ads.rewardVideoId, "ca-app-pub-3940256099942544/5224354917");
@@ -26,8 +27,9 @@ TEST(Settings, MissingKeysKeepTheirDefaults) {
     engine::Settings settings;
     settings.links.makerPage = "https://example.com/maker";
     std::string error;
-    ASSERT_TRUE(engine::ParseSettings(R"({"links": {"storePage": "https://example.com/store"}, "audio": {"x": 1}})",
-                                      "settings.json", settings, error))
+    ASSERT_TRUE(
+        engine::ParseSettings(R"({"links": {"storePage": "https://example.com/store"}, "audio": {"x": 1}})",
+                              "settings.json", settings, error))
         << error;
     EXPECT_EQ(settings.links.storePage, "https://example.com/store");
     EXPECT_EQ(settings.links.makerPage, "https://example.com/maker");
@@ -42,7 +44,8 @@ TEST(Settings, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
     const Row rows[] = {
         {R"({"productName": "Coach", "links": {"storePage": 7}})",
          "data/settings.json: \"links.storePage\": expected a string, found a number"},
-        {R"({"links": {"storePgae": "https://example.com"}})", "data/settings.json: \"links.storePgae\": unknown key"},
+        {R"({"links": {"storePgae": "https://example.com"}})",
+         "data/settings.json: \"links.storePgae\": unknown key"},
         {R"({"ads": []})", "data/settings.json: \"ads\": expected an object, found an array"},
         {R"({"productName": null})", "data/settings.json: \"productName\": expected a string, found null"},
         {R"([1, 2])", "data/settings.json: expected an object at the top, found an array"},
@@ -57,7 +60,8 @@ TEST(Settings, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
 
     engine::Settings settings;
     std::string error;
-    EXPECT_FALSE(engine::ParseSettings(R"({"links": {"storePage": "https://exa)", "data/settings.json", settings, error));
+    EXPECT_FALSE(engine::ParseSettings(R"({"links": {"storePage": "https://exa)", "data/settings.json",
+                                       settings, error));
     EXPECT_EQ(error.rfind("data/settings.json: not valid JSON", 0), 0u) << error;
     EXPECT_FALSE(engine::LoadSettingsFile("/nonexistent/settings.json", settings, error));
     EXPECT_EQ(error, "/nonexistent/settings.json: cannot be opened");

@@ -25,7 +25,9 @@ class AdProbe : public engine::Component {
 public:
     std::vector<std::string> events;
     int coins = 0;
-    bool Saw(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
+    bool Saw(const std::string& e) const {
+        return std::find(events.begin(), events.end(), e) != events.end();
+    }
 };
 
 // The threads that callbacks ran on.
@@ -48,7 +50,8 @@ private:
 class AdThreadsTest : public enginetest::EngineTest {
 protected:
     AdThreadsTest() {
-        dispatcher = &world().Provide<engine::MainThreadDispatcher>(std::make_unique<engine::QueueDispatcher>());
+        dispatcher =
+            &world().Provide<engine::MainThreadDispatcher>(std::make_unique<engine::QueueDispatcher>());
         probe = &world().CreateObject("Probe").AddComponent<AdProbe>();
     }
     // The world (and with it the ad service's worker) goes before the members its listeners use.
@@ -151,14 +154,14 @@ TEST_F(AdThreadsTest, RewardIsGrantedOnTheMainThreadBeforeTheClose) {
     rewarded->Show();
     ASSERT_TRUE(StepUntilReal([&] { return probe->Saw("R closed"); }));
 
-    ads.LoadRewardedInterstitialAd("ca-app-pub-3940256099942544/5354046379", {},
-                                   [this, &ads, grant](std::shared_ptr<engine::RewardedInterstitialAd> ad,
-                                                       const engine::AdError*) {
-                                       callbackThreads.Note();
-                                       ASSERT_TRUE(ad);
-                                       ad->OnAdDidDismissFullScreenContent() += Report(ads, "RI dismissed");
-                                       ad->Show([grant](const engine::Reward&) { grant(); });
-                                   });
+    ads.LoadRewardedInterstitialAd(
+        "ca-app-pub-3940256099942544/5354046379", {},
+        [this, &ads, grant](std::shared_ptr<engine::RewardedInterstitialAd> ad, const engine::AdError*) {
+            callbackThreads.Note();
+            ASSERT_TRUE(ad);
+            ad->OnAdDidDismissFullScreenContent() += Report(ads, "RI dismissed");
+            ad->Show([grant](const engine::Reward&) { grant(); });
+        });
     ASSERT_TRUE(StepUntilReal([&] { return probe->Saw("RI dismissed"); }));
     EXPECT_EQ(probe->coins, 100);
     EXPECT_EQ(probe->events,
@@ -234,15 +237,17 @@ TEST_F(AdThreadsTest, FailuresAreEventsOnTheWorkerToo) {
     };
     banner->LoadAd({});
     auto rewarded = ads.CreateRewardedAd("rewarded");
-    rewarded->OnAdFailedToShow() += [report = Report(ads, "show failed")](const engine::AdError&) { report(); };
+    rewarded->OnAdFailedToShow() +=
+        [report = Report(ads, "show failed")](const engine::AdError&) { report(); };
     rewarded->Show(); // not loaded
     std::atomic<bool> gotError{false};
-    ads.LoadRewardedInterstitialAd("ri", {}, [&](std::shared_ptr<engine::RewardedInterstitialAd> ad,
-                                                 const engine::AdError* error) {
-        gotError = !ad && error && error->code == 3;
-        Report(ads, "ri failed")();
-    });
-    ASSERT_TRUE(StepUntilReal([&] { return probe->Saw("banner failed") && probe->Saw("show failed") && probe->Saw("ri failed"); }));
+    ads.LoadRewardedInterstitialAd(
+        "ri", {}, [&](std::shared_ptr<engine::RewardedInterstitialAd> ad, const engine::AdError* error) {
+            gotError = !ad && error && error->code == 3;
+            Report(ads, "ri failed")();
+        });
+    ASSERT_TRUE(StepUntilReal(
+        [&] { return probe->Saw("banner failed") && probe->Saw("show failed") && probe->Saw("ri failed"); }));
     EXPECT_TRUE(gotError);
     EXPECT_TRUE(ads.VisibleBanners().empty());
 
@@ -273,8 +278,8 @@ TEST(AdServiceShutdown, NothingRunsAfterTheWorldIsGone) {
     auto calls = std::make_shared<std::atomic<int>>(0);
     {
         engine::World world;
-        auto& ads = world.Provide<engine::AdService>(
-            std::make_unique<engine::DesktopAdService>(world.Logger(), engine::DesktopAdOptions{0.05, 0.05, 0.0}));
+        auto& ads = world.Provide<engine::AdService>(std::make_unique<engine::DesktopAdService>(
+            world.Logger(), engine::DesktopAdOptions{0.05, 0.05, 0.0}));
         ads.Initialize([calls](const engine::InitializationStatus&) { ++*calls; });
         for (int i = 0; i < 10; ++i) {
             auto ad = ads.CreateInterstitialAd("inter");

@@ -79,7 +79,8 @@ TEST_F(UiTest, ButtonThatIsNotInteractableIgnoresClicks) {
 
     button.interactable = false;
     button.InvokeListeners();
-    EXPECT_EQ(recorder().calls.size(), 4u) << "code that fires the event itself runs the listeners regardless";
+    EXPECT_EQ(recorder().calls.size(), 4u)
+        << "code that fires the event itself runs the listeners regardless";
 }
 
 TEST_F(UiTest, HiddenButtonIgnoresClicks) {

@@ -107,7 +107,8 @@ TEST_F(UiTest, HitTestFindsTheTopmostRaycastTarget) {
 
     EXPECT_EQ(events.HitTest({150, 120}), &label) << "the label lies over the button";
     EXPECT_EQ(events.HitTest({280, 120}), &cover) << "the later panel lies over the button's right end";
-    EXPECT_EQ(events.HitTest({10, 10}), nullptr) << "an image that is no raycast target lets the point through";
+    EXPECT_EQ(events.HitTest({10, 10}), nullptr)
+        << "an image that is no raycast target lets the point through";
     EXPECT_EQ(events.HitTest({300, 120}), &cover);
     EXPECT_EQ(events.HitTest({99.5f, 120}), nullptr) << "left edge excluded below x";
 }

@@ -53,18 +53,22 @@ protected:
     Recorder& recorder() { return *m_recorder; }
 
     // An object under `parent` (the canvas by default) with a fixed rectangle.
-    engine::SceneObject& Place(const std::string& name, engine::Rect rect, engine::SceneObject* parent = nullptr) {
+    engine::SceneObject& Place(const std::string& name, engine::Rect rect,
+                               engine::SceneObject* parent = nullptr) {
         auto& object = world().CreateObject(name, parent ? parent : m_canvas);
         auto& layout = object.AddComponent<engine::UiRect>();
         layout.position = {rect.x, rect.y};
         layout.size = {rect.width, rect.height};
         return object;
     }
-    engine::Button& AddButton(const std::string& name, engine::Rect rect, engine::SceneObject* parent = nullptr) {
+    engine::Button& AddButton(const std::string& name, engine::Rect rect,
+                              engine::SceneObject* parent = nullptr) {
         return Place(name, rect, parent).AddComponent<engine::Button>();
     }
 
-    engine::Input& ProvideInput() { return world().Provide<engine::Input>(std::make_unique<engine::Input>()); }
+    engine::Input& ProvideInput() {
+        return world().Provide<engine::Input>(std::make_unique<engine::Input>());
+    }
     engine::UiEvents& ProvideUiEvents() {
         return world().Provide<engine::UiEvents>(std::make_unique<engine::UiEvents>(world()));
     }
