@@ -42,7 +42,9 @@ int SdlInputSource::FingerId(std::int64_t sdlFinger) {
     return id;
 }
 
-void SdlInputSource::ReleaseFinger(std::int64_t sdlFinger) { m_fingers.erase(sdlFinger); }
+void SdlInputSource::ReleaseFinger(std::int64_t sdlFinger) {
+    m_fingers.erase(sdlFinger);
+}
 
 void SdlInputSource::Feed(const SDL_Event& event) {
     switch (event.type) {
@@ -114,8 +116,8 @@ void SdlInputSource::Feed(const SDL_Event& event) {
         if (sensor && SDL_SensorGetType(sensor) == SDL_SENSOR_ACCEL) {
             InputEvent e;
             e.type = InputEvent::Type::Acceleration;
-            e.acceleration = -Vec3(event.sensor.data[0], event.sensor.data[1], event.sensor.data[2]) /
-                             kStandardGravity;
+            e.acceleration =
+                -Vec3(event.sensor.data[0], event.sensor.data[1], event.sensor.data[2]) / kStandardGravity;
             m_pending.push_back(e);
         }
         break;

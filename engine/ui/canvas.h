@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     static constexpr const char* kTypeName = "Canvas";
     static void Describe(TypeBuilder<Canvas>& t) {

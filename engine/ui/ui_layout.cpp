@@ -10,6 +10,18 @@ namespace engine {
 
 namespace {
 
+// The first enabled-or-not Canvas on `object`. Most objects in a scene are no UI: comparing type
+// records is much cheaper than a failing dynamic_cast per component, per object, per frame.
+const Canvas* CanvasOn(const SceneObject& object) {
+    const TypeInfo& canvasType = TypeInfo::Of<Canvas>();
+    for (const auto& component : object.Components()) {
+        if (&component->Type() == &canvasType && !component->IsDestroyed()) {
+            return static_cast<const Canvas*>(component.get());
+        }
+    }
+    return nullptr;
+}
+
 struct CanvasLayout {
     int sortOrder = 0;
     std::vector<UiLayoutEntry> entries;
@@ -38,7 +50,7 @@ void FindCanvases(SceneObject& object, const Display& screen, std::vector<Canvas
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) {
         return;
     }
-    if (const Canvas* canvas = object.GetComponent<Canvas>()) {
+    if (const Canvas* canvas = CanvasOn(object)) {
         if (!canvas->IsEnabled()) {
             return; // a disabled canvas hides its whole layout
         }
@@ -110,14 +122,14 @@ bool ResolveScreenRect(const SceneObject& object, const Display& screen, Rect& o
     }
     auto canvasAt = chain.end();
     for (auto it = chain.begin(); it != chain.end(); ++it) {
-        if ((*it)->GetComponent<Canvas>()) {
+        if (CanvasOn(**it)) {
             canvasAt = it; // keep looking: the outermost canvas counts
         }
     }
     if (canvasAt == chain.end()) {
         return false;
     }
-    scale = (*canvasAt)->GetComponent<Canvas>()->ScaleFactor(screen);
+    scale = CanvasOn(**canvasAt)->ScaleFactor(screen);
     Rect rect{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
     for (auto it = std::make_reverse_iterator(canvasAt); it != chain.rend(); ++it) {
         if (const UiRect* layout = (*it)->GetComponent<UiRect>()) {

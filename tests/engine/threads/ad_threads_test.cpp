@@ -5,6 +5,7 @@
 #include "engine/platform/desktop_ad_service.h"
 #include "engine/platform/fake_ad_service.h"
 #include "engine/platform/main_thread_dispatcher.h"
+#include "engine/platform/shared_slot.h"
 #include "tests/support/engine_test.h"
 
 #include <atomic>
@@ -172,20 +173,20 @@ TEST_F(AdThreadsTest, RewardIsGrantedOnTheMainThreadBeforeTheClose) {
 TEST_F(AdThreadsTest, ClosedListenerReloadsOnTheCallbackThreadWhileTheMainThreadReads) {
     auto& ads = ProvideDesktop({0.001, 0.001, 0.001});
     // The field is one shared reference swapped whole: readers keep what they read alive.
-    std::atomic<std::shared_ptr<engine::InterstitialAd>> field;
+    engine::SharedSlot<engine::InterstitialAd> field;
     std::atomic<int> loads{0};
     std::function<void()> requestAndLoad;
     requestAndLoad = [&] {
         auto ad = ads.CreateInterstitialAd("inter");
         ad->OnAdLoaded() += [&] { ++loads; };
         ad->OnAdClosed() += [&] { requestAndLoad(); }; // on the callback thread, as the design has it
-        field.store(ad);
+        field.Store(ad);
         ad->LoadAd({});
     };
     requestAndLoad();
     int shows = 0;
     ASSERT_TRUE(StepUntilReal([&] {
-        std::shared_ptr<engine::InterstitialAd> current = field.load();
+        std::shared_ptr<engine::InterstitialAd> current = field.Load();
         if (current->IsLoaded()) {
             current->Show(); // closes itself 1 ms later; the close reloads
             ++shows;
