@@ -13,6 +13,24 @@ namespace {
 
 using enginetest::EngineTest;
 
+// A service that runs threads stops them in OnWorldShutdown, while the objects its callbacks may
+// reach still stand.
+TEST(WorldShutdown, ServicesHearOfItBeforeAnyObjectIsDestroyed) {
+    struct Watcher : engine::Service {
+        engine::Ref<engine::SceneObject> watched;
+        bool* sawItAlive = nullptr;
+        void OnWorldShutdown(engine::World&) override { *sawItAlive = static_cast<bool>(watched); }
+    };
+    bool sawItAlive = false;
+    {
+        engine::World world;
+        auto& watcher = world.Provide<Watcher>(std::make_unique<Watcher>());
+        watcher.watched = engine::Ref<engine::SceneObject>(world.CreateObject("Kept"));
+        watcher.sawItAlive = &sawItAlive;
+    }
+    EXPECT_TRUE(sawItAlive);
+}
+
 TEST(Haptics, HistoryKeepsEveryPresetAndTheRumbleSeesEach) {
     engine::DesktopHaptics haptics;
     std::vector<engine::HapticPreset> rumbled;
