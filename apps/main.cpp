@@ -1,6 +1,7 @@
 // busgame: the program players and testers run.
 // Reads top to bottom: parse the command line, initialise the world, loop, shut down.
 
+#include "apps/notifications_command.h"
 #include "apps/store_command.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
@@ -49,9 +50,13 @@ int main(int argc, char** argv) {
     app.add_option("--save-dir", options.saveDir, "The folder of the save file");
     app.add_option("--build", options.build, "The build to play: current or classic")->capture_default_str();
     const auto storeCommand = AddStoreCommand(app);
+    busgame::NotificationsCommand notifications(app);
     CLI11_PARSE(app, argc, argv);
     if (storeCommand->IsChosen()) {
         return storeCommand->Run(options.saveDir, std::cout, std::cerr);
+    }
+    if (notifications.IsChosen()) {
+        return notifications.Run(std::cout, std::cerr);
     }
 
     return RunHeadless(options);

@@ -24,6 +24,10 @@ public:
     // The active scene is about to be unloaded / a new one has just been loaded.
     virtual void OnSceneUnloading(World&) {}
     virtual void OnSceneLoaded(World&) {}
+    // The world is being destroyed: called before any object is destroyed, while every service
+    // still exists. A service that runs threads stops and joins them here, so that no callback
+    // reaches an object or a service that is already gone.
+    virtual void OnWorldShutdown(World&) {}
 };
 
 } // namespace engine

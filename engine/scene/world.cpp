@@ -37,6 +37,9 @@ World::World() : m_scheduler(m_clock), m_scenes(*this) {
 }
 
 World::~World() {
+    for (auto& [key, service] : m_services) {
+        service->OnWorldShutdown(*this);
+    }
     // Objects go first, with their hooks, while the services they may call still exist.
     for (Scene* scene : {m_activeScene, m_persistentScene}) {
         std::vector<SceneObject*> roots = scene->m_roots;

@@ -1,0 +1,100 @@
+#pragma once
+// The frame's input: touches, the pointer, the accelerometer and keys, sampled once at the start
+// of every frame from the sources (the scripted source always, plus any added, such as the
+// window's SDL source). Positions are screen pixels, origin bottom-left, +y up.
+//
+// Touches are listed in the order they began (the oldest at index 0). A touch is Began on the
+// frame it goes down, then Moved (if it moved since the last frame; deltaPosition is that
+// movement) or Stationary, and Ended or Canceled on the frame it lifts; it is gone in the frame
+// after that. The pointer's buttons are held, down (this frame) and up (this frame).
+//
+// No press is lost between frames: when a finger, a pointer button or a key goes down and up
+// again within one frame's events, this frame sees the press and the next frame the release.
+//
+// Provide Input before the services that read it (UiEvents, Gui); they sample it themselves
+// when they come first, so the order is safe either way.
+
+#include "engine/input/input_source.h"
+#include "engine/input/keys.h"
+#include "engine/math/math.h"
+#include "engine/scene/service.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position{0.0f};
+    Vec2 deltaPosition{0.0f}; // movement since the last frame, pixels
+};
+
+class Input : public Service {
+public:
+    static constexpr int kPointerButtons = 3;
+
+    Input();
+
+    // The scripted source: tests and headless scripts feed the game through it.
+    ScriptedInput& Script() { return m_script; }
+    // Another source, read after the scripted one each frame.
+    void AddSource(std::unique_ptr<InputSource> source);
+
+    int TouchCount() const { return static_cast<int>(m_touches.size()); }
+    // `index` from 0 to TouchCount() - 1.
+    const Touch& GetTouch(int index) const;
+    const std::vector<Touch>& Touches() const { return m_touches; }
+
+    // `button` 0 is the primary one (a finger on a touch screen).
+    bool GetMouseButton(int button) const;
+    bool GetMouseButtonDown(int button) const;
+    bool GetMouseButtonUp(int button) const;
+    Vec2 MousePosition() const { return m_pointerPosition; }
+
+    // The device's acceleration in g; (0, 0, 0) where there is no accelerometer.
+    Vec3 Acceleration() const { return m_acceleration; }
+
+    bool GetKey(Key key) const;
+    bool GetKeyDown(Key key) const;
+    bool GetKeyUp(Key key) const;
+
+    // Samples the sources once per frame; further calls in the same frame do nothing.
+    void OnFrameBegin(World& world) override;
+    // Samples for frame `frame` (the world's frame count), for the services that read input.
+    void SampleFrame(std::int64_t frame);
+
+private:
+    struct ButtonState {
+        bool held = false;
+        bool down = false;
+        bool up = false;
+    };
+    struct TouchTrack {
+        Touch touch;
+        Vec2 lastFramePosition{0.0f};
+        bool changedThisFrame = false;
+    };
+
+    void Apply(const InputEvent& event, std::vector<InputEvent>& deferred);
+    static void Press(ButtonState& state, bool pressed);
+
+    ScriptedInput m_script;
+    std::vector<std::unique_ptr<InputSource>> m_sources;
+    std::vector<InputEvent> m_deferred; // events held back to the next frame
+    std::int64_t m_sampledFrame = -1;
+
+    std::vector<TouchTrack> m_tracks;
+    std::vector<Touch> m_touches;
+    std::array<ButtonState, kPointerButtons> m_buttons{};
+    Vec2 m_pointerPosition{0.0f};
+    Vec3 m_acceleration{0.0f};
+    std::array<ButtonState, static_cast<std::size_t>(Key::Count)> m_keys{};
+};
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The window's input source: turns SDL events into input events. The window feeds it every
+// event it polls; the Input service collects them at the start of the frame.
+//
+// Conversions: SDL counts y down from the top of the window, input counts it up from the bottom
+// (y = screen height - SDL y); finger positions (0 to 1 in SDL) become pixels of the screen.
+// SDL moves the mouse with the first finger by itself, so touches drive the pointer (and with it
+// the UI). With `mouseAsTouch` the left mouse button also acts as a finger, so that the game's
+// touch controls (swipes, camera drags) can be played with a mouse. The accelerometer's reading
+// (m/s^2, device axes) becomes acceleration in g as the game expects it: lying flat, face up,
+// reads (0, 0, -1).
+
+#include "engine/input/input_source.h"
+#include "engine/input/keys.h"
+#include "engine/scene/display.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+union SDL_Event;
+
+namespace engine {
+
+class SdlInputSource final : public InputSource {
+public:
+    // `screen` is the world's display, which the window keeps at the window's size.
+    explicit SdlInputSource(const Display& screen, bool mouseAsTouch = true)
+        : m_screen(screen), m_mouseAsTouch(mouseAsTouch) {}
+
+    // Events it does not know are ignored.
+    void Feed(const SDL_Event& event);
+    void Collect(std::vector<InputEvent>& out) override;
+
+    // The key of an SDL key code (SDL_Keycode), Key::Unknown for others.
+    static Key KeyFromSdl(std::int32_t keycode);
+
+private:
+    Vec2 FromWindow(float x, float y) const;
+    int FingerId(std::int64_t sdlFinger);
+    void ReleaseFinger(std::int64_t sdlFinger);
+
+    const Display& m_screen;
+    bool m_mouseAsTouch;
+    std::vector<InputEvent> m_pending;
+    std::map<std::int64_t, int> m_fingers; // SDL finger id -> our small id
+    bool m_mouseFingerDown = false;
+};
+
+} // namespace engine

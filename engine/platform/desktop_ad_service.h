@@ -1,0 +1,80 @@
+#pragma once
+// The desktop stand-in for the phone's ad service. Loads finish after a set delay of wall time on
+// the service's worker thread and raise their events there, as the real service may; fill
+// failures can be set per format. A shown full-screen ad stays on screen as an overlay (the
+// window draws ShowingAd() with a close button) until CloseShownAd, or until it closes itself
+// after `autoCloseSeconds`; closing raises the closed (dismissed) event, after the reward for the
+// rewarded formats, on the worker thread. Only one full-screen ad shows at a time; a show while
+// one is up shows nothing (the rewarded formats report the failure).
+//
+// The worker is joined when the world shuts down (or the service is destroyed): nothing it
+// holds runs after that.
+
+#include "engine/platform/ad_service.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Log;
+
+namespace internal {
+class DesktopAdCore;
+}
+
+struct DesktopAdOptions {
+    double loadDelaySeconds = 1.0; // wall time from a load to its loaded or failed event
+    double initDelaySeconds = 0.2; // wall time from Initialize to its completion
+    double autoCloseSeconds = 0.0; // a shown full-screen ad closes itself after this; 0: never
+};
+
+class DesktopAdService final : public AdService {
+public:
+    struct ShownAd {
+        AdFormat format = AdFormat::Interstitial;
+        std::string adUnitId;
+    };
+    struct BannerInfo {
+        std::string adUnitId;
+        AdSize size;
+        AdPosition position = AdPosition::Top;
+    };
+
+    // `log` receives the errors of listeners that throw on the worker thread.
+    explicit DesktopAdService(Log& log, DesktopAdOptions options = {});
+    ~DesktopAdService() override;
+
+    // Loads of `format` fail with "No fill." (code 3) while set.
+    void SetNoFill(AdFormat format, bool noFill);
+
+    // The full-screen ad on screen, if any.
+    std::optional<ShownAd> ShowingAd() const;
+    // Closes the ad on screen (the overlay's close button); false when none shows.
+    bool CloseShownAd();
+    // Banners that have loaded and are not destroyed, in creation order.
+    std::vector<BannerInfo> VisibleBanners() const;
+    // What was applied, for the debug overlay and tests.
+    std::optional<RequestConfiguration> AppliedConfiguration() const;
+    // Loads, shows and closes not yet finished on the worker; 0 when it is quiet.
+    std::size_t PendingWork() const;
+
+    void SetIosAppPauseOnBackground(bool pause) override;
+    void SetRequestConfiguration(const RequestConfiguration& configuration) override;
+    void Initialize(InitCompletion completion) override;
+    std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
+                                                 AdPosition position) override;
+    std::shared_ptr<InterstitialAd> CreateInterstitialAd(const std::string& adUnitId) override;
+    std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) override;
+    void LoadRewardedInterstitialAd(const std::string& adUnitId, const AdRequest& request,
+                                    RewardedInterstitialLoadCallback callback) override;
+
+    void OnWorldShutdown(World& world) override;
+
+private:
+    std::shared_ptr<internal::DesktopAdCore> m_core;
+};
+
+} // namespace engine

@@ -1,0 +1,107 @@
+#include "engine/platform/links.h"
+
+#include "engine/log/log.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+bool Refuse(std::string* reason, const char* why) {
+    if (reason) {
+        *reason = why;
+    }
+    return false;
+}
+} // namespace
+
+bool IsOpenableUrl(std::string_view url, std::string* reason) {
+    for (char c : url) {
+        auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f) {
+            return Refuse(reason, "it contains spaces or control characters");
+        }
+    }
+    std::size_t colon = url.find(':');
+    if (colon == std::string_view::npos) {
+        return Refuse(reason, "it has no scheme; only http and https links are opened");
+    }
+    std::string scheme = Lower(url.substr(0, colon));
+    if (scheme != "http" && scheme != "https") {
+        return Refuse(reason, "only http and https links are opened");
+    }
+    std::string_view rest = url.substr(colon + 1);
+    if (rest.substr(0, 2) != "//" || rest.size() == 2 || rest[2] == '/') {
+        return Refuse(reason, "it has no host");
+    }
+    return true;
+}
+
+DesktopLinks::DesktopLinks(Log& log, Launcher launcher) : m_log(log), m_launcher(std::move(launcher)) {
+    if (!m_launcher) {
+        m_launcher = [this](const std::string& url) { return LaunchXdgOpen(url); };
+    }
+}
+
+DesktopLinks::~DesktopLinks() {
+    ReapChildren();
+}
+
+bool DesktopLinks::OpenUrl(std::string_view url) {
+    std::string reason;
+    if (!IsOpenableUrl(url, &reason)) {
+        m_log.Warning("links: refused to open \"{}\": {}", url, reason);
+        return false;
+    }
+    ReapChildren();
+    return m_launcher(std::string(url));
+}
+
+bool DesktopLinks::LaunchXdgOpen(const std::string& url) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        m_log.Info("links: no display; would open {}", url);
+        return true;
+    }
+    // posix_spawnp rather than fork: the ad service's worker thread may be running, and no shell
+    // ever sees the link, so nothing in it can become a command.
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (rc != 0) {
+        m_log.Warning("links: cannot start xdg-open for {}: {}", url, std::strerror(rc));
+        return false;
+    }
+    m_children.push_back(pid);
+    return true;
+}
+
+void DesktopLinks::ReapChildren() {
+    std::erase_if(m_children, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+bool FakeLinks::OpenUrl(std::string_view url) {
+    std::string reason;
+    if (!IsOpenableUrl(url, &reason)) {
+        m_log.Warning("links: refused to open \"{}\": {}", url, reason);
+        m_refused.emplace_back(url);
+        return false;
+    }
+    m_opened.emplace_back(url);
+    return true;
+}
+
+} // namespace engine

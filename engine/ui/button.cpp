@@ -1,0 +1,75 @@
+#include "engine/ui/button.h"
+
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Button::ListenerId Button::AddListener(std::function<void()> listener) {
+    ListenerId id = m_nextId++;
+    m_listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+bool Button::RemoveListener(ListenerId id) {
+    auto it =
+        std::find_if(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
+    if (it == m_listeners.end()) {
+        return false;
+    }
+    m_listeners.erase(it);
+    return true;
+}
+
+void Button::RemoveAllListeners() {
+    m_listeners.clear();
+}
+
+bool Button::Click() {
+    if (!interactable || !IsActiveAndEnabled()) {
+        return false;
+    }
+    InvokeListeners();
+    return true;
+}
+
+void Button::InvokeListeners() {
+    // Copies: a listener may add or remove listeners, change the bindings or destroy the button.
+    std::vector<Binding> bound = onClick;
+    std::vector<std::function<void()>> added;
+    added.reserve(m_listeners.size());
+    for (const auto& [id, fn] : m_listeners) {
+        added.push_back(fn);
+    }
+    World& world = GetWorld();
+    Ref<Button> self(*this);
+    for (std::size_t i = 0; i < bound.size(); ++i) {
+        bool ran = true;
+        world.Guard(*this, "onClick", [&] { ran = InvokeBinding(bound[i]); });
+        if (!ran) {
+            world.Logger().Warning("Button \"{}\": onClick[{}] ({}) has no live target; skipped",
+                                   Owner().Path(), i, bound[i].operation);
+        }
+        if (!self) {
+            return; // a listener destroyed the button
+        }
+    }
+    for (auto& fn : added) {
+        world.Guard(*this, "onClick", [&] { fn(); });
+        if (!self) {
+            return;
+        }
+    }
+}
+
+void Button::AppendDrawItems(const Rect& rect, float, std::vector<UiDrawItem>& out) const {
+    UiDrawItem item;
+    item.kind = UiDrawKind::Fill;
+    item.rect = rect;
+    item.color = interactable ? color : disabledColor;
+    out.push_back(std::move(item));
+}
+
+} // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// A push button. Its click listeners form one ordered list: first the operations bound in the
+// scene file (`onClick`, in file order), then the listeners added from code (AddListener, in the
+// order added). A click runs all of them in that order; an exception in one is logged as an error
+// naming the object and the rest still run. A listener added or removed during a click takes
+// effect from the next click.
+//
+// A click from the player (a press and release on the button, see UiEvents) or from a script
+// (Click) happens only while the button is interactable and shown (enabled, on an active object);
+// otherwise it is ignored. InvokeListeners runs the list regardless, as code that fires the event
+// itself expects.
+//
+// The button draws a fill of `color` (`disabledColor` while not interactable) over its rectangle;
+// an Image or Text on the same object or below it adds the look.
+
+#include "engine/scene/type_info.h"
+#include "engine/ui/widget.h"
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Button : public Widget {
+public:
+    static constexpr const char* kTypeName = "Button";
+    static void Describe(TypeBuilder<Button>& t) {
+        t.Field("interactable", &Button::interactable);
+        t.Field("onClick", &Button::onClick);
+        t.Field("color", &Button::color);
+        t.Field("disabledColor", &Button::disabledColor);
+        DescribeWidget(t);
+    }
+
+    using ListenerId = std::uint64_t;
+
+    bool interactable = true;
+    std::vector<Binding> onClick; // bound in the scene file; they run before the code listeners
+    Color color = Color::White();
+    Color disabledColor = {0.78f, 0.78f, 0.78f, 0.5f};
+
+    // Adds a listener after the others. Capture a Ref, not a raw pointer, when the listener may
+    // outlive what it calls.
+    ListenerId AddListener(std::function<void()> listener);
+    // False when no such listener (already removed).
+    bool RemoveListener(ListenerId id);
+    // Removes the listeners added from code; the bound ones are editor data and stay.
+    void RemoveAllListeners();
+    std::size_t ListenerCount() const { return m_listeners.size(); } // added from code
+
+    // A click as the player makes it: runs the listeners when interactable and shown, and says
+    // whether it did.
+    bool Click();
+    // Runs every listener, interactable or not.
+    void InvokeListeners();
+
+    void AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawItem>& out) const override;
+
+private:
+    std::vector<std::pair<ListenerId, std::function<void()>>> m_listeners;
+    ListenerId m_nextId = 1;
+};
+
+} // namespace engine

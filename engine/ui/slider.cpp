@@ -1,0 +1,121 @@
+#include "engine/ui/slider.h"
+
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+float Slider::Clamped(float value) const {
+    float lo = std::min(minValue, maxValue);
+    float hi = std::max(minValue, maxValue);
+    float v = std::clamp(value, lo, hi);
+    if (wholeNumbers) {
+        v = std::clamp(std::round(v), std::ceil(lo), std::floor(hi));
+    }
+    return v;
+}
+
+float Slider::Value() const {
+    return Clamped(m_value);
+}
+
+void Slider::SetValueWithoutNotify(float value) {
+    m_value = Clamped(value);
+}
+
+void Slider::SetValue(float value) {
+    float before = Value();
+    m_value = Clamped(value);
+    if (m_value != before) {
+        Notify(m_value);
+    }
+}
+
+float Slider::NormalizedValue() const {
+    if (maxValue == minValue) {
+        return 0.0f;
+    }
+    return (Value() - minValue) / (maxValue - minValue);
+}
+
+void Slider::SetNormalizedValue(float normalized) {
+    SetValue(minValue + (maxValue - minValue) * std::clamp(normalized, 0.0f, 1.0f));
+}
+
+Slider::ListenerId Slider::AddListener(std::function<void(float)> listener) {
+    ListenerId id = m_nextId++;
+    m_listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+bool Slider::RemoveListener(ListenerId id) {
+    auto it =
+        std::find_if(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
+    if (it == m_listeners.end()) {
+        return false;
+    }
+    m_listeners.erase(it);
+    return true;
+}
+
+void Slider::RemoveAllListeners() {
+    m_listeners.clear();
+}
+
+void Slider::Notify(float value) {
+    std::vector<Binding> bound = onValueChanged;
+    std::vector<std::function<void(float)>> added;
+    for (const auto& [id, fn] : m_listeners) {
+        added.push_back(fn);
+    }
+    World& world = GetWorld();
+    Ref<Slider> self(*this);
+    for (std::size_t i = 0; i < bound.size(); ++i) {
+        Binding binding = bound[i];
+        // The dynamic form: a float operation bound without an argument gets the new value.
+        if (Component* target = binding.target.Get();
+            target && std::holds_alternative<std::monostate>(binding.argument)) {
+            const OperationInfo* op = target->Type().FindOperation(binding.operation);
+            if (op && op->argument == ArgKind::Float) {
+                binding.argument = value;
+            }
+        }
+        bool ran = true;
+        world.Guard(*this, "onValueChanged", [&] { ran = InvokeBinding(binding); });
+        if (!ran) {
+            world.Logger().Warning("Slider \"{}\": onValueChanged[{}] ({}) has no live target; skipped",
+                                   Owner().Path(), i, binding.operation);
+        }
+        if (!self) {
+            return;
+        }
+    }
+    for (auto& fn : added) {
+        world.Guard(*this, "onValueChanged", [&] { fn(value); });
+        if (!self) {
+            return;
+        }
+    }
+}
+
+void Slider::AppendDrawItems(const Rect& rect, float, std::vector<UiDrawItem>& out) const {
+    float t = NormalizedValue();
+    UiDrawItem background;
+    background.rect = rect;
+    background.color = backgroundColor;
+    out.push_back(background);
+    UiDrawItem fill;
+    fill.rect = Rect{rect.x, rect.y, rect.width * t, rect.height};
+    fill.color = fillColor;
+    out.push_back(fill);
+    UiDrawItem handle;
+    float handleWidth = std::min(rect.height, rect.width);
+    handle.rect = Rect{rect.x + rect.width * t - handleWidth * 0.5f, rect.y, handleWidth, rect.height};
+    handle.color = handleColor;
+    out.push_back(handle);
+}
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// A text label.
+
+#include "engine/ui/widget.h"
+
+#include <string>
+
+namespace engine {
+
+class Text : public Widget {
+public:
+    static constexpr const char* kTypeName = "Text";
+    static void Describe(TypeBuilder<Text>& t) {
+        t.Field("text", &Text::text);
+        t.Field("color", &Text::color);
+        t.Field("fontSize", &Text::fontSize);
+        t.Field("alignment", &Text::alignment, {{"Left", 0}, {"Center", 1}, {"Right", 2}});
+        DescribeWidget(t);
+    }
+
+    std::string text; // UTF-8
+    Color color = Color::Black();
+    int fontSize = 14; // reference canvas units; drawn at fontSize x canvas scale pixels
+    TextAlign alignment = TextAlign::Left;
+
+    void AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawItem>& out) const override;
+};
+
+} // namespace engine

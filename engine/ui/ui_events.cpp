@@ -1,0 +1,149 @@
+#include "engine/ui/ui_events.h"
+
+#include "engine/input/input.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_layout.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+const char* Describe(UiEvents::ClickResult result) {
+    switch (result) {
+    case UiEvents::ClickResult::Clicked:
+        return "clicked";
+    case UiEvents::ClickResult::NotFound:
+        return "nothing shown there";
+    case UiEvents::ClickResult::NoButton:
+        return "no button there";
+    case UiEvents::ClickResult::Hidden:
+        return "the button is not shown";
+    case UiEvents::ClickResult::NotInteractable:
+        return "the button is not interactable";
+    }
+    return "?";
+}
+
+UiEvents::ClickResult ClickButton(Button& button) {
+    if (!button.IsActiveAndEnabled()) {
+        return UiEvents::ClickResult::Hidden;
+    }
+    if (!button.interactable) {
+        return UiEvents::ClickResult::NotInteractable;
+    }
+    button.Click();
+    return UiEvents::ClickResult::Clicked;
+}
+} // namespace
+
+Widget* UiEvents::HitTest(Vec2 screenPoint) const {
+    return HitTestUi(m_world, screenPoint);
+}
+
+Widget* UiEvents::HandlerOf(Widget* hit) {
+    for (SceneObject* o = hit ? &hit->Owner() : nullptr; o; o = o->Parent()) {
+        for (const auto& component : o->Components()) {
+            if (component->IsDestroyed() || !component->IsEnabled()) {
+                continue;
+            }
+            if (auto* button = dynamic_cast<Button*>(component.get())) {
+                return button;
+            }
+            if (auto* slider = dynamic_cast<Slider*>(component.get())) {
+                return slider;
+            }
+        }
+        if (o->GetComponent<Canvas>() && !o->Parent()) {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+UiEvents::ClickResult UiEvents::Click(std::string_view objectPath) {
+    SceneObject* object = m_world.FindObject(objectPath);
+    ClickResult result = ClickResult::NotFound;
+    if (object) {
+        Button* button = object->GetComponent<Button>();
+        result = button ? ClickButton(*button) : ClickResult::NoButton;
+    }
+    if (result != ClickResult::Clicked) {
+        m_world.Logger().Warning("ui: click on \"{}\" did nothing: {}", objectPath, Describe(result));
+    }
+    return result;
+}
+
+UiEvents::ClickResult UiEvents::ClickAt(Vec2 screenPoint) {
+    Widget* hit = HitTest(screenPoint);
+    ClickResult result = ClickResult::NotFound;
+    if (hit) {
+        auto* button = dynamic_cast<Button*>(HandlerOf(hit));
+        result = button ? ClickButton(*button) : ClickResult::NoButton;
+    }
+    if (result != ClickResult::Clicked) {
+        m_world.Logger().Warning("ui: click at ({}, {}) did nothing: {}", screenPoint.x, screenPoint.y,
+                                 Describe(result));
+    }
+    return result;
+}
+
+bool UiEvents::SetSliderValue(std::string_view objectPath, float value) {
+    SceneObject* object = m_world.FindObject(objectPath);
+    Slider* slider = object ? object->GetComponent<Slider>() : nullptr;
+    if (!slider || !slider->IsActiveAndEnabled() || !slider->interactable) {
+        m_world.Logger().Warning("ui: no shown, interactable slider at \"{}\"", objectPath);
+        return false;
+    }
+    slider->SetValue(value);
+    return true;
+}
+
+void UiEvents::DragSlider(Slider& slider, Vec2 screenPoint) {
+    Rect rect;
+    if (!slider.interactable || !slider.GetScreenRect(rect) || rect.width <= 0.0f) {
+        return;
+    }
+    slider.SetNormalizedValue((screenPoint.x - rect.x) / rect.width);
+}
+
+void UiEvents::OnFrameBegin(World& world) {
+    Input* input = world.Find<Input>();
+    if (!input) {
+        return;
+    }
+    input->SampleFrame(world.Clock().FrameCount());
+    // Input counts y up from the bottom; the UI counts it down from the top.
+    Vec2 pointer = input->MousePosition();
+    Vec2 point{pointer.x, static_cast<float>(world.Screen().height) - pointer.y};
+
+    if (input->GetMouseButtonDown(0)) {
+        m_pressedButton.Reset();
+        m_draggedSlider.Reset();
+        Widget* handler = HandlerOf(HitTest(point));
+        if (auto* button = dynamic_cast<Button*>(handler)) {
+            m_pressedButton = Ref<Button>(button);
+        } else if (auto* slider = dynamic_cast<Slider*>(handler)) {
+            m_draggedSlider = Ref<Slider>(slider);
+        }
+    }
+    if (Slider* slider = m_draggedSlider.Get();
+        slider && (input->GetMouseButton(0) || input->GetMouseButtonUp(0))) {
+        if (slider->IsActiveAndEnabled()) {
+            DragSlider(*slider, point);
+        }
+    }
+    if (input->GetMouseButtonUp(0)) {
+        Button* pressed = m_pressedButton.Get();
+        m_pressedButton.Reset();
+        m_draggedSlider.Reset();
+        if (pressed && HandlerOf(HitTest(point)) == pressed) {
+            pressed->Click(); // ignored when it became non-interactable meanwhile
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// The base of the UI components that draw and take pointer hits: Image, Panel, Text, Button and
+// Slider. A widget has no rectangle of its own: it fills the layout rectangle of its object (a
+// UiRect, see ui_rect.h), and it is shown while it is enabled, its object is active and a root
+// Canvas is above it. The window draws the flat draw list (BuildUiDrawList in ui_layout.h);
+// headless runs keep it as data.
+
+#include "engine/math/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_info.h"
+#include "engine/ui/rect.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class TextAlign { Left, Center, Right };
+
+enum class UiDrawKind {
+    Fill,  // a plain rectangle of `color`
+    Image, // the sprite named `sprite`, tinted by `color`
+    Text,  // `text` in `color`, `fontSizePx` high, aligned in `rect`
+};
+
+// One entry of the UI draw list, back to front.
+struct UiDrawItem {
+    UiDrawKind kind = UiDrawKind::Fill;
+    Rect rect; // screen pixels, top-left origin
+    Color color = Color::White();
+    std::string sprite;                    // Image
+    std::string text;                      // Text
+    float fontSizePx = 0.0f;               // Text: font size x canvas scale
+    TextAlign alignment = TextAlign::Left; // Text
+};
+
+class Widget : public Component {
+public:
+    // Whether a pointer press on this widget's rectangle stops here. A press on a target is
+    // handed to the nearest Button or Slider on its object or above it (so a label on a button
+    // clicks the button), and a target without one, such as a panel, blocks what lies behind.
+    bool raycastTarget = true;
+
+    // The rectangle on the screen in pixels; false (and `out` untouched) when no root canvas is
+    // above the widget.
+    bool GetScreenRect(Rect& out) const;
+
+    // Appends what the widget draws inside `rect` (screen pixels) at canvas scale `scale`.
+    virtual void AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawItem>& out) const = 0;
+
+protected:
+    template <class T>
+    static void DescribeWidget(TypeBuilder<T>& t) {
+        t.Field("raycastTarget", static_cast<bool T::*>(&Widget::raycastTarget));
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,138 @@
+#include "engine/gui/gui.h"
+#include "engine/input/input.h"
+#include "tests/support/engine_test.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A screen laid out on the classic set's 1280 x 800 canvas, as its immediate-mode screens do.
+class ScaledScreen : public engine::Component {
+public:
+    engine::Rect box{0, 0, 1280, 800};
+    engine::Rect button{100, 100, 200, 80};
+    engine::Rect overlapping{150, 100, 200, 80};
+    bool drawOverlapping = false;
+    engine::GuiStyle style;
+    std::vector<std::int64_t> clickedOnFrames;
+    std::vector<std::int64_t> overlappingClickedOnFrames;
+
+    void OnGUI() override {
+        engine::Gui& gui = GetWorld().Get<engine::Gui>();
+        const engine::Display& screen = GetWorld().Screen();
+        gui.SetMatrix(engine::Vec2(static_cast<float>(screen.width) / 1280.0f,
+                                   static_cast<float>(screen.height) / 800.0f));
+        gui.Box(box, "", style);
+        if (gui.Button(button, "", style)) {
+            clickedOnFrames.push_back(GetWorld().Clock().FrameCount());
+        }
+        if (drawOverlapping && gui.Button(overlapping, "", style)) {
+            overlappingClickedOnFrames.push_back(GetWorld().Clock().FrameCount());
+        }
+    }
+};
+
+class GuiTest : public enginetest::EngineTest {
+protected:
+    GuiTest() {
+        world().Screen() = engine::Display{1920, 1080};
+        input = &world().Provide<engine::Input>(std::make_unique<engine::Input>());
+        gui = &world().Provide<engine::Gui>(std::make_unique<engine::Gui>());
+        screen = &world().CreateObject("Screen").AddComponent<ScaledScreen>();
+    }
+    std::int64_t Frame() { return world().Clock().FrameCount(); }
+
+    engine::Input* input = nullptr;
+    engine::Gui* gui = nullptr;
+    ScaledScreen* screen = nullptr;
+};
+
+TEST_F(GuiTest, MatrixScalesTheCanvasToTheScreen) {
+    StepFrames(1);
+    const engine::Mat4& m = gui->Matrix();
+    EXPECT_FLOAT_EQ(m[0][0], 1.5f);
+    EXPECT_FLOAT_EQ(m[1][1], 1.35f);
+    const auto& items = gui->DrawList();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_FALSE(items[0].isButton);
+    EXPECT_EQ(items[0].screenRect, (engine::Rect{0, 0, 1920, 1080}));
+    EXPECT_TRUE(items[1].isButton);
+    EXPECT_EQ(items[1].rect, (engine::Rect{100, 100, 200, 80}));
+    EXPECT_FLOAT_EQ(items[1].screenRect.x, 150.0f);
+    EXPECT_FLOAT_EQ(items[1].screenRect.y, 135.0f);
+    EXPECT_FLOAT_EQ(items[1].screenRect.width, 300.0f);
+    EXPECT_FLOAT_EQ(items[1].screenRect.height, 108.0f);
+}
+
+TEST_F(GuiTest, InjectedClicksAreHitTestedThroughTheMatrix) {
+    struct Row {
+        engine::Vec2 point;
+        bool clicks;
+        const char* why;
+    };
+    const Row rows[] = {
+        {{200, 160}, true, "inside the scaled rectangle"},
+        {{151, 136}, true, "just inside its top-left corner"},
+        {{449, 242}, true, "just inside its bottom-right corner"},
+        {{140, 120}, false, "inside the unscaled rectangle only"},
+        {{452, 200}, false, "just right of it"},
+        {{300, 250}, false, "below it"},
+    };
+    for (const Row& row : rows) {
+        screen->clickedOnFrames.clear();
+        gui->InjectClick(row.point);
+        StepFrames(1);
+        EXPECT_EQ(screen->clickedOnFrames.size(), row.clicks ? 1u : 0u) << row.why;
+    }
+}
+
+TEST_F(GuiTest, ButtonReportsTheClickOnThePassOfTheClickOnly) {
+    gui->InjectClick({200, 160});
+    StepFrames(3);
+    EXPECT_EQ(screen->clickedOnFrames, (std::vector<std::int64_t>{1}));
+}
+
+TEST_F(GuiTest, PointerClicksComeThroughInputLikeInjectedOnes) {
+    // Input counts y from the bottom: the GUI point (200, 160) is (200, 920) there.
+    input->Script().PointerMove({200, 920});
+    input->Script().PointerDown();
+    StepFrames(1);
+    EXPECT_TRUE(screen->clickedOnFrames.empty());
+    EXPECT_EQ(gui->DrawList()[1].state, engine::GuiState::Active);
+    input->Script().PointerUp();
+    StepFrames(1);
+    EXPECT_EQ(screen->clickedOnFrames, (std::vector<std::int64_t>{2}));
+    EXPECT_EQ(gui->DrawList()[1].state, engine::GuiState::Hover);
+
+    input->Script().PointerDown();
+    StepFrames(1);
+    input->Script().PointerMove({1000, 100});
+    input->Script().PointerUp();
+    StepFrames(1);
+    EXPECT_EQ(screen->clickedOnFrames.size(), 1u) << "released outside the button: no click";
+    EXPECT_EQ(gui->DrawList()[1].state, engine::GuiState::Normal);
+}
+
+TEST_F(GuiTest, FirstButtonDrawnTakesAClickBothContain) {
+    screen->drawOverlapping = true;
+    gui->InjectClick({400, 160}); // inside both scaled rectangles
+    gui->InjectClick({500, 160}); // inside the second only
+    StepFrames(1);
+    EXPECT_EQ(screen->clickedOnFrames.size(), 1u);
+    EXPECT_EQ(screen->overlappingClickedOnFrames.size(), 1u);
+    gui->InjectClick({400, 160});
+    StepFrames(1);
+    EXPECT_EQ(screen->clickedOnFrames.size(), 2u);
+    EXPECT_EQ(screen->overlappingClickedOnFrames.size(), 1u) << "the click was taken by the first button";
+}
+
+TEST(GuiStyle, StatesFallBackToNormalWhenUnset) {
+    engine::GuiStyle style;
+    style.normal.backgroundImage = "button";
+    style.active.backgroundImage = "button_pressed";
+    EXPECT_EQ(style.For(engine::GuiState::Hover).backgroundImage, "button");
+    EXPECT_EQ(style.For(engine::GuiState::Active).backgroundImage, "button_pressed");
+}
+
+} // namespace

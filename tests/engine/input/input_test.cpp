@@ -1,0 +1,129 @@
+#include "engine/input/input.h"
+#include "tests/support/engine_test.h"
+
+#include <vector>
+
+namespace {
+
+class InputTest : public enginetest::EngineTest {
+protected:
+    InputTest() : input(world().Provide<engine::Input>(std::make_unique<engine::Input>())) {}
+    engine::ScriptedInput& script() { return input.Script(); }
+
+    engine::Input& input;
+};
+
+TEST_F(InputTest, TouchGoesThroughItsPhasesOverFrames) {
+    struct Expect {
+        engine::TouchPhase phase;
+        engine::Vec2 position;
+        engine::Vec2 delta;
+    };
+    script().TouchBegin(0, {100, 100});
+    StepFrames(1);
+    ASSERT_EQ(input.TouchCount(), 1);
+    const Expect began{engine::TouchPhase::Began, {100, 100}, {0, 0}};
+
+    std::vector<Expect> seen;
+    auto record = [&] {
+        const engine::Touch& t = input.GetTouch(0);
+        seen.push_back({t.phase, t.position, t.deltaPosition});
+    };
+    record();
+    script().TouchMove(0, {105, 120});
+    script().TouchMove(0, {110, 150}); // two moves in one frame: one Moved, the whole movement
+    StepFrames(1);
+    record();
+    StepFrames(1);
+    record();
+    script().TouchEnd(0, {120, 160});
+    StepFrames(1);
+    record();
+
+    const Expect expected[] = {
+        began,
+        {engine::TouchPhase::Moved, {110, 150}, {10, 50}},
+        {engine::TouchPhase::Stationary, {110, 150}, {0, 0}},
+        {engine::TouchPhase::Ended, {120, 160}, {10, 10}},
+    };
+    ASSERT_EQ(seen.size(), 4u);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].phase, expected[i].phase) << "frame " << i + 1;
+        EXPECT_EQ(seen[i].position, expected[i].position) << "frame " << i + 1;
+        EXPECT_EQ(seen[i].delta, expected[i].delta) << "frame " << i + 1;
+    }
+    StepFrames(1);
+    EXPECT_EQ(input.TouchCount(), 0) << "an ended touch is gone the frame after";
+}
+
+TEST_F(InputTest, TouchesKeepTheOrderTheyBegan) {
+    script().TouchBegin(5, {10, 10});
+    StepFrames(1);
+    script().TouchBegin(2, {20, 20});
+    script().TouchMove(5, {11, 10});
+    StepFrames(1);
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 5);
+    EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(1).fingerId, 2);
+    EXPECT_EQ(input.GetTouch(1).phase, engine::TouchPhase::Began);
+    script().TouchCancel(5);
+    StepFrames(1);
+    EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Canceled);
+    StepFrames(1);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 2);
+    EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Stationary);
+}
+
+TEST_F(InputTest, PressAndReleaseInOneFrameAreSeenOverTwoFrames) {
+    script().TouchBegin(1, {50, 50});
+    script().TouchEnd(1, {50, 50});
+    script().PointerClick({300, 400});
+    script().KeyDown(engine::Key::Space);
+    script().KeyUp(engine::Key::Space);
+    StepFrames(1);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Began);
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_TRUE(input.GetMouseButton(0));
+    EXPECT_EQ(input.MousePosition(), engine::Vec2(300, 400));
+    EXPECT_TRUE(input.GetKeyDown(engine::Key::Space));
+
+    StepFrames(1);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Ended);
+    EXPECT_FALSE(input.GetMouseButton(0));
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    EXPECT_FALSE(input.GetMouseButtonDown(0));
+    EXPECT_TRUE(input.GetKeyUp(engine::Key::Space));
+
+    StepFrames(1);
+    EXPECT_EQ(input.TouchCount(), 0);
+    EXPECT_FALSE(input.GetMouseButtonUp(0));
+    EXPECT_FALSE(input.GetKey(engine::Key::Space));
+}
+
+TEST_F(InputTest, HeldButtonsKeysAndAccelerationCarryAcrossFrames) {
+    script().PointerDown(0);
+    script().KeyDown(engine::Key::Left);
+    script().SetAcceleration({0.25f, -1.0f, 0.0f});
+    StepFrames(3);
+    EXPECT_TRUE(input.GetMouseButton(0));
+    EXPECT_FALSE(input.GetMouseButtonDown(0)) << "down only on the frame of the press";
+    EXPECT_FALSE(input.GetMouseButton(1));
+    EXPECT_TRUE(input.GetKey(engine::Key::Left));
+    EXPECT_EQ(input.Acceleration(), engine::Vec3(0.25f, -1.0f, 0.0f));
+    EXPECT_FALSE(input.GetMouseButton(7)) << "an unknown button is never held";
+}
+
+TEST(Keys, NamesRoundTrip) {
+    for (int i = 1; i < static_cast<int>(engine::Key::Count); ++i) {
+        auto key = static_cast<engine::Key>(i);
+        EXPECT_EQ(engine::KeyFromName(engine::KeyName(key)), key);
+    }
+    EXPECT_EQ(engine::KeyFromName("space"), engine::Key::Space);
+    EXPECT_FALSE(engine::KeyFromName("hyper").has_value());
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "tests/engine/ui/ui_test_support.h"
+
+namespace {
+
+using uitest::Bind;
+using uitest::UiTest;
+
+class UiEventsTest : public UiTest {
+protected:
+    UiEventsTest() : input(ProvideInput()), events(ProvideUiEvents()) {
+        play = &AddButton("Play", {100, 100, 200, 80});
+        play->AddListener([this] { ++clicks; });
+    }
+    engine::ScriptedInput& script() { return input.Script(); }
+
+    engine::Input& input;
+    engine::UiEvents& events;
+    engine::Button* play = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(UiEventsTest, PressAndReleaseOnTheSameButtonClickIt) {
+    script().PointerMove(FromTop({150, 120}));
+    script().PointerDown();
+    StepFrames(1);
+    EXPECT_EQ(clicks, 0) << "a press alone is not a click";
+    script().PointerMove(FromTop({160, 130}));
+    StepFrames(1);
+    script().PointerUp();
+    StepFrames(1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiEventsTest, PressOrReleaseElsewhereIsNoClick) {
+    script().PointerMove(FromTop({150, 120}));
+    script().PointerDown();
+    StepFrames(1);
+    script().PointerMove(FromTop({600, 600}));
+    script().PointerUp();
+    StepFrames(1);
+    script().PointerMove(FromTop({600, 600}));
+    script().PointerDown();
+    StepFrames(1);
+    script().PointerMove(FromTop({150, 120}));
+    script().PointerUp();
+    StepFrames(1);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiEventsTest, LabelOnAButtonClicksTheButtonAndAPanelInFrontBlocksIt) {
+    auto& label = Place("Label", {0, 0, 200, 80}, &play->Owner()).AddComponent<engine::Text>();
+    label.text = "Play";
+    script().PointerClick(FromTop({150, 120}));
+    StepFrames(2);
+    EXPECT_EQ(clicks, 1);
+
+    auto& modal = Place("Modal", {0, 0, 1920, 1080});
+    modal.AddComponent<engine::Panel>();
+    script().PointerClick(FromTop({150, 120}));
+    StepFrames(2);
+    EXPECT_EQ(clicks, 1) << "the modal panel swallows the press";
+    EXPECT_EQ(events.Click("Canvas/Play"), engine::UiEvents::ClickResult::Clicked)
+        << "a scripted click by path goes to the button whatever covers it";
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiEventsTest, SliderFollowsThePointerAndFiresItsListeners) {
+    auto& object = Place("Volume", {100, 500, 400, 40});
+    auto& slider = object.AddComponent<engine::Slider>();
+    slider.onValueChanged = {Bind(recorder(), "Volume")};
+    std::vector<float> seen;
+    slider.AddListener([&](float v) { seen.push_back(v); });
+
+    script().PointerMove(FromTop({200, 520}));
+    script().PointerDown();
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(slider.Value(), 0.25f);
+    script().PointerMove(FromTop({900, 520}));
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(slider.Value(), 1.0f) << "dragging past the end stops at the maximum";
+    script().PointerUp();
+    StepFrames(1);
+    EXPECT_EQ(seen, (std::vector<float>{0.25f, 1.0f}));
+    EXPECT_EQ(recorder().volumes, seen) << "a bound float operation without an argument gets the value";
+    EXPECT_TRUE(events.SetSliderValue("Canvas/Volume", 0.5f));
+    EXPECT_FLOAT_EQ(recorder().volumes.back(), 0.5f);
+}
+
+TEST_F(UiTest, SliderKeepsItsValueInRangeAndFiresOnlyOnChange) {
+    auto& slider = Place("Slider", {0, 0, 100, 20}).AddComponent<engine::Slider>();
+    slider.minValue = 0.0f;
+    slider.maxValue = 10.0f;
+    std::vector<float> seen;
+    slider.AddListener([&](float v) { seen.push_back(v); });
+
+    slider.SetValue(4.0f);
+    slider.SetValue(4.0f);
+    slider.SetValue(12.0f);
+    slider.SetValueWithoutNotify(2.0f);
+    slider.wholeNumbers = true;
+    slider.SetValue(6.6f);
+    EXPECT_EQ(seen, (std::vector<float>{4.0f, 10.0f, 7.0f}));
+    EXPECT_FLOAT_EQ(slider.NormalizedValue(), 0.7f);
+}
+
+} // namespace
