@@ -1,0 +1,53 @@
+#include "engine/content/game_data.h"
+
+#include "engine/content/content_catalogue.h"
+#include "engine/content/scene_file.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+namespace {
+
+bool Check(const DataFolder& folder, std::string_view build, const TypeRegistry& types,
+           std::vector<std::string>& scenes, ContentIndex& index, std::string& error) {
+    if (!ReadBuildList(folder, build, scenes, error)) {
+        return false;
+    }
+    for (const std::string& scene : scenes) {
+        if (!ReadSceneFile(folder.SceneFile(scene), SceneFileKind::Scene, types, error)) {
+            return false;
+        }
+    }
+    if (!ReadContentIndex(folder, index, error)) {
+        return false;
+    }
+    for (const auto& [address, file] : index.files) {
+        if (!ReadSceneFile(index.folder + "/" + file, SceneFileKind::Template, types, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool CheckGameData(const DataFolder& folder, std::string_view build, const TypeRegistry& types,
+                   std::string& error) {
+    std::vector<std::string> scenes;
+    ContentIndex index;
+    return Check(folder, build, types, scenes, index, error);
+}
+
+bool OpenGameData(World& world, const DataFolder& folder, std::string_view build, std::string& error) {
+    std::vector<std::string> scenes;
+    ContentIndex index;
+    if (!Check(folder, build, world.Types(), scenes, index, error)) {
+        return false;
+    }
+    world.Scenes().SetBuild(std::move(scenes));
+    world.Scenes().SetSource(MakeSceneFileSource(folder, world.Types()));
+    world.Provide<ContentCatalogue>(std::make_unique<ContentCatalogue>(world, std::move(index)));
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/content/internal/json_text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace engine::content_detail {
+
+namespace {
+constexpr std::size_t kQuotedMax = 60; // bytes of a quoted text before it is cut
+
+// nlohmann's message reads "[json.exception.parse_error.101] parse error at line 1, column 5:
+// syntax error while parsing value - ..."; we give our own line and column, so keep the rest.
+std::string_view WhatWithoutPosition(std::string_view what) {
+    std::size_t column = what.find("column ");
+    if (column != std::string_view::npos) {
+        std::size_t colon = what.find(": ", column);
+        if (colon != std::string_view::npos) {
+            return what.substr(colon + 2);
+        }
+    }
+    std::size_t bracket = what.find("] ");
+    return bracket == std::string_view::npos ? what : what.substr(bracket + 2);
+}
+} // namespace
+
+void LineAndColumn(std::string_view text, std::size_t offset, std::size_t& line, std::size_t& column) {
+    line = 1;
+    column = 1;
+    std::size_t end = offset < text.size() ? offset : text.size();
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+}
+
+bool ParseJson(std::string_view text, std::string_view label, Json& out, std::string& error) {
+    try {
+        out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+        return true;
+    } catch (const Json::parse_error& e) {
+        // `byte` counts the characters read, the offending one included.
+        std::size_t line = 0;
+        std::size_t column = 0;
+        LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1, line, column);
+        error = std::string(label) + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+                ": invalid JSON (" + std::string(WhatWithoutPosition(e.what())) + ")";
+    } catch (const Json::exception& e) {
+        error = std::string(label) + ": invalid JSON (" + std::string(WhatWithoutPosition(e.what())) + ")";
+    }
+    return false;
+}
+
+bool ReadTextFile(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read (" + std::strerror(errno) + ")";
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": cannot be read (" + std::strerror(errno) + ")";
+        return false;
+    }
+    text = std::move(buffer).str();
+    return true;
+}
+
+std::string Quote(std::string_view text) {
+    bool cut = text.size() > kQuotedMax;
+    if (cut) {
+        std::size_t end = kQuotedMax;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end; // never split a UTF-8 sequence
+        }
+        text = text.substr(0, end);
+    }
+    std::string quoted = Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (cut) {
+        quoted.insert(quoted.size() - 1, "...");
+    }
+    return quoted;
+}
+
+std::string Describe(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return value.get<bool>() ? "true" : "false";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        return value.dump();
+    case Json::value_t::string:
+        return Quote(value.get_ref<const std::string&>());
+    case Json::value_t::array:
+        if (value.empty()) {
+            return "an empty array";
+        }
+        return "an array of " + std::to_string(value.size()) + (value.size() == 1 ? " value" : " values");
+    case Json::value_t::object:
+        return value.empty() ? "an empty object" : "an object";
+    default:
+        return "a value of another kind";
+    }
+}
+
+} // namespace engine::content_detail
