@@ -79,7 +79,7 @@ bool Accepts(const FieldType& field, const TypeInfo& type) {
     auto it = cache.find(key);
     if (it == cache.end()) {
         std::unique_ptr<Component> probe = type.create();
-        it = cache.emplace(key, field.acceptsComponent(*probe)).first;
+        it = cache.emplace(key, field.acceptsComponent(probe.get())).first;
     }
     return it->second;
 }
@@ -390,7 +390,8 @@ private:
         if (!(length > 1e-6f) || !std::isfinite(length)) {
             Expected(w, "a rotation (a quaternion of non-zero length)", j);
         }
-        return q / length;
+        // Written-out unit quaternions come back bit for bit; others are made unit length.
+        return std::fabs(length - 1.0f) <= 1e-5f ? q : q / length;
     }
 
     Color ReadColor(const Json& j, const Where& w) const {

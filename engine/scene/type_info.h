@@ -73,7 +73,7 @@ struct FieldType {
     void* (*listAt)(void*, std::size_t) = nullptr;
     std::string refTypeName;                                 // ComponentRef: what it must name
     bool (*assignComponent)(void*, Component*) = nullptr;    // ComponentRef: false on a wrong type
-    bool (*acceptsComponent)(const Component&) = nullptr;    // ComponentRef: whether it may point there
+    bool (*acceptsComponent)(const Component*) = nullptr;    // ComponentRef: whether it may point there
     Component* (*readComponent)(const void*) = nullptr;      // ComponentRef: the target, or nullptr
 };
 
@@ -199,8 +199,8 @@ FieldType DescribeFieldType() {
                 *static_cast<Ref<Target>*>(address) = Ref<Target>(typed);
                 return true;
             };
-            t.acceptsComponent = [](const Component& target) {
-                return dynamic_cast<const Target*>(&target) != nullptr;
+            t.acceptsComponent = [](const Component* target) {
+                return dynamic_cast<const Target*>(target) != nullptr;
             };
             t.readComponent = [](const void* address) -> Component* {
                 return static_cast<const Ref<Target>*>(address)->Get();

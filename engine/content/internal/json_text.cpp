@@ -23,6 +23,31 @@ std::string_view WhatWithoutPosition(std::string_view what) {
     std::size_t bracket = what.find("] ");
     return bracket == std::string_view::npos ? what : what.substr(bracket + 2);
 }
+// nlohmann quotes the bytes it stopped at, which may be ill-formed UTF-8; messages stay valid
+// text, so such bytes are shown as <FF>.
+std::string ShowBytes(std::string_view text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size();) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        bool valid = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        }
+        if (valid) {
+            shown.append(text.substr(i, length));
+            i += length;
+        } else {
+            static const char* const kHex = "0123456789ABCDEF";
+            shown += '<';
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+            shown += '>';
+            ++i;
+        }
+    }
+    return shown;
+}
 } // namespace
 
 void LineAndColumn(std::string_view text, std::size_t offset, std::size_t& line, std::size_t& column) {
@@ -49,9 +74,9 @@ bool ParseJson(std::string_view text, std::string_view label, Json& out, std::st
         std::size_t column = 0;
         LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1, line, column);
         error = std::string(label) + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                ": invalid JSON (" + std::string(WhatWithoutPosition(e.what())) + ")";
+                ": invalid JSON (" + ShowBytes(WhatWithoutPosition(e.what())) + ")";
     } catch (const Json::exception& e) {
-        error = std::string(label) + ": invalid JSON (" + std::string(WhatWithoutPosition(e.what())) + ")";
+        error = std::string(label) + ": invalid JSON (" + ShowBytes(WhatWithoutPosition(e.what())) + ")";
     }
     return false;
 }
