@@ -1,12 +1,21 @@
 // busgame: the program players and testers run.
 // Reads top to bottom: parse the command line, initialise the world, loop, shut down.
 
+#include "ambient/ambient_module.h"
 #include "apps/notifications_command.h"
 #include "apps/store_command.h"
+#include "classic/classic_module.h"
+#include "controls/controls_module.h"
+#include "engine/content/engine_components.h"
+#include "engine/content/game_data.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 #include "engine/store/save_folder.h"
 #include "engine/store/sqlite_progress_store.h"
+#include "frontend/frontend_module.h"
+#include "play/play_module.h"
+#include "progress/progress_module.h"
+#include "services/services_module.h"
 
 #include <CLI/CLI.hpp>
 
@@ -24,11 +33,40 @@ struct Options {
     std::string build = "current";
 };
 
+void RegisterComponents(engine::TypeRegistry& types) {
+    engine::RegisterEngineComponents(types);
+    RegisterProgressComponents(types);
+    RegisterServicesComponents(types);
+    RegisterPlayComponents(types);
+    RegisterFrontendComponents(types);
+    RegisterControlsComponents(types);
+    RegisterAmbientComponents(types);
+    RegisterClassicComponents(types);
+}
+
+// Every scene of the build and every template is checked before the first frame: a bad file
+// stops the program here with its one message, never half way through a game.
+bool OpenData(engine::World& world, const Options& options) {
+    RegisterComponents(world.Types());
+    std::string error;
+    if (!engine::OpenGameData(world, engine::DataFolder(options.dataDir), options.build, error)) {
+        world.Logger().Error(error);
+        return false;
+    }
+    return true;
+}
+
 int RunHeadless(const Options& options) {
     engine::World world;
     world.Logger().AddSink(engine::Log::MakeConsoleSink());
+    if (!OpenData(world, options)) {
+        return 1;
+    }
     world.Provide<engine::ProgressStore>(
         engine::SqliteProgressStore::Open(engine::ResolveSaveFolder(options.saveDir), world.Logger()));
+    if (!world.Scenes().LoadNow(0)) {
+        return 1;
+    }
     for (int frame = 0; (options.frames == 0 || frame < options.frames) && !world.IsQuitRequested(); ++frame) {
         world.Step();
         if (options.frames == 0 && world.ActiveScene().Roots().empty() && frame > 0) {
