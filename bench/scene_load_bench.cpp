@@ -63,20 +63,23 @@ std::string MakeScene() {
     for (int b = 0; b < kBlocks; ++b) {
         std::string block = "Block" + std::to_string(b);
         std::string next = "Block" + std::to_string((b + 1) % kBlocks);
-        text += "{\"name\": \"" + block + "\", \"position\": [" + Fixed(b * 20.0) + ", 0, 0], \"children\": [\n";
+        text +=
+            "{\"name\": \"" + block + "\", \"position\": [" + Fixed(b * 20.0) + ", 0, 0], \"children\": [\n";
         for (int c = 0; c < kChildrenPerBlock; ++c) {
             std::string name = "Item" + std::to_string(c);
-            text += "  {\"name\": \"" + name + "\", \"layer\": " + std::to_string(c % 12) + ", \"position\": [" +
-                    Fixed(c * 0.5) + ", 0, " + Fixed(c * 1.25) + "], \"rotation\": {\"euler\": [0, " +
-                    std::to_string(c * 9 % 360) + ", 0]}, \"scale\": [1, 2, 1], \"components\": [" +
+            text += "  {\"name\": \"" + name + "\", \"layer\": " + std::to_string(c % 12) +
+                    ", \"position\": [" + Fixed(c * 0.5) + ", 0, " + Fixed(c * 1.25) +
+                    "], \"rotation\": {\"euler\": [0, " + std::to_string(c * 9 % 360) +
+                    ", 0]}, \"scale\": [1, 2, 1], \"components\": [" +
                     "{\"type\": \"Shape\", \"fields\": {\"kind\": \"Box\", \"color\": [0.2, 0.4, 0.6, 1], "
                     "\"size\": [1, 1, 2]}}";
             if (c % 4 == 0) {
                 text += ", {\"type\": \"Stop\", \"fields\": {\"waitSeconds\": 3.5, \"passengers\": " +
                         std::to_string(c) + ", \"label\": \"stop " + std::to_string(c) +
-                        "\", \"arrow\": [0, 1, 0], \"next\": \"" + next + "/Item0#Stop\", \"block\": \"" + block +
-                        "\", \"neighbours\": [\"" + block + "/Item1\", \"" + next + "/Item2\"], \"onArrive\": \"" +
-                        next + "/Item0#Stop.Arrive(" + std::to_string(c) + ")\"}}";
+                        "\", \"arrow\": [0, 1, 0], \"next\": \"" + next + "/Item0#Stop\", \"block\": \"" +
+                        block + "\", \"neighbours\": [\"" + block + "/Item1\", \"" + next +
+                        "/Item2\"], \"onArrive\": \"" + next + "/Item0#Stop.Arrive(" + std::to_string(c) +
+                        ")\"}}";
             }
             text += "]}";
             text += c + 1 < kChildrenPerBlock ? ",\n" : "\n";
@@ -114,8 +117,8 @@ void BM_LoadAndInstantiateScene(benchmark::State& state) {
         state.ResumeTiming();
 
         std::string error;
-        auto description = engine::ParseSceneFile(text, "bench.json", engine::SceneFileKind::Scene, world->Types(),
-                                                  error);
+        auto description =
+            engine::ParseSceneFile(text, "bench.json", engine::SceneFileKind::Scene, world->Types(), error);
         if (!description) {
             state.SkipWithError(error.c_str());
             break;
@@ -151,7 +154,8 @@ public:
         auto load = m_seconds.find("BM_LoadAndInstantiateScene");
         if (parse != m_seconds.end() && load != m_seconds.end() && parse->second > 0) {
             char line[96];
-            std::snprintf(line, sizeof line, "load and instantiate / parse alone: %.2fx (target: at most 2x)\n",
+            std::snprintf(line, sizeof line,
+                          "load and instantiate / parse alone: %.2fx (target: at most 2x)\n",
                           load->second / parse->second);
             GetOutputStream() << line << std::flush;
         }

@@ -39,7 +39,8 @@ bool ReadContentIndex(const DataFolder& folder, ContentIndex& index, std::string
     if (!ReadTextFile(path, text, error) || !ParseJson(text, path, root, error)) {
         return false;
     }
-    if (!root.is_object() || root.size() != 1 || !root.contains("addresses") || !root["addresses"].is_object()) {
+    if (!root.is_object() || root.size() != 1 || !root.contains("addresses") ||
+        !root["addresses"].is_object()) {
         error = path + ": expected a catalogue, {\"addresses\": {\"address\": \"file.json\", ...}}, found " +
                 Describe(root);
         return false;
@@ -67,9 +68,12 @@ bool ReadContentIndex(const DataFolder& folder, ContentIndex& index, std::string
 ContentTemplate::ContentTemplate(std::string address, std::shared_ptr<const SceneDescription> description)
     : m_address(std::move(address)), m_description(std::move(description)) {}
 
-const std::string& ContentTemplate::Name() const { return m_description->RootName(0); }
+const std::string& ContentTemplate::Name() const {
+    return m_description->RootName(0);
+}
 
-ContentCatalogue::ContentCatalogue(World& world, ContentIndex index) : m_world(world), m_index(std::move(index)) {}
+ContentCatalogue::ContentCatalogue(World& world, ContentIndex index)
+    : m_world(world), m_index(std::move(index)) {}
 
 ContentCatalogue::~ContentCatalogue() {
     {
@@ -110,7 +114,8 @@ void ContentCatalogue::Start(std::string address, Request request) {
     std::lock_guard lock(m_mutex);
     if (file == m_index.files.end()) {
         // Completes as failed, like any load: on a later frame, never inside this call.
-        m_finished.push_back(Finished{id, frame, nullptr, "no address " + Quote(address) + " in " + m_index.label});
+        m_finished.push_back(
+            Finished{id, frame, nullptr, "no address " + Quote(address) + " in " + m_index.label});
         return;
     }
     m_jobs.push_back(Job{id, frame, m_index.folder + "/" + file->second});
@@ -180,7 +185,8 @@ void ContentCatalogue::Deliver(Finished finished) {
     ContentLoad load;
     load.address = request.address;
     if (finished.description) {
-        load.asset = std::make_shared<const ContentTemplate>(request.address, std::move(finished.description));
+        load.asset =
+            std::make_shared<const ContentTemplate>(request.address, std::move(finished.description));
     } else {
         load.error = std::move(finished.error);
         m_world.Logger().Error("content {}: {}", Quote(request.address), load.error);
@@ -198,7 +204,8 @@ void ContentCatalogue::Deliver(Finished finished) {
     try {
         request.done(load);
     } catch (const std::exception& e) {
-        m_world.Logger().Error("exception in the completion of content {}: {}", Quote(request.address), e.what());
+        m_world.Logger().Error("exception in the completion of content {}: {}", Quote(request.address),
+                               e.what());
     } catch (...) {
         m_world.Logger().Error("exception in the completion of content {}: unknown exception",
                                Quote(request.address));

@@ -44,8 +44,8 @@ class World;
 
 // The catalogue file read: addresses and the template files they name.
 struct ContentIndex {
-    std::string folder; // where the template files are (data/content)
-    std::string label;  // the catalogue file as named in messages
+    std::string folder;                                    // where the template files are (data/content)
+    std::string label;                                     // the catalogue file as named in messages
     std::map<std::string, std::string, std::less<>> files; // address -> file relative to `folder`
 };
 
@@ -78,9 +78,9 @@ struct ContentHandle {
 // What a completion receives.
 struct ContentLoad {
     std::string address;
-    ContentHandle handle;                          // to release; empty when the load failed
-    std::shared_ptr<const ContentTemplate> asset;  // the template; null when the load failed
-    std::string error;                             // why it failed (also in the log)
+    ContentHandle handle;                         // to release; empty when the load failed
+    std::shared_ptr<const ContentTemplate> asset; // the template; null when the load failed
+    std::string error;                            // why it failed (also in the log)
     bool Failed() const { return asset == nullptr; }
 };
 
@@ -153,8 +153,8 @@ private:
 
     // Shared with the worker, under m_mutex.
     std::mutex m_mutex;
-    std::condition_variable m_wake;  // work for the worker, or stop
-    std::condition_variable m_idle;  // the worker ran out of work
+    std::condition_variable m_wake; // work for the worker, or stop
+    std::condition_variable m_idle; // the worker ran out of work
     std::deque<Job> m_jobs;
     std::vector<Finished> m_finished;
     bool m_busy = false;

@@ -26,11 +26,17 @@ std::string DataFolder::SceneFile(std::string_view scene) const {
     return m_root + "/scenes/" + std::string(scene) + ".json";
 }
 
-std::string DataFolder::ContentFolder() const { return m_root + "/content"; }
+std::string DataFolder::ContentFolder() const {
+    return m_root + "/content";
+}
 
-std::string DataFolder::CatalogueFile() const { return ContentFolder() + "/catalogue.json"; }
+std::string DataFolder::CatalogueFile() const {
+    return ContentFolder() + "/catalogue.json";
+}
 
-std::string DataFolder::SettingsFile() const { return m_root + "/settings.json"; }
+std::string DataFolder::SettingsFile() const {
+    return m_root + "/settings.json";
+}
 
 bool IsPlainName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") {
@@ -63,7 +69,8 @@ bool ReadBuildList(const DataFolder& folder, std::string_view build, std::vector
         const Json& entry = list[i];
         std::string where = path + ": scenes[" + std::to_string(i) + "]: ";
         if (!entry.is_string() || !IsPlainName(entry.get_ref<const std::string&>())) {
-            error = where + "expected a scene name (a file of scenes/, without \".json\"), found " + Describe(entry);
+            error = where + "expected a scene name (a file of scenes/, without \".json\"), found " +
+                    Describe(entry);
             return false;
         }
         if (std::find(names.begin(), names.end(), entry.get_ref<const std::string&>()) != names.end()) {

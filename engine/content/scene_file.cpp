@@ -20,9 +20,15 @@ using namespace content_detail;
 
 SceneDescription::SceneDescription(std::unique_ptr<DescriptionData> data) : m_data(std::move(data)) {}
 SceneDescription::~SceneDescription() = default;
-const std::string& SceneDescription::Label() const { return m_data->label; }
-std::size_t SceneDescription::ObjectCount() const { return m_data->objects.size(); }
-std::size_t SceneDescription::RootCount() const { return m_data->roots.size(); }
+const std::string& SceneDescription::Label() const {
+    return m_data->label;
+}
+std::size_t SceneDescription::ObjectCount() const {
+    return m_data->objects.size();
+}
+std::size_t SceneDescription::RootCount() const {
+    return m_data->roots.size();
+}
 const std::string& SceneDescription::RootName(std::size_t index) const {
     return m_data->objects[static_cast<std::size_t>(m_data->roots.at(index))].name;
 }
@@ -47,7 +53,9 @@ struct Where {
     std::vector<std::size_t> indices;
 };
 
-bool IsNumber(const Json& j) { return j.is_number(); }
+bool IsNumber(const Json& j) {
+    return j.is_number();
+}
 
 // Whether a value of this type can hold a reference (then it is resolved after the whole file).
 bool HoldsReferences(const FieldType& type) {
@@ -221,7 +229,8 @@ private:
                 }
                 o.tag = value.get<std::string>();
             } else if (key == "layer") {
-                if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > 31 ||
+                if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+                    value.get<std::int64_t>() > 31 ||
                     (value.is_number_unsigned() && value.get<std::uint64_t>() > 31)) {
                     Expected(w, "an integer from 0 to 31", value);
                 }
@@ -257,8 +266,10 @@ private:
     }
 
     void Link(std::int32_t self, std::int32_t parent) {
-        std::int32_t& first = parent >= 0 ? m_out.objects[static_cast<std::size_t>(parent)].firstChild : m_firstRoot;
-        std::int32_t& last = parent >= 0 ? m_out.objects[static_cast<std::size_t>(parent)].lastChild : m_lastRoot;
+        std::int32_t& first =
+            parent >= 0 ? m_out.objects[static_cast<std::size_t>(parent)].firstChild : m_firstRoot;
+        std::int32_t& last =
+            parent >= 0 ? m_out.objects[static_cast<std::size_t>(parent)].lastChild : m_lastRoot;
         if (last >= 0) {
             m_out.objects[static_cast<std::size_t>(last)].nextSibling = self;
         } else {
@@ -288,7 +299,8 @@ private:
             Fail(ObjectWhere(object), "unknown component type " + Quote(typeName));
         }
         if (!type->create) {
-            Fail(ObjectWhere(object), type->name + " cannot be created from a file (it has no default constructor)");
+            Fail(ObjectWhere(object),
+                 type->name + " cannot be created from a file (it has no default constructor)");
         }
 
         ComponentDesc c;
@@ -314,7 +326,8 @@ private:
                 for (const auto& field : value.items()) {
                     const FieldInfo* info = type->FindField(field.key());
                     if (!info) {
-                        Fail(WhereText(w), "no field named " + Quote(field.key()) + " (" + FieldList(*type) + ")");
+                        Fail(WhereText(w),
+                             "no field named " + Quote(field.key()) + " (" + FieldList(*type) + ")");
                     }
                     w.field = info;
                     c.fields.push_back(FieldSetting{info, ParseValue(info->type, field.value(), w)});
@@ -395,7 +408,8 @@ private:
     }
 
     Color ReadColor(const Json& j, const Where& w) const {
-        static const std::string expected = "a colour ([r, g, b] or [r, g, b, a] from 0 to 1, or \"#rrggbb\")";
+        static const std::string expected =
+            "a colour ([r, g, b] or [r, g, b, a] from 0 to 1, or \"#rrggbb\")";
         if (j.is_string()) {
             const std::string& s = j.get_ref<const std::string&>();
             if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
@@ -557,12 +571,14 @@ private:
         } else if (type.kind == FieldKind::ComponentRef) {
             std::size_t hash = text.rfind('#');
             if (hash == std::string::npos || hash == 0 || hash + 1 == text.size()) {
-                Fail(WhereText(w), "expected a reference to a component (\"Path#Type\"), found " + Quote(text));
+                Fail(WhereText(w),
+                     "expected a reference to a component (\"Path#Type\"), found " + Quote(text));
             }
             Target target = FindComponent(text.substr(0, hash), text.substr(hash + 1), w);
             const TypeInfo& found = *ComponentAt(target).type;
             if (!Accepts(type, found)) {
-                Fail(WhereText(w), "expected a reference to a " + type.refTypeName + ", found " + Quote(text));
+                Fail(WhereText(w),
+                     "expected a reference to a " + type.refTypeName + ", found " + Quote(text));
             }
             value.data = target;
         } else {
@@ -571,7 +587,8 @@ private:
     }
 
     const ComponentDesc& ComponentAt(Target t) const {
-        return m_out.objects[static_cast<std::size_t>(t.object)].components[static_cast<std::size_t>(t.component)];
+        return m_out.objects[static_cast<std::size_t>(t.object)]
+            .components[static_cast<std::size_t>(t.component)];
     }
 
     // The one object at `path`; a path that names none, or several, is refused.
@@ -580,13 +597,13 @@ private:
         int count = 0;
         Collect(m_firstRoot, path, found, count);
         if (count == 0) {
-            Fail(WhereText(w), "no object at " + Quote(path) + (written.size() != path.size()
-                                                                     ? " (in " + Quote(written) + ")"
-                                                                     : std::string()));
+            Fail(WhereText(w),
+                 "no object at " + Quote(path) +
+                     (written.size() != path.size() ? " (in " + Quote(written) + ")" : std::string()));
         }
         if (count > 1) {
-            Fail(WhereText(w), Quote(path) + " names " + std::to_string(count) +
-                                   " objects; give them different names");
+            Fail(WhereText(w),
+                 Quote(path) + " names " + std::to_string(count) + " objects; give them different names");
         }
         return found;
     }
@@ -653,7 +670,8 @@ private:
                        const std::string& text, const Where& w) const {
         std::size_t begin = written.find_first_not_of(" \t");
         std::size_t end = written.find_last_not_of(" \t");
-        written = begin == std::string_view::npos ? std::string_view() : written.substr(begin, end - begin + 1);
+        written =
+            begin == std::string_view::npos ? std::string_view() : written.substr(begin, end - begin + 1);
         Json arg = written.empty() ? Json() : Json::parse(written.begin(), written.end(), nullptr, false);
         bool ok = false;
         OpArg result;
@@ -662,7 +680,8 @@ private:
             ok = written.empty();
             break;
         case ArgKind::Int:
-            ok = arg.is_number_integer() && !(arg.is_number_unsigned() && arg.get<std::uint64_t>() > INT32_MAX) &&
+            ok = arg.is_number_integer() &&
+                 !(arg.is_number_unsigned() && arg.get<std::uint64_t>() > INT32_MAX) &&
                  arg.get<std::int64_t>() >= INT32_MIN && arg.get<std::int64_t>() <= INT32_MAX;
             if (ok) {
                 result = arg.get<int>();
@@ -714,7 +733,8 @@ struct Applier {
         if (t.object < 0) {
             return nullptr;
         }
-        return components[firstComponent[static_cast<std::size_t>(t.object)] + static_cast<std::uint32_t>(t.component)];
+        return components[firstComponent[static_cast<std::size_t>(t.object)] +
+                          static_cast<std::uint32_t>(t.component)];
     }
 
     void Apply(const FieldType& type, void* address, const Value& value) const {

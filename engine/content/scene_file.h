@@ -45,8 +45,8 @@ public:
     SceneDescription(const SceneDescription&) = delete;
     SceneDescription& operator=(const SceneDescription&) = delete;
 
-    const std::string& Label() const;      // the file as named in messages
-    std::size_t ObjectCount() const;       // every object, children included
+    const std::string& Label() const; // the file as named in messages
+    std::size_t ObjectCount() const;  // every object, children included
     std::size_t RootCount() const;
     const std::string& RootName(std::size_t index) const;
     const content_detail::DescriptionData& Data() const { return *m_data; }

@@ -29,7 +29,11 @@ std::string ShowBytes(std::string_view text) {
     std::string shown;
     for (std::size_t i = 0; i < text.size();) {
         auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = byte < 0x80           ? 1
+                             : (byte >> 5) == 0x6  ? 2
+                             : (byte >> 4) == 0xE  ? 3
+                             : (byte >> 3) == 0x1E ? 4
+                                                   : 0;
         bool valid = length > 0 && i + length <= text.size();
         for (std::size_t k = 1; valid && k < length; ++k) {
             valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
@@ -66,7 +70,8 @@ void LineAndColumn(std::string_view text, std::size_t offset, std::size_t& line,
 
 bool ParseJson(std::string_view text, std::string_view label, Json& out, std::string& error) {
     try {
-        out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+        out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
+                          /*ignore_comments=*/true);
         return true;
     } catch (const Json::parse_error& e) {
         // `byte` counts the characters read, the offending one included.

@@ -68,9 +68,9 @@ struct ObjectDesc {
 };
 
 struct DescriptionData {
-    std::string label;                // the file as named in messages
-    std::vector<ObjectDesc> objects;  // depth first, each parent before its children
-    std::vector<std::int32_t> roots;  // in file order
+    std::string label;               // the file as named in messages
+    std::vector<ObjectDesc> objects; // depth first, each parent before its children
+    std::vector<std::int32_t> roots; // in file order
     std::size_t componentCount = 0;
 };
 

@@ -1,5 +1,4 @@
 #include "engine/content/content_catalogue.h"
-
 #include "engine/content/data_folder.h"
 #include "engine/content/scene_file.h"
 #include "tests/engine/content/content_test_types.h"
@@ -128,7 +127,8 @@ TEST_F(CatalogueTest, InstanceHasTheTemplatesOwnPoseAndNoParent) {
         EXPECT_EQ(bus->Name(), "bus0");
         EXPECT_EQ(bus->Tag(), "Player");
         EXPECT_EQ(bus->GetTransform().Position(), engine::Vec3(10, 0, 5));
-        EXPECT_LT(engine::math::AngleBetween(bus->GetTransform().Rotation(), engine::math::Euler({0, 90, 0})), 0.01f);
+        EXPECT_LT(engine::math::AngleBetween(bus->GetTransform().Rotation(), engine::math::Euler({0, 90, 0})),
+                  0.01f);
         Probe* probe = bus->GetComponent<Probe>();
         ASSERT_NE(probe, nullptr);
         EXPECT_EQ(probe->other.Get(), bus->FindChild("Door")) << "references stay inside their own instance";
@@ -166,8 +166,9 @@ TEST_F(CatalogueTest, FailedLoadsCompleteAsFailedWithAnErrorInTheLog) {
     } rows[] = {
         {"bus9", "no address \"bus9\" in " + content + "/catalogue.json"},
         {"buses/bus0.json", "no address \"buses/bus0.json\" in " + content + "/catalogue.json"}, // not a path
-        {"broken", content + "/broken.json: object \"bus9\", Shape.kind: expected one of Box, Cylinder, Sphere, "
-                             "Capsule, Plane, found \"Hexagon\""},
+        {"broken", content +
+                       "/broken.json: object \"bus9\", Shape.kind: expected one of Box, Cylinder, Sphere, "
+                       "Capsule, Plane, found \"Hexagon\""},
         {"lost", content + "/buses/lost.json: cannot be read (No such file or directory)"},
     };
     for (const Row& row : rows) {
@@ -235,7 +236,8 @@ TEST_F(CatalogueTest, WorldGoesWithALoadInFlight) {
 // The scene manager's asynchronous switch reads scene files off the main thread.
 TEST_F(CatalogueTest, AsynchronousSceneSwitchFromSceneFiles) {
     world().Scenes().SetBuild({"Town", "Empty"});
-    world().Scenes().SetSource(engine::MakeSceneFileSource(engine::DataFolder(CONTENT_TEST_DATA), world().Types()));
+    world().Scenes().SetSource(
+        engine::MakeSceneFileSource(engine::DataFolder(CONTENT_TEST_DATA), world().Types()));
     ASSERT_TRUE(world().Scenes().LoadNow(1));
     auto load = world().Scenes().LoadSceneAsync(0);
     ASSERT_TRUE(StepUntilInRealTime([&] { return load->IsDone(); }));

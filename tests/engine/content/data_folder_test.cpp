@@ -1,6 +1,5 @@
-#include "engine/content/data_folder.h"
-
 #include "engine/content/content_catalogue.h"
+#include "engine/content/data_folder.h"
 #include "engine/content/game_data.h"
 #include "tests/engine/content/content_test_types.h"
 #include "tests/engine/content/temp_folder.h"
@@ -26,7 +25,8 @@ TEST_F(DataFolderTest, FilesLieUnderTheRootAsGiven) {
     EXPECT_EQ(folder.BuildFile("classic"), "mods/night/builds/classic.json");
     EXPECT_EQ(folder.SceneFile("Menu"), "mods/night/scenes/Menu.json");
     EXPECT_EQ(folder.CatalogueFile(), "mods/night/content/catalogue.json");
-    EXPECT_EQ(engine::DataFolder().Root(), BUSGAME_DATA_DIR) << "the default is the data the program was built with";
+    EXPECT_EQ(engine::DataFolder().Root(), BUSGAME_DATA_DIR)
+        << "the default is the data the program was built with";
 }
 
 TEST_F(DataFolderTest, BuildListNamesTheScenesInBuildOrder) {
@@ -62,13 +62,16 @@ TEST_F(DataFolderTest, BadBuildListsAreRefusedWithOneMessage) {
     } rows[] = {
         {"no file", nullptr, file + ": cannot be read (No such file or directory)"},
         {"a syntax error", "{\"scenes\": [\"A\" \"B\"]}",
-         file + ": line 1, column 19: invalid JSON (syntax error while parsing array - unexpected string literal; "
+         file + ": line 1, column 19: invalid JSON (syntax error while parsing array - unexpected string "
+                "literal; "
                 "expected ']')"},
-        {"a bare list", R"(["A"])", file + R"(: expected a build, {"scenes": ["Name", ...]}, found an array of 1 value)"},
+        {"a bare list", R"(["A"])",
+         file + R"(: expected a build, {"scenes": ["Name", ...]}, found an array of 1 value)"},
         {"a number for a name", R"({"scenes": ["A", 2]})",
          file + ": scenes[1]: expected a scene name (a file of scenes/, without \".json\"), found 2"},
         {"a path for a name", R"({"scenes": ["../menu"]})",
-         file + ": scenes[0]: expected a scene name (a file of scenes/, without \".json\"), found \"../menu\""},
+         file +
+             ": scenes[0]: expected a scene name (a file of scenes/, without \".json\"), found \"../menu\""},
         {"a scene listed twice", R"({"scenes": ["A", "B", "A"]})",
          file + ": scenes[2]: \"A\" is listed twice (a scene has one build index)"},
         {"no scenes", R"({"scenes": []})", file + ": expected at least one scene, found an empty list"},
@@ -104,7 +107,8 @@ TEST_F(DataFolderTest, BadCataloguesAreRefusedWithOneMessage) {
     TempFolder temp;
     engine::DataFolder folder(temp.Path());
     std::string file = temp.Path() + "/content/catalogue.json";
-    std::string inside = "expected a template file inside " + temp.Path() + "/content (a relative path without \"..\")";
+    std::string inside =
+        "expected a template file inside " + temp.Path() + "/content (a relative path without \"..\")";
     struct Row {
         const char* why;
         const char* text;
@@ -112,7 +116,8 @@ TEST_F(DataFolderTest, BadCataloguesAreRefusedWithOneMessage) {
     } rows[] = {
         {"a flat map", R"({"bus0": "bus0.json"})",
          file + R"(: expected a catalogue, {"addresses": {"address": "file.json", ...}}, found an object)"},
-        {"a file as a number", R"({"addresses": {"bus0": 0}})", file + ": address \"bus0\": " + inside + ", found 0"},
+        {"a file as a number", R"({"addresses": {"bus0": 0}})",
+         file + ": address \"bus0\": " + inside + ", found 0"},
         {"a file outside the folder", R"({"addresses": {"bus0": "../scenes/Menu.json"}})",
          file + ": address \"bus0\": " + inside + ", found \"../scenes/Menu.json\""},
         {"an absolute path", R"({"addresses": {"bus0": "/etc/passwd"}})",
@@ -145,8 +150,9 @@ TEST_F(DataFolderTest, SceneFilesAreTheSceneSourceByName) {
     EXPECT_TRUE(LogContains("scene \"Nowhere\" cannot be loaded: " + m_fixture.SceneFile("Nowhere") +
                             ": cannot be read (No such file or directory)"));
     EXPECT_FALSE(world().Scenes().LoadNow("../builds/test"));
-    EXPECT_TRUE(LogContains("scene \"../builds/test\" cannot be loaded: scene \"../builds/test\": expected the name "
-                            "of a file in " CONTENT_TEST_DATA "/scenes"));
+    EXPECT_TRUE(
+        LogContains("scene \"../builds/test\" cannot be loaded: scene \"../builds/test\": expected the name "
+                    "of a file in " CONTENT_TEST_DATA "/scenes"));
     EXPECT_EQ(world().Scenes().ActiveName(), "Town");
 }
 
@@ -159,16 +165,20 @@ TEST_F(DataFolderTest, OpeningGameDataChecksEveryFileFirst) {
     // A broken scene of the build, then a broken template: each stops the opening with its message.
     TempFolder::Write(copy.SceneFile("Empty"), R"({"objects": [{"name": "A", "layer": "UI"}]})");
     EXPECT_FALSE(engine::OpenGameData(world(), copy, "test", error));
-    EXPECT_EQ(error, copy.SceneFile("Empty") + ": object \"A\", layer: expected an integer from 0 to 31, found \"UI\"");
+    EXPECT_EQ(error, copy.SceneFile("Empty") +
+                         ": object \"A\", layer: expected an integer from 0 to 31, found \"UI\"");
     EXPECT_TRUE(world().Scenes().Build().empty()) << "the world is left as it was";
     EXPECT_EQ(world().Find<engine::ContentCatalogue>(), nullptr);
 
     TempFolder::Write(copy.SceneFile("Empty"), R"({"objects": []})");
-    TempFolder::Write(copy.CatalogueFile(), R"({"addresses": {"bus0": "buses/bus0.json", "bus9": "broken.json"}})");
+    TempFolder::Write(copy.CatalogueFile(),
+                      R"({"addresses": {"bus0": "buses/bus0.json", "bus9": "broken.json"}})");
     EXPECT_FALSE(engine::OpenGameData(world(), copy, "test", error));
-    EXPECT_EQ(error, copy.ContentFolder() +
-                         "/broken.json: object \"bus9\", Shape.kind: expected one of Box, Cylinder, Sphere, Capsule, "
-                         "Plane, found \"Hexagon\"");
+    EXPECT_EQ(
+        error,
+        copy.ContentFolder() +
+            "/broken.json: object \"bus9\", Shape.kind: expected one of Box, Cylinder, Sphere, Capsule, "
+            "Plane, found \"Hexagon\"");
 
     TempFolder::Write(copy.CatalogueFile(), R"({"addresses": {"bus0": "buses/bus0.json"}})");
     ASSERT_TRUE(engine::OpenGameData(world(), copy, "test", error)) << error;

@@ -1,5 +1,4 @@
 #include "engine/content/scene_file.h"
-
 #include "engine/content/scene_writer.h"
 #include "engine/media/shape.h"
 #include "tests/engine/content/content_test_types.h"
@@ -45,7 +44,8 @@ class SceneFileTest : public enginetest::EngineTest {
 protected:
     SceneFileTest() { contenttest::RegisterTestTypes(world().Types()); }
 
-    std::vector<engine::SceneObject*> Load(const std::string& text, SceneFileKind kind = SceneFileKind::Scene) {
+    std::vector<engine::SceneObject*> Load(const std::string& text,
+                                           SceneFileKind kind = SceneFileKind::Scene) {
         std::string error;
         auto description = engine::ParseSceneFile(text, "test.json", kind, world().Types(), error);
         EXPECT_TRUE(description) << error;
@@ -62,7 +62,9 @@ protected:
     }
 };
 
-void ExpectNear(engine::Quat a, engine::Quat b) { EXPECT_LT(engine::math::AngleBetween(a, b), 0.01f); }
+void ExpectNear(engine::Quat a, engine::Quat b) {
+    EXPECT_LT(engine::math::AngleBetween(a, b), 0.01f);
+}
 
 TEST_F(SceneFileTest, RoundTripKeepsObjectsFieldsReferencesAndBindings) {
     auto roots = Load(kRoundTripScene);
@@ -198,10 +200,12 @@ std::vector<Malformed> MalformedFiles() {
         {"a truncated file", R"({"objects": [{"name": "A")",
          "line 1, column 26: invalid JSON (syntax error while parsing object - unexpected end of input; "
          "expected '}')"},
-        {"an empty file", "", "line 1, column 1: invalid JSON (syntax error while parsing value - unexpected end "
-                              "of input; expected '[', '{', or a literal)"},
+        {"an empty file", "",
+         "line 1, column 1: invalid JSON (syntax error while parsing value - unexpected end "
+         "of input; expected '[', '{', or a literal)"},
         {"ill-formed UTF-8", "{\"objects\": [{\"name\": \"\xff\"}]}",
-         "line 1, column 24: invalid JSON (syntax error while parsing value - invalid string: ill-formed UTF-8 "
+         "line 1, column 24: invalid JSON (syntax error while parsing value - invalid string: ill-formed "
+         "UTF-8 "
          "byte; last read: '\"<FF>')"},
         {"a number no float holds", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
          "invalid JSON (number overflow parsing '1e400')"},
@@ -209,11 +213,13 @@ std::vector<Malformed> MalformedFiles() {
         {"not an object", "[]", R"(expected a scene, {"objects": [...]}, found an empty array)"},
         {"an unknown top key", R"({"objects": [], "extra": 1})",
          R"(expected a scene, {"objects": [...]}, found the key "extra")"},
-        {"objects not a list", R"({"objects": {}})", "objects: expected an array of objects, found an empty object"},
+        {"objects not a list", R"({"objects": {}})",
+         "objects: expected an array of objects, found an empty object"},
         {"a scene read as a template", R"({"objects": []})",
          R"(expected a template, {"object": {...}}, found the key "objects")", SceneFileKind::Template},
         // objects
-        {"an object that is not one", R"({"objects": [7]})", "object #0 at the top: expected an object, found 7"},
+        {"an object that is not one", R"({"objects": [7]})",
+         "object #0 at the top: expected an object, found 7"},
         {"an object without a name", R"({"objects": [{"name": "Canvas", "children": [{"name": "A"}, {}]}]})",
          R"(object #1 under "Canvas": expected a "name", found none)"},
         {"a name that cannot be a path", R"({"objects": [{"name": "A/B"}]})",
@@ -242,35 +248,46 @@ std::vector<Malformed> MalformedFiles() {
          R"(object "A": unknown component type "Shap")"},
         {"a component without a type", R"({"objects": [{"name": "A", "components": [{"fields": {}}]}]})",
          R"(object "A", component #0: expected a "type" naming a component type, found none)"},
-        {"an unknown component key", R"({"objects": [{"name": "A", "components": [{"type": "Marker", "on": 1}]}]})",
+        {"an unknown component key",
+         R"({"objects": [{"name": "A", "components": [{"type": "Marker", "on": 1}]}]})",
          R"(object "A", Marker: unknown key "on" (a component has type, enabled, fields))"},
-        {"enabled as text", R"({"objects": [{"name": "A", "components": [{"type": "Marker", "enabled": "no"}]}]})",
+        {"enabled as text",
+         R"({"objects": [{"name": "A", "components": [{"type": "Marker", "enabled": "no"}]}]})",
          R"(object "A", Marker.enabled: expected true or false, found "no")"},
-        {"an unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Shape", "fields": {"colour": []}}]}]})",
+        {"an unknown field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Shape", "fields": {"colour": []}}]}]})",
          R"(object "A", Shape: no field named "colour" (its fields are kind, color, size, offset))"},
         // values of every kind
-        {"an integer with a fraction", WithFields(R"("count": 2.5)"), kL3 + "Probe.count: expected an integer, found 2.5"},
-        {"an integer as text", WithFields(R"("count": "3")"), kL3 + R"(Probe.count: expected an integer, found "3")"},
+        {"an integer with a fraction", WithFields(R"("count": 2.5)"),
+         kL3 + "Probe.count: expected an integer, found 2.5"},
+        {"an integer as text", WithFields(R"("count": "3")"),
+         kL3 + R"(Probe.count: expected an integer, found "3")"},
         {"an integer beyond 32 bits", WithFields(R"("count": 2147483648)"),
          kL3 + "Probe.count: expected an integer, found 2147483648"},
-        {"a float as text", WithFields(R"("speed": "fast")"), kL3 + R"(Probe.speed: expected a number, found "fast")"},
+        {"a float as text", WithFields(R"("speed": "fast")"),
+         kL3 + R"(Probe.speed: expected a number, found "fast")"},
         {"a float beyond its range", WithFields(R"("speed": 1e39)"),
          kL3 + "Probe.speed: expected a number within the range of a float, found 1e+39"},
-        {"a flag as a number", WithFields(R"("visible": 0)"), kL3 + "Probe.visible: expected true or false, found 0"},
+        {"a flag as a number", WithFields(R"("visible": 0)"),
+         kL3 + "Probe.visible: expected true or false, found 0"},
         {"a text as a number", WithFields(R"("label": 3)"), kL3 + "Probe.label: expected a string, found 3"},
         {"a short vector", WithFields(R"("offset": [1])"),
          kL3 + "Probe.offset: expected an array of 2 numbers, found an array of 1 value"},
         {"a vector of text", WithFields(R"("target": [0, "up", 0])"),
          kL3 + "Probe.target: expected an array of 3 numbers, found an array of 3 values"},
         {"a colour in bytes", WithFields(R"("tint": [255, 0, 0])"),
-         kL3 + R"(Probe.tint: expected a colour ([r, g, b] or [r, g, b, a] from 0 to 1, or "#rrggbb"), found 255)"},
+         kL3 +
+             R"(Probe.tint: expected a colour ([r, g, b] or [r, g, b, a] from 0 to 1, or "#rrggbb"), found 255)"},
         {"a colour with a bad digit", WithFields(R"("tint": "#12345g")"),
-         kL3 + R"(Probe.tint: expected a colour ([r, g, b] or [r, g, b, a] from 0 to 1, or "#rrggbb"), found )"
-               R"("#12345g")"},
+         kL3 +
+             R"(Probe.tint: expected a colour ([r, g, b] or [r, g, b, a] from 0 to 1, or "#rrggbb"), found )"
+             R"("#12345g")"},
         {"an unknown enum name", WithFields(R"("mood": "Sleepy")"),
          kL3 + R"(Probe.mood: expected one of Calm, Busy, Late, found "Sleepy")"},
-        {"an enum by number", WithFields(R"("mood": 1)"), kL3 + "Probe.mood: expected one of Calm, Busy, Late, found 1"},
-        {"a list as an object", WithFields(R"("steps": {"a": 1})"), kL3 + "Probe.steps: expected an array, found an object"},
+        {"an enum by number", WithFields(R"("mood": 1)"),
+         kL3 + "Probe.mood: expected one of Calm, Busy, Late, found 1"},
+        {"a list as an object", WithFields(R"("steps": {"a": 1})"),
+         kL3 + "Probe.steps: expected an array, found an object"},
         {"a bad list element", WithFields(R"("steps": [1, 2, "x"])"),
          kL3 + R"(Probe.steps[2]: expected an integer, found "x")"},
         {"a bad element of a nested list", WithFields(R"("grid": [[1], [2, true]])"),
@@ -285,7 +302,8 @@ std::vector<Malformed> MalformedFiles() {
         {"a reference to two objects", WithFields(R"("other": "Twin")"),
          kL3 + R"(Probe.other: "Twin" names 2 objects; give them different names)"},
         {"a component reference without a type", WithFields(R"("partner": "Canvas/Levels/Level3")"),
-         kL3 + R"(Probe.partner: expected a reference to a component ("Path#Type"), found "Canvas/Levels/Level3")"},
+         kL3 +
+             R"(Probe.partner: expected a reference to a component ("Path#Type"), found "Canvas/Levels/Level3")"},
         {"a component reference to a missing component", WithFields(R"("partner": "Canvas#Probe")"),
          kL3 + R"(Probe.partner: object "Canvas" has no Probe component)"},
         {"a component reference of the wrong type", WithFields(R"("partner": "Canvas/Levels/Level3#Marker")"),
@@ -296,22 +314,30 @@ std::vector<Malformed> MalformedFiles() {
         {"a binding without an operation", WithFields(R"~("onClick": "Canvas/Levels/Level3#Probe")~"),
          kL3 + R"~(Probe.onClick: expected a bound operation ("Path#Type.Operation(argument)"), found )~"
                R"~("Canvas/Levels/Level3#Probe")~"},
-        {"a binding with an open argument list", WithFields(R"~("onClick": "Canvas/Levels/Level3#Probe.Select(3")~"),
+        {"a binding with an open argument list",
+         WithFields(R"~("onClick": "Canvas/Levels/Level3#Probe.Select(3")~"),
          kL3 + R"~(Probe.onClick: expected a bound operation ("Path#Type.Operation(argument)"), found )~"
                R"~("Canvas/Levels/Level3#Probe.Select(3")~"},
-        {"a binding to an unknown operation", WithFields(R"~("onClick": "Canvas/Levels/Level3#Probe.Selekt(3)")~"),
+        {"a binding to an unknown operation",
+         WithFields(R"~("onClick": "Canvas/Levels/Level3#Probe.Selekt(3)")~"),
          kL3 + R"~(Probe.onClick: Probe has no operation "Selekt")~"},
         {"a binding to a component the object lacks", WithFields(R"~("onClick": "Canvas#Probe.Ping()")~"),
          kL3 + R"~(Probe.onClick: object "Canvas" has no Probe component)~"},
-        {"an integer operation without its argument", WithFields(R"~("onClick": "Canvas/Levels/Level3#Probe.Select()")~"),
-         kL3 + R"~(Probe.onClick: Probe.Select takes an integer argument, found "Canvas/Levels/Level3#Probe.Select()")~"},
-        {"an argument to an operation that takes none", WithFields(R"~("onChange": ["Canvas/Levels/Level3#Probe.Ping(3)"])~"),
-         kL3 + R"~(Probe.onChange[0]: Probe.Ping takes no argument, found "Canvas/Levels/Level3#Probe.Ping(3)")~"},
-        {"a text argument for an integer", WithFields(R"~("onClick": "Canvas/Levels/Level3#Probe.Select(\"3\")")~"),
+        {"an integer operation without its argument",
+         WithFields(R"~("onClick": "Canvas/Levels/Level3#Probe.Select()")~"),
+         kL3 +
+             R"~(Probe.onClick: Probe.Select takes an integer argument, found "Canvas/Levels/Level3#Probe.Select()")~"},
+        {"an argument to an operation that takes none",
+         WithFields(R"~("onChange": ["Canvas/Levels/Level3#Probe.Ping(3)"])~"),
+         kL3 +
+             R"~(Probe.onChange[0]: Probe.Ping takes no argument, found "Canvas/Levels/Level3#Probe.Ping(3)")~"},
+        {"a text argument for an integer",
+         WithFields(R"~("onClick": "Canvas/Levels/Level3#Probe.Select(\"3\")")~"),
          kL3 + R"~(Probe.onClick: Probe.Select takes an integer argument, found )~"
                R"~("Canvas/Levels/Level3#Probe.Select(\"3\")")~"},
         {"an unquoted text argument", WithFields(R"~("onClick": "Canvas/Levels/Level3#Probe.Say(hello)")~"),
-         kL3 + R"~(Probe.onClick: Probe.Say takes a quoted text argument, found "Canvas/Levels/Level3#Probe.Say(hello)")~"},
+         kL3 +
+             R"~(Probe.onClick: Probe.Say takes a quoted text argument, found "Canvas/Levels/Level3#Probe.Say(hello)")~"},
         {"a binding as a number", WithFields(R"~("onClick": 3)~"),
          kL3 + R"~(Probe.onClick: expected a bound operation ("Path#Type.Operation(argument)"), found 3)~"},
     };
@@ -326,7 +352,8 @@ TEST_F(SceneFileTest, MalformedFilesAreRefusedWholeWithOneMessage) {
     }
     const engine::TypeRegistry& types = world().Types();
     world().Scenes().RegisterScene("Good", [](engine::World& w) { w.CreateObject("Kept"); });
-    world().Scenes().SetSource([&](std::string_view name, std::string& error) -> std::unique_ptr<engine::SceneContent> {
+    world().Scenes().SetSource([&](std::string_view name,
+                                   std::string& error) -> std::unique_ptr<engine::SceneContent> {
         auto description = engine::ParseSceneFile(byName.at(std::string(name))->text, "data/scenes/menu.json",
                                                   SceneFileKind::Scene, types, error);
         return description ? engine::MakeSceneContent(description) : nullptr;
@@ -366,8 +393,9 @@ TEST_F(SceneFileTest, ReferencesAcceptAnyOrderAndNull) {
 
 TEST_F(SceneFileTest, MissingFileNamesThePath) {
     std::string error;
-    EXPECT_EQ(engine::ReadSceneFile("/nonexistent/scenes/Menu.json", SceneFileKind::Scene, world().Types(), error),
-              nullptr);
+    EXPECT_EQ(
+        engine::ReadSceneFile("/nonexistent/scenes/Menu.json", SceneFileKind::Scene, world().Types(), error),
+        nullptr);
     EXPECT_EQ(error, "/nonexistent/scenes/Menu.json: cannot be read (No such file or directory)");
 }
 
