@@ -1,6 +1,7 @@
 // Loading a scene file of 2,000 objects (read, checked, references resolved) and making its
 // objects in a world, beside parsing the same JSON text alone in the same run. At the end the
-// run prints the ratio of the two; the target is at most 2.
+// run prints the ratio of the two; the target is at most 2. On a busy machine run it with
+// --benchmark_repetitions=10: the ratio then takes the fastest repetition of each.
 
 #include "engine/content/engine_components.h"
 #include "engine/content/scene_file.h"
@@ -9,9 +10,11 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -97,7 +100,7 @@ const std::string& SceneText() {
 
 // The reference: the same text through the same JSON parser, and nothing else.
 void BM_ParseJsonAlone(benchmark::State& state) {
-    const std::string& text = SceneText();
+    std::string_view text = SceneText(); // as the loader reads it, comments allowed
     for (auto _ : state) {
         auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
         benchmark::DoNotOptimize(json);
@@ -143,7 +146,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+                // With --benchmark_repetitions the fastest repetition of each counts: the least
+                // disturbed by other work on the machine.
+                auto [it, added] = m_seconds.emplace(run.benchmark_name(), run.GetAdjustedRealTime());
+                if (!added) {
+                    it->second = std::min(it->second, run.GetAdjustedRealTime());
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
