@@ -20,9 +20,12 @@ if(EXISTS "${WORK}/save")
     message(FATAL_ERROR "busgame made a save folder before its data was checked")
 endif()
 
-# The data as shipped opens and plays.
-execute_process(COMMAND "${BUSGAME}" --data "${DATA}" --headless --frames 5 RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc STREQUAL "0")
-    message(FATAL_ERROR "busgame on ${DATA} ended with '${rc}'\nstderr:\n${err}")
-endif()
+# The data as shipped opens and plays, in both builds.
+foreach(build current classic)
+    execute_process(COMMAND "${BUSGAME}" --data "${DATA}" --build ${build} --headless --frames 5
+                    RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc STREQUAL "0")
+        message(FATAL_ERROR "busgame --build ${build} on ${DATA} ended with '${rc}'\nstderr:\n${err}")
+    endif()
+endforeach()
 file(REMOVE_RECURSE "${WORK}")
