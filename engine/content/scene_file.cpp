@@ -153,7 +153,7 @@ private:
         return path;
     }
 
-    std::string ObjectWhere(std::int32_t index) const { return "object " + Quote(Path(index)); }
+    std::string ObjectWhere(std::int32_t index) const { return "object " + Quote(Path(index), SIZE_MAX); }
 
     std::string WhereText(const Where& w) const {
         std::string text = ObjectWhere(w.object);
@@ -182,7 +182,7 @@ private:
         // An object without a usable name is named by its position (built only for the message).
         auto nameless = [&] {
             return "object #" + std::to_string(position) +
-                   (parent >= 0 ? " under " + Quote(Path(parent)) : std::string(" at the top"));
+                   (parent >= 0 ? " under " + Quote(Path(parent), SIZE_MAX) : std::string(" at the top"));
         };
         if (!j.is_object()) {
             Fail(nameless(), "expected an object, found " + Describe(j));

@@ -8,8 +8,6 @@
 namespace engine::content_detail {
 
 namespace {
-constexpr std::size_t kQuotedMax = 60; // bytes of a quoted text before it is cut
-
 // nlohmann's message reads "[json.exception.parse_error.101] parse error at line 1, column 5:
 // syntax error while parsing value - ..."; we give our own line and column, so keep the rest.
 std::string_view WhatWithoutPosition(std::string_view what) {
@@ -102,10 +100,10 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string& error
     return true;
 }
 
-std::string Quote(std::string_view text) {
-    bool cut = text.size() > kQuotedMax;
+std::string Quote(std::string_view text, std::size_t maxBytes) {
+    bool cut = text.size() > maxBytes;
     if (cut) {
-        std::size_t end = kQuotedMax;
+        std::size_t end = maxBytes;
         while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
             --end; // never split a UTF-8 sequence
         }

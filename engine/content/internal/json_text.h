@@ -23,8 +23,10 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string& error
 // long strings cut, arrays and objects by their shape only (never dumped whole).
 std::string Describe(const Json& value);
 
-// `text` in double quotes with JSON escapes, cut to a readable length.
-std::string Quote(std::string_view text);
+// `text` in double quotes with JSON escapes, cut after `maxBytes` (found values are cut to a
+// readable length; object paths in messages are given whole).
+inline constexpr std::size_t kQuoteCut = 120;
+std::string Quote(std::string_view text, std::size_t maxBytes = kQuoteCut);
 
 // Line and column (both from 1) of the byte at `offset` of `text`.
 void LineAndColumn(std::string_view text, std::size_t offset, std::size_t& line, std::size_t& column);

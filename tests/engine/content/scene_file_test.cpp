@@ -182,6 +182,14 @@ std::string Nested(int depth) {
     return R"({"objects": [)" + object + "]}";
 }
 
+std::string NestedPath(int depth) {
+    std::string path = "N";
+    for (int i = 1; i < depth; ++i) {
+        path += "/N";
+    }
+    return path;
+}
+
 // One object "Canvas/Levels/Level3" carrying a Probe with the given fields, beside a Marker.
 std::string WithFields(const std::string& fields) {
     return R"({"objects": [{"name": "Canvas", "children": [{"name": "Levels", "children": [
@@ -239,8 +247,7 @@ std::vector<Malformed> MalformedFiles() {
         {"an active flag as a number", R"({"objects": [{"name": "A", "active": 1}]})",
          R"(object "A", active: expected true or false, found 1)"},
         {"objects nested beyond any need", Nested(130),
-         R"(object #0 under "N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/...": )"
-         "objects are nested more than 128 deep"},
+         "object #0 under \"" + NestedPath(128) + "\": objects are nested more than 128 deep"},
         // components
         {"components not a list", R"({"objects": [{"name": "A", "components": {}}]})",
          R"(object "A", components: expected an array of components, found an empty object)"},
