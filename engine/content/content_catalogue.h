@@ -94,7 +94,8 @@ public:
     ContentCatalogue(const ContentCatalogue&) = delete;
     ContentCatalogue& operator=(const ContentCatalogue&) = delete;
 
-    // Starts a load and returns at once; `done` runs on the main thread in a later frame.
+    // Main thread. Starts a load and returns at once; `done` runs on the main thread at the
+    // start of a later frame (OnFrameBegin), whether the load succeeded or failed.
     void LoadAsync(std::string address, Completion done);
     // The same, for a component: when `owner` has been destroyed by the time the load completes,
     // `done` is not run and nothing stays loaded (a scene left while its content was loading).
