@@ -2,11 +2,13 @@
 
 #include "engine/media/shape.h"
 #include "engine/scene/type_info.h"
+#include "engine/ui/ui_components.h"
 
 namespace engine {
 
 void RegisterEngineComponents(TypeRegistry& registry) {
     registry.Add<Shape>();
+    RegisterUiComponents(registry);
 }
 
 } // namespace engine

@@ -22,8 +22,8 @@ endif()
 
 # The data as shipped opens and plays, in both builds.
 foreach(build current classic)
-    execute_process(COMMAND "${BUSGAME}" --data "${DATA}" --build ${build} --headless --frames 5
-                    RESULT_VARIABLE rc ERROR_VARIABLE err)
+    execute_process(COMMAND "${BUSGAME}" --data "${DATA}" --save-dir "${WORK}/save" --build ${build} --headless
+                            --frames 5 RESULT_VARIABLE rc ERROR_VARIABLE err)
     if(NOT rc STREQUAL "0")
         message(FATAL_ERROR "busgame --build ${build} on ${DATA} ended with '${rc}'\nstderr:\n${err}")
     endif()

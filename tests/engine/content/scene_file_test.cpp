@@ -1,6 +1,8 @@
 #include "engine/content/scene_file.h"
 #include "engine/content/scene_writer.h"
 #include "engine/media/shape.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
 #include "tests/engine/content/content_test_types.h"
 #include "tests/support/engine_test.h"
 
@@ -143,6 +145,21 @@ TEST_F(SceneFileTest, RoundTripKeepsObjectsFieldsReferencesAndBindings) {
     EXPECT_EQ(q.onClick.argument, engine::OpArg(3));
     EXPECT_EQ(q.onChange[3].argument, engine::OpArg(std::string("to (town)")));
     EXPECT_FALSE(world().FindObject("Canvas/PausePanel")->ActiveSelf());
+}
+
+// The listeners of the engine's own widgets, bound in the file, call the named operations.
+TEST_F(SceneFileTest, ButtonAndSliderListenersBoundInTheFileRunTheirOperations) {
+    Load(R"~({"objects": [
+        {"name": "Menu", "components": [{"type": "Probe"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Level3", "components": [{"type": "UiRect"}, {"type": "Button", "fields": {
+            "onClick": ["Menu#Probe.Select(3)", "Menu#Probe.Say(\"go\")"]}}]},
+          {"name": "Volume", "components": [{"type": "UiRect"}, {"type": "Slider", "fields": {
+            "value": 0.5, "onValueChanged": ["Menu#Probe.Ping()"]}}]}]}]})~");
+    Probe& menu = Get<Probe>("Menu");
+    Get<engine::Button>("Canvas/Level3").InvokeListeners();
+    Get<engine::Slider>("Canvas/Volume").SetValue(0.75f);
+    EXPECT_EQ(menu.calls, (std::vector<std::string>{"Select 3", "Say go", "Ping"}));
 }
 
 TEST_F(SceneFileTest, TemplateHasOneRootAndWritesBackAsATemplate) {
