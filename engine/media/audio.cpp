@@ -1,0 +1,34 @@
+#include "engine/media/audio.h"
+
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Audio::SetMasterVolume(float volume) {
+    m_masterVolume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+std::vector<StartedSound> Audio::TakeStarted() {
+    std::vector<StartedSound> taken;
+    taken.swap(m_started);
+    return taken;
+}
+
+void Audio::NotifyStarted(StartedSound sound) {
+    // A mixer that never takes the list must not make it grow without end.
+    constexpr std::size_t kMaxKept = 256;
+    if (m_started.size() >= kMaxKept) {
+        m_started.erase(m_started.begin());
+    }
+    m_started.push_back(std::move(sound));
+}
+
+float Audio::MasterVolumeOf(World& world) {
+    Audio* audio = world.Find<Audio>();
+    return audio ? audio->MasterVolume() : 1.0f;
+}
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// A sound on an object. Play starts its clip from the beginning; it plays for `clipSeconds` of
+// game time (so a paused game holds it), or until stopped, or for ever when looping. Disabling the
+// source or deactivating its object stops it; playing a disabled source logs a warning and
+// does nothing. The clip's sound itself is the mixer's (see Audio).
+
+#include "engine/scene/component.h"
+#include "engine/scene/type_info.h"
+
+#include <string>
+
+namespace engine {
+
+class AudioSource final : public Component {
+public:
+    static constexpr const char* kTypeName = "AudioSource";
+    static void Describe(TypeBuilder<AudioSource>& t) {
+        t.Field("clip", &AudioSource::clip);
+        t.Field("clipSeconds", &AudioSource::clipSeconds);
+        t.Field("volume", &AudioSource::volume);
+        t.Field("loop", &AudioSource::loop);
+        t.Field("mute", &AudioSource::mute);
+        t.Field("playOnAwake", &AudioSource::playOnAwake);
+        t.Operation("Play", &AudioSource::Play);
+        t.Operation("Stop", &AudioSource::Stop);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    void Play();
+    void Stop();
+    bool IsPlaying() const { return m_playing; }
+    // Game seconds since the clip (re)started.
+    float Time() const { return m_time; }
+    // volume x master volume, 0 when muted.
+    float EffectiveVolume() const;
+
+    std::string clip;          // what it sounds like ("splash", "fail", "music")
+    float clipSeconds = 1.0f;  // length of the clip in seconds
+    float volume = 1.0f;       // 0..1
+    bool loop = false;
+    bool mute = false;
+    bool playOnAwake = false;  // plays each time it is enabled on an active object
+
+private:
+    bool m_playing = false;
+    float m_time = 0.0f;
+};
+
+} // namespace engine

@@ -1,0 +1,197 @@
+#pragma once
+// Inside the physics world: the Bullet objects behind rigid bodies and colliders. Only the
+// engine's physics and vehicle sources include this header; no public header names a Bullet type.
+//
+// Ownership: the Simulation owns one BodyState per enabled RigidBody and one ColliderState per
+// enabled Collider; the components point at their state while it exists. Structural changes
+// (a collider enabled, a body enabled) are resolved lazily at the next Sync (before each step and
+// each ray cast), so a scene load that adds a bus collider by collider builds its shape once.
+
+#include "engine/math/math.h"
+#include "engine/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+
+namespace physics_internal {
+
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) {
+    return Vec3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z()));
+}
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat FromBt(const btQuaternion& q) {
+    return Quat(static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
+                static_cast<float>(q.z()));
+}
+
+class Simulation;
+struct BodyState;
+
+// What a Bullet collision object stands for; its user pointer points at one of these.
+struct Entry {
+    enum class Kind : std::uint8_t { Body, Collider };
+    Kind kind = Kind::Body;
+    Simulation* simulation = nullptr;
+};
+
+struct ColliderState : Entry {
+    Collider* collider = nullptr;
+    std::uint64_t seq = 0; // creation order: the key of the stable event order
+    bool trigger = false;
+    bool pending = true; // waits for the next Sync to find its body
+    std::unique_ptr<btCollisionShape> shape;
+    // Its own collision object: a static collider, or a trigger (which follows its body, if any).
+    std::unique_ptr<btCollisionObject> object;
+    BodyState* body = nullptr;
+    int childIndex = -1;        // solid colliders: position in the body's shape
+    btTransform local = btTransform::getIdentity(); // pose in the body's mass frame
+};
+
+struct VehicleState {
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+};
+
+struct BodyState : Entry {
+    RigidBody* component = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound; // when the shape is more than one plain collider
+    std::vector<ColliderState*> solids;        // by seq; index = child index in the shape
+    std::vector<ColliderState*> triggers;      // by seq
+    btVector3 pendingForce{0, 0, 0};           // newtons for the next fixed step
+    btTransform preStep = btTransform::getIdentity();
+    bool shapeDirty = true;
+    bool wasAwake = true; // before the current step
+    std::unique_ptr<VehicleState> vehicle;
+};
+
+// Friend of the components: reads and sets their state pointers.
+struct Access {
+    static BodyState* State(const RigidBody& body);
+    static ColliderState* State(const Collider& collider);
+    static void SetState(RigidBody& body, BodyState* state);
+    static void SetState(Collider& collider, ColliderState* state);
+    static void KeepVelocity(RigidBody& body, Vec3 velocity, Vec3 angularVelocity);
+};
+
+class Simulation {
+public:
+    explicit Simulation(const PhysicsSettings& settings);
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    void AddBody(RigidBody& component);
+    void RemoveBody(BodyState& state);
+    void AddCollider(Collider& component);
+    void RemoveCollider(ColliderState& state);
+
+    // Mass, kinematic flag, gravity, drag and sleeping, from the component.
+    void ApplyBodySettings(BodyState& state);
+    void ApplyConstraints(BodyState& state);
+    // Moves the body to its object's transform, keeping its velocity.
+    void Teleport(BodyState& state);
+    // The body's shape is laid out again at the next Sync.
+    void MarkShapeDirty(BodyState& state) {
+        state.shapeDirty = true;
+        m_anyDirty = true;
+    }
+
+    // Resolves pending colliders and rebuilds changed body shapes.
+    void Sync();
+    void Step(World& world, float seconds);
+    std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                                      QueryTriggers triggers);
+
+    // The vehicle on a body: made by the car controller, removed with the body.
+    VehicleState* Vehicle(BodyState& state) { return state.vehicle.get(); }
+    VehicleState& CreateVehicle(BodyState& state, std::unique_ptr<btVehicleRaycaster> raycaster,
+                                std::unique_ptr<btRaycastVehicle> vehicle);
+    void DestroyVehicle(BodyState& state);
+
+    btDiscreteDynamicsWorld& Dynamics() { return *m_world; }
+    const PhysicsSettings& Settings() const { return m_settings; }
+    void SetGravity(Vec3 gravity);
+    std::int64_t Steps() const { return m_steps; }
+    std::size_t BodyCount() const { return m_bodies.size(); }
+    std::size_t ColliderCount() const { return m_colliders.size(); }
+
+    // The body's mass frame in the world: the object's pose moved to its centre of mass.
+    static btTransform BodyFrame(const RigidBody& component);
+    // The collider's shape pose in the world (scaled centre offset applied).
+    static btTransform ColliderFrame(const Collider& component);
+    // The collider a contact point or ray hit on `object` names; `childIndex` is Bullet's part index.
+    static ColliderState* Resolve(const btCollisionObject* object, int childIndex);
+    static bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b);
+
+private:
+    // The physics components of one object, behind its transform's pose listener.
+    struct Link {
+        Simulation* simulation = nullptr;
+        SceneObject* object = nullptr;
+        BodyState* body = nullptr;
+        std::vector<ColliderState*> colliders;
+    };
+    struct Pair {
+        std::uint64_t lo = 0, hi = 0; // the seqs, lo < hi
+        ColliderState* a = nullptr;   // the one with seq lo
+        ColliderState* b = nullptr;
+        bool trigger = false;
+        bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+        bool SameAs(const Pair& o) const { return lo == o.lo && hi == o.hi; }
+    };
+
+    static void OnPoseChanged(void* context, Transform& changed);
+    void PoseChanged(Link& link);
+    Link& LinkOf(SceneObject& object);
+    void DropLinkIfEmpty(Link& link);
+
+    BodyState* FindBody(const Collider& component) const;
+    void CaptureColliders(BodyState& body);
+    void Detach(ColliderState& state);
+    void Attach(ColliderState& state, BodyState& body);
+    void MakeObject(ColliderState& state);
+    void RemoveObject(ColliderState& state);
+    void Rebuild(BodyState& body);
+    void FollowBody(BodyState& body);
+    void UpdateAabb(btCollisionObject& object);
+
+    void GatherPairs(std::vector<Pair>& out) const;
+    void DeliverEvents(World& world, const std::vector<Pair>& current);
+    void RestoreFrozen(BodyState& body);
+
+    PhysicsSettings m_settings;
+    std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
+    std::unique_ptr<btCollisionDispatcher> m_dispatcher;
+    std::unique_ptr<btBroadphaseInterface> m_broadphase;
+    std::unique_ptr<btOverlapFilterCallback> m_filter;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+    std::unique_ptr<btCollisionShape> m_emptyShape;
+
+    std::vector<std::unique_ptr<BodyState>> m_bodies;       // in the order enabled
+    std::vector<std::unique_ptr<ColliderState>> m_colliders; // in the order enabled
+    std::vector<ColliderState*> m_pending;
+    // Looked up by object, never iterated, so its order cannot reach the simulation.
+    std::unordered_map<const SceneObject*, std::unique_ptr<Link>> m_links;
+    std::vector<Pair> m_touching; // sorted; the pairs touching after the last step
+    std::uint64_t m_nextSeq = 0;
+    std::int64_t m_steps = 0;
+    bool m_anyDirty = false;
+    bool m_writingBack = false;
+};
+
+} // namespace physics_internal
+} // namespace engine

@@ -1,0 +1,917 @@
+// The Bullet side of the physics world.
+//
+// Sections: conversions and shapes; pair filter and ray callback; set-up; bodies; colliders;
+// poses and links; the step; contacts and events; ray casts; vehicles.
+
+#include "engine/physics/internal/simulation.h"
+
+#include "engine/base/assert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::physics_internal {
+
+// ---- conversions and shapes ----------------------------------------------------------------------
+
+namespace {
+
+constexpr float kMinExtent = 0.001f;    // metres: the smallest shape Bullet is given
+constexpr float kMaxRayMetres = 1.0e5f; // an "infinite" ray, long enough for any level
+constexpr btScalar kPoseTolerance = 1e-5f;
+
+// Drag per second as the usual engines give it, as Bullet's damping: the share of velocity lost
+// per second.
+btScalar DampingOf(float drag) {
+    if (!(drag > 0.0f)) {
+        return 0;
+    }
+    return std::clamp<btScalar>(1 - std::exp(-drag), 0, 1);
+}
+
+bool NearlyEqual(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > kPoseTolerance * kPoseTolerance) {
+        return false;
+    }
+    return std::fabs(a.getRotation().dot(b.getRotation())) > 1 - kPoseTolerance;
+}
+
+bool IsIdentity(const btTransform& t) { return NearlyEqual(t, btTransform::getIdentity()); }
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider) {
+    const Vec3 scale = glm::abs(collider.GetTransform().LossyScale());
+    const ColliderGeometry g = collider.Geometry();
+    switch (g.kind) {
+    case ColliderGeometry::Kind::Box: {
+        const Vec3 half = glm::max(glm::abs(g.size) * scale * 0.5f, Vec3(kMinExtent));
+        auto box = std::make_unique<btBoxShape>(ToBt(half));
+        // Bullet keeps a margin inside boxes (0.04 m); a thin box needs a thinner one.
+        const float thinnest = std::min({half.x, half.y, half.z});
+        if (thinnest < 0.2f) {
+            box->setMargin(thinnest * 0.2f);
+        }
+        return box;
+    }
+    case ColliderGeometry::Kind::Sphere: {
+        const float radius = std::max(std::fabs(g.radius) * std::max({scale.x, scale.y, scale.z}), kMinExtent);
+        return std::make_unique<btSphereShape>(radius);
+    }
+    case ColliderGeometry::Kind::Capsule: {
+        const int axis = std::clamp(g.axis, 0, 2);
+        const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+        const float radius = std::max(std::fabs(g.radius) * across, kMinExtent);
+        // Bullet's capsule height is the distance between the centres of its two end spheres.
+        const float between = std::max(std::fabs(g.height) * scale[axis] - 2.0f * radius, 0.0f);
+        switch (axis) {
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(radius, between);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(radius, between);
+        default:
+            return std::make_unique<btCapsuleShape>(radius, between);
+        }
+    }
+    }
+    return std::make_unique<btSphereShape>(0.5f);
+}
+
+BodyState* BodyOf(const Entry* e) {
+    if (e->kind == Entry::Kind::Body) {
+        return const_cast<BodyState*>(static_cast<const BodyState*>(e));
+    }
+    return static_cast<const ColliderState*>(e)->body;
+}
+
+bool IsDynamic(const BodyState& b) { return !b.body->isStaticOrKinematicObject(); }
+
+// ---- pair filter and ray callback ---------------------------------------------------------------------
+
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        return Simulation::ShouldPair(static_cast<const btCollisionObject*>(proxy0->m_clientObject),
+                                      static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+    }
+};
+
+class RayFilter final : public btCollisionWorld::RayResultCallback {
+public:
+    RayFilter(std::uint32_t layerMask, bool hitTriggers) : m_layerMask(layerMask), m_hitTriggers(hitTriggers) {}
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        // A compound body's part index arrives as the "triangle index" of the shape info.
+        const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderState* s = Simulation::Resolve(result.m_collisionObject, part);
+        if (!s || (s->trigger && !m_hitTriggers) || !((m_layerMask >> s->collider->Owner().Layer()) & 1u)) {
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        hit = s;
+        normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                    : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        return result.m_hitFraction;
+    }
+
+    ColliderState* hit = nullptr;
+    btVector3 normal{0, 1, 0};
+
+private:
+    std::uint32_t m_layerMask;
+    bool m_hitTriggers;
+};
+
+} // namespace
+
+// ---- component access -------------------------------------------------------------------------------
+
+BodyState* Access::State(const RigidBody& body) { return body.m_state; }
+ColliderState* Access::State(const Collider& collider) { return collider.m_state; }
+void Access::SetState(RigidBody& body, BodyState* state) { body.m_state = state; }
+void Access::SetState(Collider& collider, ColliderState* state) { collider.m_state = state; }
+void Access::KeepVelocity(RigidBody& body, Vec3 velocity, Vec3 angularVelocity) {
+    body.m_velocity = velocity;
+    body.m_angularVelocity = angularVelocity;
+}
+
+// ---- set-up ---------------------------------------------------------------------------------------------
+
+Simulation::Simulation(const PhysicsSettings& settings) : m_settings(settings) {
+    m_settings.substeps = std::max(1, settings.substeps);
+    m_configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    m_dispatcher = std::make_unique<btCollisionDispatcher>(m_configuration.get());
+    m_filter = std::make_unique<PairFilter>();
+    m_broadphase = std::make_unique<btDbvtBroadphase>();
+    m_broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_filter.get());
+    m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
+                                                        m_configuration.get());
+    m_world->setGravity(ToBt(m_settings.gravity));
+    // Static colliders get their bounds updated when they move (PoseChanged); Bullet need not
+    // recompute every one of them each step.
+    m_world->setForceUpdateAllAabbs(false);
+    m_emptyShape = std::make_unique<btEmptyShape>();
+}
+
+Simulation::~Simulation() {
+    // Normally every component has left before (the world destroys its objects first); a physics
+    // world replaced while bodies live lets go of them, and they stop being simulated.
+    for (auto& b : m_bodies) {
+        DestroyVehicle(*b);
+        m_world->removeRigidBody(b->body.get());
+        Access::SetState(*b->component, nullptr);
+    }
+    for (auto& c : m_colliders) {
+        RemoveObject(*c);
+        Access::SetState(*c->collider, nullptr);
+    }
+    for (auto& entry : m_links) {
+        entry.second->object->GetTransform().SetPoseListener(nullptr, nullptr);
+    }
+    m_links.clear();
+    m_bodies.clear();
+    m_colliders.clear();
+}
+
+void Simulation::SetGravity(Vec3 gravity) {
+    m_settings.gravity = gravity;
+    m_world->setGravity(ToBt(gravity));
+    // Bullet updates only awake bodies; a sleeping one would wake to the old gravity.
+    for (auto& b : m_bodies) {
+        if (b->component->UseGravity() && IsDynamic(*b)) {
+            b->body->setGravity(ToBt(gravity));
+            b->body->activate(true);
+        }
+    }
+}
+
+btTransform Simulation::BodyFrame(const RigidBody& component) {
+    const Transform& t = component.GetTransform();
+    const Quat rotation = glm::normalize(t.Rotation());
+    const Vec3 origin = t.Position() + rotation * component.CenterOfMass();
+    return btTransform(ToBt(rotation), ToBt(origin));
+}
+
+btTransform Simulation::ColliderFrame(const Collider& component) {
+    const Transform& t = component.GetTransform();
+    const Quat rotation = glm::normalize(t.Rotation());
+    const Vec3 origin = t.Position() + rotation * (t.LossyScale() * component.center);
+    return btTransform(ToBt(rotation), ToBt(origin));
+}
+
+ColliderState* Simulation::Resolve(const btCollisionObject* object, int childIndex) {
+    auto* e = static_cast<Entry*>(object->getUserPointer());
+    if (!e) {
+        return nullptr;
+    }
+    if (e->kind == Entry::Kind::Collider) {
+        return static_cast<ColliderState*>(e);
+    }
+    auto* b = static_cast<BodyState*>(e);
+    if (b->compound) {
+        if (childIndex >= 0 && childIndex < static_cast<int>(b->solids.size())) {
+            return b->solids[static_cast<std::size_t>(childIndex)];
+        }
+        return nullptr;
+    }
+    return b->solids.size() == 1 ? b->solids.front() : nullptr;
+}
+
+bool Simulation::ShouldPair(const btCollisionObject* a, const btCollisionObject* b) {
+    const auto* ea = static_cast<const Entry*>(a->getUserPointer());
+    const auto* eb = static_cast<const Entry*>(b->getUserPointer());
+    if (!ea || !eb) {
+        return true; // not one of ours
+    }
+    const BodyState* ba = BodyOf(ea);
+    const BodyState* bb = BodyOf(eb);
+    if (ba == bb) {
+        return false; // parts of one body, or two static colliders: nothing to simulate or report
+    }
+    const bool triggerA = ea->kind == Entry::Kind::Collider && static_cast<const ColliderState*>(ea)->trigger;
+    const bool triggerB = eb->kind == Entry::Kind::Collider && static_cast<const ColliderState*>(eb)->trigger;
+    if (triggerA || triggerB) {
+        return true; // at least one side has a body (ba != bb)
+    }
+    return (ba && IsDynamic(*ba)) || (bb && IsDynamic(*bb));
+}
+
+// ---- bodies ------------------------------------------------------------------------------------------------
+
+void Simulation::AddBody(RigidBody& component) {
+    ENGINE_ASSERT(!Access::State(component), "RigidBody enabled twice");
+    auto owned = std::make_unique<BodyState>();
+    BodyState& b = *owned;
+    b.kind = Entry::Kind::Body;
+    b.simulation = this;
+    b.component = &component;
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, m_emptyShape.get(), btVector3(1, 1, 1));
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b);
+    const btTransform frame = BodyFrame(component);
+    b.body->setWorldTransform(frame);
+    b.body->setInterpolationWorldTransform(frame);
+    // The velocity it had before it was enabled (set in code, or kept from an earlier enable).
+    const Vec3 velocity = component.Velocity();
+    const Vec3 angular = component.AngularVelocity();
+    Access::SetState(component, &b);
+    m_bodies.push_back(std::move(owned));
+    ApplyBodySettings(b);
+    if (IsDynamic(b)) {
+        b.body->setLinearVelocity(ToBt(velocity) * b.body->getLinearFactor());
+        b.body->setAngularVelocity(ToBt(glm::radians(angular)) * b.body->getAngularFactor());
+    }
+    LinkOf(component.Owner()).body = &b;
+    CaptureColliders(b);
+    b.shapeDirty = true;
+    m_anyDirty = true;
+}
+
+void Simulation::RemoveBody(BodyState& b) {
+    RigidBody& component = *b.component;
+    Access::KeepVelocity(component, FromBt(b.body->getLinearVelocity()),
+                         glm::degrees(FromBt(b.body->getAngularVelocity())));
+    DestroyVehicle(b);
+    if (b.body->isInWorld()) {
+        m_world->removeRigidBody(b.body.get());
+    }
+    // Its colliders stay; the next Sync gives them to a body further up, or makes them static.
+    for (ColliderState* s : b.solids) {
+        s->body = nullptr;
+        s->childIndex = -1;
+        s->pending = true;
+        m_pending.push_back(s);
+    }
+    for (ColliderState* s : b.triggers) {
+        RemoveObject(*s);
+        s->body = nullptr;
+        s->pending = true;
+        m_pending.push_back(s);
+    }
+    if (auto it = m_links.find(&component.Owner()); it != m_links.end()) {
+        it->second->body = nullptr;
+        DropLinkIfEmpty(*it->second);
+    }
+    Access::SetState(component, nullptr);
+    std::erase_if(m_bodies, [&](const std::unique_ptr<BodyState>& p) { return p.get() == &b; });
+}
+
+void Simulation::ApplyBodySettings(BodyState& b) {
+    btRigidBody& r = *b.body;
+    const RigidBody& c = *b.component;
+    // Bullet sorts bodies into static, kinematic and dynamic when they are added: take it out
+    // while the kind may change.
+    if (r.isInWorld()) {
+        m_world->removeRigidBody(&r);
+    }
+    const int flags = r.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (c.IsKinematic()) {
+        r.setMassProps(0, btVector3(0, 0, 0)); // marks it static, which the flags below undo
+        r.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        r.forceActivationState(DISABLE_DEACTIVATION);
+        r.setLinearVelocity(btVector3(0, 0, 0));
+        r.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        r.setCollisionFlags(flags);
+        const btScalar mass = std::max(c.Mass(), 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        if (r.getCollisionShape() == m_emptyShape.get()) {
+            inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f); // a ball of 1 m across
+        } else {
+            r.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        }
+        r.setMassProps(mass, inertia);
+        r.updateInertiaTensor();
+        r.forceActivationState(m_settings.allowSleep && !b.vehicle ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        r.activate(true);
+    }
+    if (c.UseGravity()) {
+        r.setFlags(r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        r.setGravity(ToBt(m_settings.gravity));
+    } else {
+        r.setFlags(r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        r.setGravity(btVector3(0, 0, 0));
+    }
+    r.setDamping(DampingOf(c.Drag()), DampingOf(c.AngularDrag()));
+    m_world->addRigidBody(&r);
+    ApplyConstraints(b);
+}
+
+void Simulation::ApplyConstraints(BodyState& b) {
+    btRigidBody& r = *b.body;
+    const int f = b.component->Constraints();
+    const btVector3 linear((f & Constraint::FreezePositionX) ? 0 : 1, (f & Constraint::FreezePositionY) ? 0 : 1,
+                           (f & Constraint::FreezePositionZ) ? 0 : 1);
+    const btVector3 angular((f & Constraint::FreezeRotationX) ? 0 : 1, (f & Constraint::FreezeRotationY) ? 0 : 1,
+                            (f & Constraint::FreezeRotationZ) ? 0 : 1);
+    r.setLinearFactor(linear);
+    r.setAngularFactor(angular);
+    // Bullet's factors scale forces and impulses but keep the velocity the body has: drop it.
+    r.setLinearVelocity(r.getLinearVelocity() * linear);
+    r.setAngularVelocity(r.getAngularVelocity() * angular);
+    b.preStep = r.getWorldTransform();
+    if (IsDynamic(b)) {
+        r.activate(true);
+    }
+}
+
+void Simulation::Teleport(BodyState& b) {
+    btRigidBody& r = *b.body;
+    const btTransform frame = BodyFrame(*b.component);
+    r.setWorldTransform(frame);
+    // Kinematic bodies too: a transform write is a jump, not a motion that pushes at speed.
+    r.setInterpolationWorldTransform(frame);
+    b.preStep = frame;
+    if (IsDynamic(b)) {
+        r.activate(true);
+    }
+    UpdateAabb(r);
+    FollowBody(b);
+}
+
+void Simulation::Rebuild(BodyState& b) {
+    btRigidBody& r = *b.body;
+    auto bySeq = [](const ColliderState* x, const ColliderState* y) { return x->seq < y->seq; };
+    std::sort(b.solids.begin(), b.solids.end(), bySeq);
+    std::sort(b.triggers.begin(), b.triggers.end(), bySeq);
+    const btTransform toBody = BodyFrame(*b.component).inverse();
+    for (std::size_t i = 0; i < b.solids.size(); ++i) {
+        b.solids[i]->childIndex = static_cast<int>(i);
+        b.solids[i]->local = toBody * ColliderFrame(*b.solids[i]->collider);
+    }
+    for (ColliderState* s : b.triggers) {
+        s->local = toBody * ColliderFrame(*s->collider);
+    }
+    FollowBody(b);
+
+    btCollisionShape* shape = m_emptyShape.get();
+    std::unique_ptr<btCompoundShape> compound;
+    if (b.solids.size() == 1 && IsIdentity(b.solids.front()->local)) {
+        shape = b.solids.front()->shape.get();
+    } else if (!b.solids.empty()) {
+        // A tree pays off only for many parts.
+        compound = std::make_unique<btCompoundShape>(b.solids.size() > 8, static_cast<int>(b.solids.size()));
+        for (ColliderState* s : b.solids) {
+            compound->addChildShape(s->local, s->shape.get());
+        }
+        shape = compound.get();
+    }
+    r.setCollisionShape(shape);
+    if (r.getBroadphaseHandle()) {
+        // The pair cache keeps collision algorithms made for the old shape.
+        m_world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(r.getBroadphaseHandle(),
+                                                                                m_world->getDispatcher());
+    }
+    b.compound = std::move(compound); // the old one goes now that nothing uses it
+    if (IsDynamic(b)) {
+        const btScalar mass = std::max(b.component->Mass(), 1e-4f);
+        btVector3 inertia(mass * 0.1f, mass * 0.1f, mass * 0.1f);
+        if (shape != m_emptyShape.get()) {
+            shape->calculateLocalInertia(mass, inertia);
+        }
+        r.setMassProps(mass, inertia);
+        r.updateInertiaTensor();
+        r.activate(true);
+    }
+    UpdateAabb(r);
+    b.shapeDirty = false;
+}
+
+// ---- colliders ----------------------------------------------------------------------------------------------
+
+void Simulation::AddCollider(Collider& component) {
+    ENGINE_ASSERT(!Access::State(component), "Collider enabled twice");
+    auto owned = std::make_unique<ColliderState>();
+    ColliderState& s = *owned;
+    s.kind = Entry::Kind::Collider;
+    s.simulation = this;
+    s.collider = &component;
+    s.seq = m_nextSeq++;
+    s.trigger = component.isTrigger;
+    s.pending = true;
+    s.shape = MakeShape(component);
+    Access::SetState(component, &s);
+    LinkOf(component.Owner()).colliders.push_back(&s);
+    m_pending.push_back(&s);
+    m_colliders.push_back(std::move(owned));
+}
+
+void Simulation::RemoveCollider(ColliderState& s) {
+    std::erase_if(m_touching, [&](const Pair& p) { return p.a == &s || p.b == &s; });
+    if (s.pending) {
+        std::erase(m_pending, &s);
+    }
+    RemoveObject(s);
+    if (BodyState* b = s.body) {
+        s.body = nullptr;
+        if (s.trigger) {
+            std::erase(b->triggers, &s);
+        } else {
+            std::erase(b->solids, &s);
+            Rebuild(*b); // at once: the body's shape refers to this collider's
+        }
+    }
+    if (auto it = m_links.find(&s.collider->Owner()); it != m_links.end()) {
+        std::erase(it->second->colliders, &s);
+        DropLinkIfEmpty(*it->second);
+    }
+    Access::SetState(*s.collider, nullptr);
+    std::erase_if(m_colliders, [&](const std::unique_ptr<ColliderState>& p) { return p.get() == &s; });
+}
+
+BodyState* Simulation::FindBody(const Collider& component) const {
+    for (const SceneObject* o = &component.Owner(); o; o = o->Parent()) {
+        if (const RigidBody* rb = o->GetComponent<RigidBody>()) {
+            if (BodyState* b = Access::State(*rb)) {
+                return b;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Simulation::CaptureColliders(BodyState& body) {
+    SceneObject* root = &body.component->Owner();
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o != root) {
+            if (const RigidBody* rb = o->GetComponent<RigidBody>(); rb && Access::State(*rb)) {
+                continue; // that body keeps its own colliders
+            }
+        }
+        if (auto it = m_links.find(o); it != m_links.end()) {
+            for (ColliderState* s : it->second->colliders) {
+                if (s->body != &body) {
+                    Detach(*s);
+                }
+            }
+        }
+        for (Transform* child : o->GetTransform().Children()) {
+            stack.push_back(&child->Owner());
+        }
+    }
+}
+
+void Simulation::Detach(ColliderState& s) {
+    RemoveObject(s);
+    if (BodyState* b = s.body) {
+        std::erase(s.trigger ? b->triggers : b->solids, &s);
+        b->shapeDirty = true;
+        m_anyDirty = true;
+        s.body = nullptr;
+    }
+    s.childIndex = -1;
+    if (!s.pending) {
+        s.pending = true;
+        m_pending.push_back(&s);
+    }
+}
+
+void Simulation::Attach(ColliderState& s, BodyState& b) {
+    s.body = &b;
+    if (s.trigger) {
+        b.triggers.push_back(&s);
+        MakeObject(s); // placed by the body's rebuild
+    } else {
+        b.solids.push_back(&s);
+    }
+    b.shapeDirty = true;
+    m_anyDirty = true;
+}
+
+void Simulation::MakeObject(ColliderState& s) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(s.shape.get());
+    object->setUserPointer(&s);
+    int flags = s.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    if (s.body) {
+        // A trigger of a body: moved with it, like a kinematic part.
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        object->setWorldTransform(s.body->body->getWorldTransform() * s.local);
+        object->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        object->setWorldTransform(ColliderFrame(*s.collider));
+        // As Bullet does for its static bodies: sleeping bodies resting on it are left alone.
+        object->forceActivationState(ISLAND_SLEEPING);
+    }
+    object->setCollisionFlags(flags);
+    m_world->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    s.object = std::move(object);
+}
+
+void Simulation::RemoveObject(ColliderState& s) {
+    if (s.object) {
+        m_world->removeCollisionObject(s.object.get());
+        s.object.reset();
+    }
+}
+
+// ---- poses and links ---------------------------------------------------------------------------------------
+
+Simulation::Link& Simulation::LinkOf(SceneObject& object) {
+    auto& slot = m_links[&object];
+    if (!slot) {
+        slot = std::make_unique<Link>();
+        slot->simulation = this;
+        slot->object = &object;
+        object.GetTransform().SetPoseListener(&Simulation::OnPoseChanged, slot.get());
+    }
+    return *slot;
+}
+
+void Simulation::DropLinkIfEmpty(Link& link) {
+    if (link.body || !link.colliders.empty()) {
+        return;
+    }
+    link.object->GetTransform().SetPoseListener(nullptr, nullptr);
+    m_links.erase(link.object);
+}
+
+void Simulation::OnPoseChanged(void* context, Transform&) {
+    auto* link = static_cast<Link*>(context);
+    link->simulation->PoseChanged(*link);
+}
+
+void Simulation::PoseChanged(Link& link) {
+    if (m_writingBack) {
+        return; // the step writing a body's pose back to its transform
+    }
+    if (link.body) {
+        Teleport(*link.body);
+    }
+    for (ColliderState* s : link.colliders) {
+        if (s->pending) {
+            continue;
+        }
+        if (s->body) {
+            if (s->body == link.body) {
+                continue; // on the body's own object: it moves with the body
+            }
+            // Below a body: re-parented elsewhere, or moved against the body.
+            if (FindBody(*s->collider) != s->body) {
+                Detach(*s);
+                continue;
+            }
+            const btTransform local = BodyFrame(*s->body->component).inverse() * ColliderFrame(*s->collider);
+            if (!NearlyEqual(local, s->local)) {
+                s->body->shapeDirty = true;
+                m_anyDirty = true;
+            }
+        } else if (s->object) {
+            if (FindBody(*s->collider)) {
+                Detach(*s); // now below a body: it joins it at the next sync
+                continue;
+            }
+            s->object->setWorldTransform(ColliderFrame(*s->collider));
+            UpdateAabb(*s->object);
+        }
+    }
+}
+
+void Simulation::FollowBody(BodyState& b) {
+    for (ColliderState* s : b.triggers) {
+        if (s->object) {
+            s->object->setWorldTransform(b.body->getWorldTransform() * s->local);
+            UpdateAabb(*s->object);
+        }
+    }
+}
+
+void Simulation::UpdateAabb(btCollisionObject& object) {
+    if (object.getBroadphaseHandle()) {
+        m_world->updateSingleAabb(&object);
+    }
+}
+
+// ---- the step ----------------------------------------------------------------------------------------------
+
+void Simulation::Sync() {
+    if (!m_pending.empty()) {
+        std::vector<ColliderState*> pending;
+        pending.swap(m_pending);
+        std::sort(pending.begin(), pending.end(),
+                  [](const ColliderState* x, const ColliderState* y) { return x->seq < y->seq; });
+        for (ColliderState* s : pending) {
+            if (!s->pending) {
+                continue;
+            }
+            s->pending = false;
+            if (BodyState* b = FindBody(*s->collider)) {
+                Attach(*s, *b);
+            } else {
+                MakeObject(*s);
+            }
+        }
+    }
+    if (m_anyDirty) {
+        m_anyDirty = false;
+        for (auto& b : m_bodies) {
+            if (b->shapeDirty) {
+                Rebuild(*b);
+            }
+        }
+    }
+}
+
+void Simulation::RestoreFrozen(BodyState& b) {
+    const int f = b.component->Constraints();
+    if (f == Constraint::None) {
+        return;
+    }
+    // The factors stop forces and impulses on frozen axes; what Bullet still lets through
+    // (position correction, gyroscopic terms) is undone here so that frozen means exactly held.
+    btRigidBody& r = *b.body;
+    btTransform t = r.getWorldTransform();
+    btVector3 origin = t.getOrigin();
+    const btVector3& before = b.preStep.getOrigin();
+    if (f & Constraint::FreezePositionX) {
+        origin.setX(before.x());
+    }
+    if (f & Constraint::FreezePositionY) {
+        origin.setY(before.y());
+    }
+    if (f & Constraint::FreezePositionZ) {
+        origin.setZ(before.z());
+    }
+    t.setOrigin(origin);
+    if ((f & Constraint::FreezeRotation) == Constraint::FreezeRotation) {
+        t.setBasis(b.preStep.getBasis());
+    }
+    r.setWorldTransform(t);
+    r.setInterpolationWorldTransform(t);
+    r.setLinearVelocity(r.getLinearVelocity() * r.getLinearFactor());
+    r.setAngularVelocity(r.getAngularVelocity() * r.getAngularFactor());
+}
+
+void Simulation::Step(World& world, float seconds) {
+    Sync();
+    for (auto& owned : m_bodies) {
+        BodyState& b = *owned;
+        btRigidBody& r = *b.body;
+        const bool dynamic = IsDynamic(b);
+        if (dynamic && !b.pendingForce.isZero()) {
+            r.activate(true);
+        }
+        b.wasAwake = dynamic && r.isActive();
+        if (b.component->Constraints() != Constraint::None) {
+            b.preStep = r.getWorldTransform();
+        }
+        FollowBody(b);
+    }
+    const int substeps = m_settings.substeps;
+    const btScalar h = seconds / static_cast<btScalar>(substeps);
+    for (int i = 0; i < substeps; ++i) {
+        // Bullet clears forces after each of its steps; a force lasts the whole fixed step.
+        for (auto& b : m_bodies) {
+            if (!b->pendingForce.isZero() && IsDynamic(*b)) {
+                b->body->applyCentralForce(b->pendingForce);
+            }
+        }
+        m_world->stepSimulation(h, 0);
+    }
+
+    m_writingBack = true;
+    for (auto& owned : m_bodies) {
+        BodyState& b = *owned;
+        b.pendingForce.setZero();
+        btRigidBody& r = *b.body;
+        if (!b.wasAwake && !(IsDynamic(b) && r.isActive())) {
+            continue; // asleep throughout: nothing moved
+        }
+        RestoreFrozen(b);
+        const btTransform& frame = r.getWorldTransform();
+        const Quat rotation = FromBt(frame.getRotation());
+        const Vec3 position = FromBt(frame.getOrigin()) - rotation * b.component->CenterOfMass();
+        b.component->GetTransform().SetPositionAndRotation(position, rotation);
+    }
+    m_writingBack = false;
+    ++m_steps;
+
+    std::vector<Pair> current;
+    GatherPairs(current);
+    DeliverEvents(world, current);
+}
+
+// ---- contacts and events --------------------------------------------------------------------------------
+
+void Simulation::GatherPairs(std::vector<Pair>& out) const {
+    auto add = [&out](ColliderState* x, ColliderState* y) {
+        if (!x || !y || x == y) {
+            return;
+        }
+        if (x->seq > y->seq) {
+            std::swap(x, y);
+        }
+        out.push_back(Pair{x->seq, y->seq, x, y, x->trigger || y->trigger});
+    };
+    const int manifolds = m_dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) {
+            continue;
+        }
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const auto* e0 = static_cast<const Entry*>(o0->getUserPointer());
+        const auto* e1 = static_cast<const Entry*>(o1->getUserPointer());
+        if (!e0 || !e1) {
+            continue;
+        }
+        const bool parts0 = e0->kind == Entry::Kind::Body && static_cast<const BodyState*>(e0)->compound;
+        const bool parts1 = e1->kind == Entry::Kind::Body && static_cast<const BodyState*>(e1)->compound;
+        if (!parts0 && !parts1) {
+            add(Resolve(o0, -1), Resolve(o1, -1));
+            continue;
+        }
+        // A compound body: each contact point names the part it touches.
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            add(Resolve(o0, p.m_index0), Resolve(o1, p.m_index1));
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
+              out.end());
+}
+
+void Simulation::DeliverEvents(World& world, const std::vector<Pair>& current) {
+    enum class Kind { TriggerExit, TriggerEnter, Contact };
+    struct Event {
+        Kind kind;
+        Ref<Collider> a, b;
+        Ref<SceneObject> receiversA[2]; // the collider's object, and its body's object when another
+        Ref<SceneObject> receiversB[2];
+    };
+    auto receivers = [](const ColliderState& s, Ref<SceneObject> (&out)[2]) {
+        SceneObject& own = s.collider->Owner();
+        out[0] = Ref<SceneObject>(own);
+        if (s.body && &s.body->component->Owner() != &own) {
+            out[1] = Ref<SceneObject>(s.body->component->Owner());
+        }
+    };
+    auto make = [&](Kind kind, const Pair& p) {
+        Event e{kind, Ref<Collider>(*p.a->collider), Ref<Collider>(*p.b->collider), {}, {}};
+        receivers(*p.a, e.receiversA);
+        receivers(*p.b, e.receiversB);
+        return e;
+    };
+
+    std::vector<Event> exits;
+    std::vector<Event> entries;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < m_touching.size() || j < current.size()) {
+        if (j == current.size() || (i < m_touching.size() && m_touching[i] < current[j])) {
+            if (m_touching[i].trigger) {
+                exits.push_back(make(Kind::TriggerExit, m_touching[i]));
+            }
+            ++i;
+        } else if (i == m_touching.size() || current[j] < m_touching[i]) {
+            entries.push_back(make(current[j].trigger ? Kind::TriggerEnter : Kind::Contact, current[j]));
+            ++j;
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    m_touching = current;
+    if (exits.empty() && entries.empty()) {
+        return;
+    }
+
+    // Hooks may destroy or disable anything, this physics world's colliders included: events
+    // hold references, and each delivery checks that both colliders still live.
+    auto send = [&world](Kind kind, const Ref<SceneObject> (&to)[2], const Ref<Collider>& other) {
+        for (const Ref<SceneObject>& receiver : to) {
+            SceneObject* object = receiver.Get();
+            Collider* with = other.Get();
+            if (!object || !with) {
+                continue;
+            }
+            switch (kind) {
+            case Kind::TriggerExit:
+                world.SendTriggerExit(*object, *with);
+                break;
+            case Kind::TriggerEnter:
+                world.SendTriggerEnter(*object, *with);
+                break;
+            case Kind::Contact:
+                world.SendCollisionEnter(*object, *with);
+                break;
+            }
+        }
+    };
+    for (const std::vector<Event>* list : {&exits, &entries}) {
+        for (const Event& e : *list) {
+            if (!e.a || !e.b) {
+                continue;
+            }
+            send(e.kind, e.receiversA, e.b);
+            if (e.a) {
+                send(e.kind, e.receiversB, e.a);
+            }
+        }
+    }
+}
+
+// ---- ray casts -----------------------------------------------------------------------------------------------
+
+std::optional<RaycastHit> Simulation::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                                              QueryTriggers triggers) {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f)) {
+        return std::nullopt;
+    }
+    Sync();
+    const Vec3 unit = direction / length;
+    const float reach = std::min(maxDistance, kMaxRayMetres);
+    RayFilter callback(layerMask, triggers == QueryTriggers::Collide);
+    m_world->rayTest(ToBt(origin), ToBt(origin + unit * reach), callback);
+    if (!callback.hit) {
+        return std::nullopt;
+    }
+    RaycastHit hit;
+    hit.distance = static_cast<float>(callback.m_closestHitFraction) * reach;
+    hit.point = origin + unit * hit.distance;
+    hit.normal = glm::normalize(FromBt(callback.normal));
+    hit.collider = callback.hit->collider;
+    hit.rigidBody = callback.hit->body ? callback.hit->body->component : nullptr;
+    return hit;
+}
+
+// ---- vehicles --------------------------------------------------------------------------------------------------
+
+VehicleState& Simulation::CreateVehicle(BodyState& b, std::unique_ptr<btVehicleRaycaster> raycaster,
+                                        std::unique_ptr<btRaycastVehicle> vehicle) {
+    DestroyVehicle(b);
+    b.vehicle = std::make_unique<VehicleState>();
+    b.vehicle->raycaster = std::move(raycaster);
+    b.vehicle->vehicle = std::move(vehicle);
+    m_world->addAction(b.vehicle->vehicle.get());
+    // A vehicle is never put to sleep: its wheels hold it on its springs.
+    b.body->forceActivationState(DISABLE_DEACTIVATION);
+    return *b.vehicle;
+}
+
+void Simulation::DestroyVehicle(BodyState& b) {
+    if (!b.vehicle) {
+        return;
+    }
+    m_world->removeAction(b.vehicle->vehicle.get());
+    b.vehicle.reset();
+    if (IsDynamic(b)) {
+        b.body->forceActivationState(m_settings.allowSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+    }
+}
+
+} // namespace engine::physics_internal

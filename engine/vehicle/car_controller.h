@@ -1,0 +1,99 @@
+#pragma once
+// The car controller of the vehicle package: drives the rigid body on its own object as a vehicle
+// on four ray-cast wheels (front steered, rear driven). Its defaults make a coach: about 12 t
+// (the body's mass), steady, heavy to turn, and no faster than about 80 km/h.
+//
+// The body's object is laid out with its origin on the ground between the wheels, +Z forward:
+// the wheels stand at (+-track/2, -, wheelbaseOffset +- wheelbase/2), and their springs are set
+// so that the origin rests at ground level under the body's weight.
+//
+// What the game sets, read at every fixed step:
+//   canControl, engineRunning: the driving input (SetInput) is obeyed only while both are true.
+//     While it is obeyed the controller copies the driver's brake and handbrake into brakeInput and
+//     handbrakeInput; while it is not, those keep what the game wrote, and they apply.
+//   brakeTorque, brakeInput, handbrakeInput: brake torque per wheel at full brake, and the brake
+//     and handbrake (rear wheels) as shares of it; inputs above 1 count as 1, so 199000 is a full
+//     brake that locks the wheels and holds the coach where it stops.
+//   downforce: newtons per m/s of speed pressing the body onto its wheels.
+//   SetCurrentSpeed: sets the body's speed along its forward axis at once (0 stops it).
+
+#include "engine/base/ref.h"
+#include "engine/math/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_info.h"
+
+#include <vector>
+
+namespace engine {
+
+class RigidBody;
+
+// What a driver does this moment; values outside the ranges are clamped.
+struct DrivingInput {
+    float throttle = 0.0f;  // -1 (reverse) .. 1 (full power); against the motion it brakes
+    float steering = 0.0f;  // -1 (full left) .. 1 (full right)
+    float brake = 0.0f;     // 0 .. 1
+    float handbrake = 0.0f; // 0 .. 1, rear wheels
+};
+
+class CarController final : public Component {
+public:
+    static constexpr const char* kTypeName = "CarController";
+    static void Describe(TypeBuilder<CarController>& t);
+
+    void OnDisable() override;
+    void FixedUpdate() override;
+    void Update() override;
+
+    // km/h along the body's forward axis, negative when rolling backwards.
+    float CurrentSpeed() const;
+    void SetCurrentSpeed(float kmh);
+
+    void SetInput(const DrivingInput& input) { m_input = input; }
+    const DrivingInput& Input() const { return m_input; }
+    bool IsObeyingInput() const { return canControl && engineRunning; }
+    // The front wheels' angle now, degrees (positive to the right).
+    float SteerAngle() const { return m_steerAngle; }
+    // Wheels touching the ground after the last step.
+    int WheelsOnGround() const;
+
+    // Set by the game.
+    bool canControl = true;
+    bool engineRunning = true;
+    float brakeTorque = 8000.0f; // N m per wheel at full brake
+    float brakeInput = 0.0f;     // 0..1
+    float handbrakeInput = 0.0f; // 0..1
+    float downforce = 25.0f;     // N per m/s
+
+    // The build of the vehicle (editor fields; five buses differ by these and the body's mass).
+    float maxSpeedKmh = 80.0f;
+    float reverseSpeedKmh = 18.0f;
+    float engineForce = 30000.0f;     // N at the driven wheels at full throttle
+    float maxSteerAngle = 35.0f;      // degrees at the front wheels at walking pace
+    float highSpeedSteerAngle = 7.0f; // degrees at top speed (in between it eases)
+    float steerSpeed = 60.0f;         // degrees per second the front wheels turn
+    float wheelRadius = 0.55f;        // metres
+    float wheelbase = 6.2f;           // metres between the axles
+    float track = 2.1f;               // metres between the left and right wheels
+    float wheelbaseOffset = 0.0f;     // z of the midpoint between the axles, metres
+    float suspensionRestLength = 0.35f; // metres of spring travel below the wheel's mount
+    float suspensionStiffness = 25.0f;  // per unit of mass: m/s² per metre of compression
+    float suspensionDamping = 0.7f;     // share of critical damping
+    float wheelFriction = 1.1f;       // tyre grip: friction force at most this x the wheel's load
+    float rollInfluence = 0.08f;      // 1 is physical body roll in turns, 0 none
+    float rollingResistance = 0.015f; // share of the weight that slows a coasting vehicle
+    float airDrag = 3.0f;             // N per (m/s)²
+    // Objects that show the wheels, front left, front right, rear left, rear right; each is posed
+    // with its +X along the axle (outwards to the right) every frame. Optional; they carry shapes
+    // only (a collider on one would reshape the body every frame).
+    std::vector<Ref<SceneObject>> wheelObjects;
+
+private:
+    RigidBody* Body() const;
+
+    DrivingInput m_input;
+    float m_steerAngle = 0.0f;
+    bool m_warned = false;
+};
+
+} // namespace engine
