@@ -12,8 +12,8 @@
 // the other collider, whose object's layer and tag tell what was met. A collider disabled or
 // destroyed while it touches something reports no exit.
 //
-// The shape, the trigger flag and the scale are read when the collider is enabled: to change them
-// later, disable and enable it.
+// The shape, the trigger flag and the scale are read when the collider first takes part (at the
+// next physics step or ray cast after it is enabled): to change them later, disable and enable it.
 
 #include "engine/math/math.h"
 #include "engine/scene/component.h"

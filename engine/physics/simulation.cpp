@@ -100,31 +100,188 @@ public:
     }
 };
 
-class RayFilter final : public btCollisionWorld::RayResultCallback {
-public:
-    RayFilter(std::uint32_t layerMask, bool hitTriggers) : m_layerMask(layerMask), m_hitTriggers(hitTriggers) {}
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        // A compound body's part index arrives as the "triangle index" of the shape info.
-        const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderState* s = Simulation::Resolve(result.m_collisionObject, part);
-        if (!s || (s->trigger && !m_hitTriggers) || !((m_layerMask >> s->collider->Owner().Layer()) & 1u)) {
-            return m_closestHitFraction;
+// Exact ray tests in a shape's own space: the ray is p + t d, t in [0, 1]. Each returns the entry
+// parameter and the outward normal there; a ray starting inside misses.
+bool RayBox(const btVector3& half, const btVector3& p, const btVector3& d, btScalar& t, btVector3& normal) {
+    btScalar enter = -BT_LARGE_FLOAT;
+    btScalar leave = BT_LARGE_FLOAT;
+    int axis = -1;
+    btScalar side = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < SIMD_EPSILON) {
+            if (p[i] < -half[i] || p[i] > half[i]) {
+                return false;
+            }
+            continue;
         }
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = result.m_collisionObject;
-        hit = s;
-        normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                    : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        return result.m_hitFraction;
+        const btScalar nearFace = d[i] > 0 ? -half[i] : half[i];
+        const btScalar t0 = (nearFace - p[i]) / d[i];
+        const btScalar t1 = (-nearFace - p[i]) / d[i];
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+            side = d[i] > 0 ? -1 : 1;
+        }
+        leave = std::min(leave, t1);
+    }
+    if (axis < 0 || enter > leave || enter < 0 || enter > 1) {
+        return false;
+    }
+    t = enter;
+    normal.setZero();
+    normal[axis] = side;
+    return true;
+}
+
+bool RaySphere(const btVector3& centre, btScalar radius, const btVector3& p, const btVector3& d, btScalar& t,
+               btVector3& normal) {
+    const btVector3 m = p - centre;
+    const btScalar c = m.length2() - radius * radius;
+    if (c < 0) {
+        return false; // starts inside
+    }
+    const btScalar a = d.length2();
+    const btScalar b = m.dot(d);
+    const btScalar disc = b * b - a * c;
+    if (a < SIMD_EPSILON || disc < 0) {
+        return false;
+    }
+    const btScalar hit = (-b - std::sqrt(disc)) / a;
+    if (hit < 0 || hit > 1) {
+        return false;
+    }
+    t = hit;
+    normal = (m + d * hit) / radius;
+    return true;
+}
+
+bool RayCapsule(int axis, btScalar halfHeight, btScalar radius, const btVector3& p, const btVector3& d, btScalar& t,
+                btVector3& normal) {
+    // Inside when nearer than the radius to the segment between the end spheres' centres.
+    btVector3 onAxis(0, 0, 0);
+    onAxis[axis] = std::clamp(p[axis], -halfHeight, halfHeight);
+    if ((p - onAxis).length2() < radius * radius) {
+        return false;
+    }
+    bool found = false;
+    btScalar best = 2;
+    btVector3 bestNormal;
+    // The side: the infinite cylinder, kept between the ends.
+    btVector3 pc = p;
+    btVector3 dc = d;
+    pc[axis] = 0;
+    dc[axis] = 0;
+    const btScalar a = dc.length2();
+    if (a > SIMD_EPSILON) {
+        const btScalar b = pc.dot(dc);
+        const btScalar c = pc.length2() - radius * radius;
+        const btScalar disc = b * b - a * c;
+        if (disc >= 0) {
+            const btScalar hit = (-b - std::sqrt(disc)) / a;
+            const btScalar along = p[axis] + d[axis] * hit;
+            if (hit >= 0 && hit <= 1 && along >= -halfHeight && along <= halfHeight) {
+                best = hit;
+                bestNormal = (pc + dc * hit) / radius;
+                found = true;
+            }
+        }
+    }
+    // The ends: whole spheres, since a sphere's hit inside the side's reach comes after the side's.
+    for (btScalar end : {-halfHeight, halfHeight}) {
+        btVector3 centre(0, 0, 0);
+        centre[axis] = end;
+        btScalar hit;
+        btVector3 n;
+        if (RaySphere(centre, radius, p, d, hit, n) && hit < best) {
+            best = hit;
+            bestNormal = n;
+            found = true;
+        }
+    }
+    if (found) {
+        t = best;
+        normal = bestNormal;
+    }
+    return found;
+}
+
+// One primitive shape at `pose`, the ray given in world space.
+bool RayPrimitive(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& to,
+                  btScalar& t, btVector3& normal) {
+    const btTransform inverse = pose.inverse();
+    const btVector3 p = inverse * from;
+    const btVector3 d = inverse * to - p;
+    bool hit = false;
+    btVector3 local;
+    switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+        hit = RayBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), p, d, t, local);
+        break;
+    case SPHERE_SHAPE_PROXYTYPE:
+        hit = RaySphere(btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius(), p, d, t, local);
+        break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        hit = RayCapsule(capsule.getUpAxis(), capsule.getHalfHeight(), capsule.getRadius(), p, d, t, local);
+        break;
+    }
+    default:
+        return false; // the empty shape of a body without colliders
+    }
+    if (hit) {
+        normal = (pose.getBasis() * local).normalized();
+    }
+    return hit;
+}
+
+// Visits the objects whose bounds the ray crosses, keeping the nearest accepted hit.
+class RayVisitor final : public btBroadphaseRayCallback {
+public:
+    RayVisitor(const btVector3& from, const btVector3& to, Simulation::RayAccept accept, void* context,
+               Simulation::RayResult& out)
+        : m_from(from), m_to(to), m_accept(accept), m_context(context), m_out(out) {
+        btVector3 direction = to - from;
+        direction.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
     }
 
-    ColliderState* hit = nullptr;
-    btVector3 normal{0, 1, 0};
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape& shape = *object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            const auto& compound = static_cast<const btCompoundShape&>(shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                Consider(*object, i, *compound.getChildShape(i), pose * compound.getChildTransform(i));
+            }
+        } else {
+            Consider(*object, -1, shape, pose);
+        }
+        return true;
+    }
 
 private:
-    std::uint32_t m_layerMask;
-    bool m_hitTriggers;
+    void Consider(const btCollisionObject& object, int part, const btCollisionShape& shape, const btTransform& pose) {
+        btScalar t;
+        btVector3 normal;
+        if (RayPrimitive(shape, pose, m_from, m_to, t, normal) && t < m_out.fraction &&
+            m_accept(m_context, object, part)) {
+            m_out.object = &object;
+            m_out.part = part;
+            m_out.fraction = t;
+            m_out.normal = normal;
+        }
+    }
+
+    btVector3 m_from;
+    btVector3 m_to;
+    Simulation::RayAccept m_accept;
+    void* m_context;
+    Simulation::RayResult& m_out;
 };
 
 } // namespace
@@ -433,9 +590,7 @@ void Simulation::AddCollider(Collider& component) {
     s.simulation = this;
     s.collider = &component;
     s.seq = m_nextSeq++;
-    s.trigger = component.isTrigger;
     s.pending = true;
-    s.shape = MakeShape(component);
     Access::SetState(component, &s);
     LinkOf(component.Owner()).colliders.push_back(&s);
     m_pending.push_back(&s);
@@ -645,6 +800,12 @@ void Simulation::Sync() {
                 continue;
             }
             s->pending = false;
+            if (!s->shape) {
+                // Read now rather than when enabled, so that code may set the size just after
+                // adding the collider.
+                s->trigger = s->collider->isTrigger;
+                s->shape = MakeShape(*s->collider);
+            }
             if (BodyState* b = FindBody(*s->collider)) {
                 Attach(*s, *b);
             } else {
@@ -715,8 +876,26 @@ void Simulation::Step(World& world, float seconds) {
             if (!b->pendingForce.isZero() && IsDynamic(*b)) {
                 b->body->applyCentralForce(b->pendingForce);
             }
+            // Wheels push before the step (not as Bullet's after-step action), so that gravity and
+            // the springs balance within the step: a coach at rest reads a velocity of zero.
+            if (b->vehicle) {
+                b->vehicle->vehicle->updateVehicle(h);
+            }
         }
         m_world->stepSimulation(h, 0);
+    }
+    for (auto& b : m_bodies) {
+        if (b->vehicle) {
+            btRaycastVehicle& v = *b->vehicle->vehicle;
+            for (int w = 0; w < v.getNumWheels(); ++w) {
+                // Where the wheels are after the step, for their visuals; Bullet's update clears the
+                // contact flag, which still tells of the step.
+                btWheelInfo& wheel = v.getWheelInfo(w);
+                const bool touching = wheel.m_raycastInfo.m_isInContact;
+                v.updateWheelTransform(w, false);
+                wheel.m_raycastInfo.m_isInContact = touching;
+            }
+        }
     }
 
     m_writingBack = true;
@@ -866,6 +1045,22 @@ void Simulation::DeliverEvents(World& world, const std::vector<Pair>& current) {
 
 // ---- ray casts -----------------------------------------------------------------------------------------------
 
+bool Simulation::CastRay(const btVector3& from, const btVector3& to, RayAccept accept, void* context,
+                         RayResult& out) const {
+    out = RayResult{};
+    out.fraction = 2; // beyond the end: nothing yet
+    if ((to - from).length2() < SIMD_EPSILON) {
+        return false;
+    }
+    RayVisitor visitor(from, to, accept, context, out);
+    m_world->getBroadphase()->rayTest(from, to, visitor);
+    if (!out.object) {
+        out.fraction = 1;
+        return false;
+    }
+    return true;
+}
+
 std::optional<RaycastHit> Simulation::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
                                               QueryTriggers triggers) {
     const float length = glm::length(direction);
@@ -875,17 +1070,26 @@ std::optional<RaycastHit> Simulation::Raycast(Vec3 origin, Vec3 direction, float
     Sync();
     const Vec3 unit = direction / length;
     const float reach = std::min(maxDistance, kMaxRayMetres);
-    RayFilter callback(layerMask, triggers == QueryTriggers::Collide);
-    m_world->rayTest(ToBt(origin), ToBt(origin + unit * reach), callback);
-    if (!callback.hit) {
+    struct Filter {
+        std::uint32_t layerMask;
+        bool hitTriggers;
+    } filter{layerMask, triggers == QueryTriggers::Collide};
+    auto accept = [](void* context, const btCollisionObject& object, int part) {
+        const auto& f = *static_cast<const Filter*>(context);
+        const ColliderState* s = Resolve(&object, part);
+        return s && (!s->trigger || f.hitTriggers) && ((f.layerMask >> s->collider->Owner().Layer()) & 1u) != 0;
+    };
+    RayResult result;
+    if (!CastRay(ToBt(origin), ToBt(origin + unit * reach), accept, &filter, result)) {
         return std::nullopt;
     }
+    const ColliderState* s = Resolve(result.object, result.part);
     RaycastHit hit;
-    hit.distance = static_cast<float>(callback.m_closestHitFraction) * reach;
+    hit.distance = static_cast<float>(result.fraction) * reach;
     hit.point = origin + unit * hit.distance;
-    hit.normal = glm::normalize(FromBt(callback.normal));
-    hit.collider = callback.hit->collider;
-    hit.rigidBody = callback.hit->body ? callback.hit->body->component : nullptr;
+    hit.normal = FromBt(result.normal);
+    hit.collider = s->collider;
+    hit.rigidBody = s->body ? s->body->component : nullptr;
     return hit;
 }
 
@@ -897,7 +1101,6 @@ VehicleState& Simulation::CreateVehicle(BodyState& b, std::unique_ptr<btVehicleR
     b.vehicle = std::make_unique<VehicleState>();
     b.vehicle->raycaster = std::move(raycaster);
     b.vehicle->vehicle = std::move(vehicle);
-    m_world->addAction(b.vehicle->vehicle.get());
     // A vehicle is never put to sleep: its wheels hold it on its springs.
     b.body->forceActivationState(DISABLE_DEACTIVATION);
     return *b.vehicle;
@@ -907,7 +1110,6 @@ void Simulation::DestroyVehicle(BodyState& b) {
     if (!b.vehicle) {
         return;
     }
-    m_world->removeAction(b.vehicle->vehicle.get());
     b.vehicle.reset();
     if (IsDynamic(b)) {
         b.body->forceActivationState(m_settings.allowSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);

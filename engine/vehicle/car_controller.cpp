@@ -34,34 +34,25 @@ float Taper(float speed, float topSpeed) {
 // Wheel rays miss the chassis itself and everything that stops nothing (triggers).
 class WheelRaycaster final : public btVehicleRaycaster {
 public:
-    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis) : m_world(world), m_chassis(chassis) {}
+    WheelRaycaster(const Simulation& simulation, const btCollisionObject& chassis)
+        : m_simulation(simulation), m_chassis(chassis) {}
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        struct Callback final : btCollisionWorld::ClosestRayResultCallback {
-            Callback(const btVector3& a, const btVector3& b, const btCollisionObject& c)
-                : ClosestRayResultCallback(a, b), chassis(&c) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (o == chassis || !o->hasContactResponse()) {
-                    return false;
-                }
-                return ClosestRayResultCallback::needsCollision(proxy);
-            }
-            const btCollisionObject* chassis;
+        auto accept = [](void* context, const btCollisionObject& object, int) {
+            return &object != static_cast<const btCollisionObject*>(context) && object.hasContactResponse();
         };
-        Callback callback(from, to, m_chassis);
-        m_world.rayTest(from, to, callback);
-        if (!callback.hasHit()) {
+        Simulation::RayResult hit;
+        if (!m_simulation.CastRay(from, to, accept, const_cast<btCollisionObject*>(&m_chassis), hit)) {
             return nullptr;
         }
-        result.m_hitPointInWorld = callback.m_hitPointWorld;
-        result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
-        result.m_distFraction = callback.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(callback.m_collisionObject);
+        result.m_hitPointInWorld = from.lerp(to, hit.fraction);
+        result.m_hitNormalInWorld = hit.normal;
+        result.m_distFraction = hit.fraction;
+        return const_cast<btCollisionObject*>(hit.object);
     }
 
 private:
-    btDynamicsWorld& m_world;
+    const Simulation& m_simulation;
     const btCollisionObject& m_chassis;
 };
 
@@ -78,7 +69,7 @@ void CarController::Describe(TypeBuilder<CarController>& t) {
     t.Field("reverseSpeedKmh", &CarController::reverseSpeedKmh);
     t.Field("engineForce", &CarController::engineForce);
     t.Field("maxSteerAngle", &CarController::maxSteerAngle);
-    t.Field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle);
+    t.Field("maxLateralAcceleration", &CarController::maxLateralAcceleration);
     t.Field("steerSpeed", &CarController::steerSpeed);
     t.Field("wheelRadius", &CarController::wheelRadius);
     t.Field("wheelbase", &CarController::wheelbase);
@@ -165,7 +156,7 @@ void CarController::FixedUpdate() {
 
     if (!simulation.Vehicle(*state)) {
         // Built once per body; the wheel layout is read then, the tuning every step.
-        auto raycaster = std::make_unique<WheelRaycaster>(simulation.Dynamics(), *state->body);
+        auto raycaster = std::make_unique<WheelRaycaster>(simulation, *state->body);
         auto vehicle = std::make_unique<btRaycastVehicle>(tuning, state->body.get(), raycaster.get());
         vehicle->setCoordinateSystem(0, 1, 2); // right X, up Y, forward Z
         // The mounts sit so that, with the springs compressed by the weight, the origin is on the ground.
@@ -209,8 +200,12 @@ void CarController::FixedUpdate() {
         }
     }
 
-    const float topSpeed = std::max(maxSpeedKmh / 3.6f, 1.0f);
-    const float limit = math::Lerp(maxSteerAngle, highSpeedSteerAngle, std::fabs(speed) / topSpeed);
+    // The tightest turn at this speed: radius v² / a, reached at the angle atan(wheelbase / radius).
+    float limit = maxSteerAngle;
+    if (maxLateralAcceleration > 0.0f && std::fabs(speed) > 0.1f) {
+        const float turnRadius = speed * speed / maxLateralAcceleration;
+        limit = std::min(limit, glm::degrees(std::atan(std::max(wheelbase, 0.1f) / turnRadius)));
+    }
     const float target = steering * limit;
     const float turn = std::max(steerSpeed, 0.0f) * dt;
     m_steerAngle = m_steerAngle + std::clamp(target - m_steerAngle, -turn, turn);

@@ -68,9 +68,11 @@ public:
     // The build of the vehicle (editor fields; five buses differ by these and the body's mass).
     float maxSpeedKmh = 80.0f;
     float reverseSpeedKmh = 18.0f;
-    float engineForce = 30000.0f;     // N at the driven wheels at full throttle
+    float engineForce = 16000.0f;     // N at the driven wheels at full throttle
     float maxSteerAngle = 35.0f;      // degrees at the front wheels at walking pace
-    float highSpeedSteerAngle = 7.0f; // degrees at top speed (in between it eases)
+    // m/s²: the front wheels turn no further than a turn this sharp at the present speed allows,
+    // so a coach at speed answers full lock with a wide, steady curve.
+    float maxLateralAcceleration = 4.0f;
     float steerSpeed = 60.0f;         // degrees per second the front wheels turn
     float wheelRadius = 0.55f;        // metres
     float wheelbase = 6.2f;           // metres between the axles

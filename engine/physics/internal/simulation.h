@@ -51,7 +51,7 @@ struct ColliderState : Entry {
     std::uint64_t seq = 0; // creation order: the key of the stable event order
     bool trigger = false;
     bool pending = true; // waits for the next Sync to find its body
-    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionShape> shape; // made (and `trigger` read) at its first Sync
     // Its own collision object: a static collider, or a trigger (which follows its body, if any).
     std::unique_ptr<btCollisionObject> object;
     BodyState* body = nullptr;
@@ -115,7 +115,8 @@ public:
     std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
                                       QueryTriggers triggers);
 
-    // The vehicle on a body: made by the car controller, removed with the body.
+    // The vehicle on a body: made by the car controller, removed with the body. Its wheels act
+    // before each Bullet step.
     VehicleState* Vehicle(BodyState& state) { return state.vehicle.get(); }
     VehicleState& CreateVehicle(BodyState& state, std::unique_ptr<btVehicleRaycaster> raycaster,
                                 std::unique_ptr<btRaycastVehicle> vehicle);
@@ -132,6 +133,19 @@ public:
     static btTransform BodyFrame(const RigidBody& component);
     // The collider's shape pose in the world (scaled centre offset applied).
     static btTransform ColliderFrame(const Collider& component);
+    // The nearest hit along from -> to that `accept` takes (called with the object and, for a
+    // compound shape, the part index, else -1). Exact for boxes, spheres and capsules, at any size
+    // (Bullet's own ray test is iterative and drifts on large boxes). A ray that starts inside a
+    // shape does not hit it.
+    struct RayResult {
+        const btCollisionObject* object = nullptr;
+        int part = -1;
+        btScalar fraction = 1; // along from -> to
+        btVector3 normal{0, 1, 0}; // world, unit
+    };
+    using RayAccept = bool (*)(void* context, const btCollisionObject& object, int part);
+    bool CastRay(const btVector3& from, const btVector3& to, RayAccept accept, void* context, RayResult& out) const;
+
     // The collider a contact point or ray hit on `object` names; `childIndex` is Bullet's part index.
     static ColliderState* Resolve(const btCollisionObject* object, int childIndex);
     static bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b);

@@ -1,0 +1,292 @@
+// The coach on its car controller: how it drives, stops and holds; the autopilot; the follow camera.
+
+#include "engine/physics/rigid_body.h"
+#include "engine/vehicle/autopilot.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/follow_camera.h"
+#include "tests/support/engine_test.h"
+#include "tests/support/physics_scenes.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using engine::CarController;
+using engine::DrivingInput;
+using engine::Vec3;
+using enginetest::EngineTest;
+
+class Coach : public EngineTest {
+protected:
+    Coach() { Build(); }
+
+    void Build() {
+        enginetest::ProvidePhysics(world());
+        enginetest::MakeGround(world(), 4000.0f);
+        coach = &enginetest::MakeCoach(world(), {0.0f, 0.0f, 0.0f});
+        car = coach->GetComponent<CarController>();
+        body = coach->GetComponent<engine::RigidBody>();
+        StepSeconds(2.0); // settles on its springs
+    }
+    void Rebuild() {
+        ResetWorld();
+        Build();
+    }
+    void Drive(float throttle, float steering = 0.0f) {
+        DrivingInput input;
+        input.throttle = throttle;
+        input.steering = steering;
+        car->SetInput(input);
+    }
+    // The values boarding and parking write to stop the coach and take control away.
+    void StopAndTakeControl() {
+        car->canControl = false;
+        car->engineRunning = false;
+        car->brakeTorque = 199000.0f;
+        car->handbrakeInput = 199000.0f;
+        car->brakeInput = 199000.0f;
+    }
+    Vec3 Position() const { return coach->GetTransform().Position(); }
+
+    engine::SceneObject* coach = nullptr;
+    CarController* car = nullptr;
+    engine::RigidBody* body = nullptr;
+};
+
+TEST_F(Coach, RestsOnItsFourWheelsWithItsOriginOnTheGround) {
+    EXPECT_EQ(car->WheelsOnGround(), 4);
+    EXPECT_NEAR(Position().y, 0.0f, 0.1f);
+    EXPECT_LT(glm::length(body->Velocity()), 0.05f);
+    EXPECT_NEAR(car->CurrentSpeed(), 0.0f, 0.2f);
+}
+
+TEST_F(Coach, DrivesLikeACoachAndTopsOutNearEightyKmh) {
+    Drive(1.0f);
+    StepSeconds(8.0);
+    // Heavy: a steady pull, nowhere near top speed yet.
+    EXPECT_GT(car->CurrentSpeed(), 25.0f);
+    EXPECT_LT(car->CurrentSpeed(), 55.0f);
+    StepSeconds(50.0);
+    EXPECT_GT(car->CurrentSpeed(), 70.0f);
+    EXPECT_LE(car->CurrentSpeed(), 81.0f);
+    // Straight and level all the way.
+    EXPECT_LT(std::fabs(Position().x), 1.0f);
+    EXPECT_NEAR(Position().y, 0.0f, 0.15f);
+    EXPECT_GT(Position().z, 700.0f);
+}
+
+TEST_F(Coach, AtSpeedFullLockMakesAWideSteadyCurve) {
+    Drive(1.0f);
+    StepSeconds(30.0);
+    ASSERT_GT(car->CurrentSpeed(), 70.0f);
+    Drive(1.0f, 1.0f);
+    StepSeconds(4.0);
+    // Turning rate x speed: the sideways pull stays near the controller's limit, far from a tip.
+    const float speed = car->CurrentSpeed() / 3.6f;
+    const float yawRate = glm::radians(body->AngularVelocity().y);
+    EXPECT_NEAR(speed * yawRate, car->maxLateralAcceleration, 1.0f);
+    EXPECT_EQ(car->WheelsOnGround(), 4);
+}
+
+TEST_F(Coach, SteersRightForPositiveSteering) {
+    Drive(0.5f, 1.0f);
+    StepSeconds(8.0);
+    EXPECT_GT(Position().x, 5.0f);
+    EXPECT_GT(car->SteerAngle(), 0.0f);
+    EXPECT_EQ(car->WheelsOnGround(), 4); // no tipping in a full-lock turn
+}
+
+TEST_F(Coach, ReverseBacksUp) {
+    Drive(-1.0f);
+    StepSeconds(6.0);
+    EXPECT_LT(Position().z, -3.0f);
+    EXPECT_LT(car->CurrentSpeed(), -5.0f);
+    EXPECT_GT(car->CurrentSpeed(), -19.0f);
+}
+
+TEST_F(Coach, HaltsUnderTheStopValuesAndStaysWhateverTheDriverDoes) {
+    Drive(1.0f);
+    StepSeconds(12.0);
+    ASSERT_GT(car->CurrentSpeed(), 45.0f);
+    // The stop's first step: a handbrake while still driven (overwritten by the driver next step).
+    car->handbrakeInput = 55000.0f;
+    StepSeconds(0.2);
+    StopAndTakeControl();
+    ASSERT_TRUE(StepUntil([&] { return std::fabs(car->CurrentSpeed()) < 0.05f; }, 60 * 6))
+        << "still " << car->CurrentSpeed() << " km/h";
+    // Stays: the driver floors it and steers, in vain.
+    Drive(1.0f, 1.0f);
+    StepSeconds(1.0);
+    const Vec3 rest = Position();
+    StepSeconds(10.0);
+    EXPECT_LT(glm::distance(Position(), rest), 0.01f);
+    EXPECT_LT(std::fabs(car->CurrentSpeed()), 0.05f);
+    EXPECT_EQ(car->brakeInput, 199000.0f); // what the game wrote stays while not driven
+}
+
+TEST_F(Coach, SpeedWrittenZeroStopsItAtOnce) {
+    Drive(1.0f);
+    StepSeconds(6.0);
+    ASSERT_GT(car->CurrentSpeed(), 20.0f);
+    car->SetCurrentSpeed(0.0f);
+    EXPECT_NEAR(car->CurrentSpeed(), 0.0f, 1e-3f);
+    car->SetCurrentSpeed(36.0f);
+    EXPECT_NEAR(car->CurrentSpeed(), 36.0f, 1e-3f);
+    EXPECT_NEAR(glm::dot(body->Velocity(), coach->GetTransform().Forward()), 10.0f, 1e-3f);
+}
+
+TEST_F(Coach, IgnoresTheDriverWhileItCannotBeControlled) {
+    struct Row {
+        const char* why;
+        bool canControl;
+        bool engineRunning;
+        bool moves;
+    };
+    const Row rows[] = {
+        {"control taken away", false, true, false},
+        {"engine off", true, false, false},
+        {"both off, as while boarding", false, false, false},
+        {"both on: it drives", true, true, true},
+    };
+    for (const Row& row : rows) {
+        Rebuild();
+        car->canControl = row.canControl;
+        car->engineRunning = row.engineRunning;
+        Drive(1.0f, -1.0f);
+        StepSeconds(5.0);
+        const float moved = glm::length(Position() * Vec3(1.0f, 0.0f, 1.0f));
+        if (row.moves) {
+            EXPECT_GT(moved, 5.0f) << row.why;
+        } else {
+            EXPECT_LT(moved, 0.05f) << row.why;
+            EXPECT_EQ(car->SteerAngle(), 0.0f) << row.why;
+        }
+    }
+}
+
+TEST_F(Coach, ControlGivenBackDrivesAgainAfterTheStop) {
+    StopAndTakeControl();
+    StepSeconds(1.0);
+    // As the garage hint hands back control: only the two flags are set again.
+    car->canControl = true;
+    car->engineRunning = true;
+    Drive(1.0f);
+    StepSeconds(4.0);
+    EXPECT_GT(car->CurrentSpeed(), 15.0f);
+}
+
+TEST_F(Coach, FrozenCoachStaysExactlyPut) {
+    Drive(1.0f);
+    StepSeconds(4.0);
+    StopAndTakeControl();
+    car->SetCurrentSpeed(0.0f);
+    body->SetConstraints(engine::Constraint::FreezeAll);
+    car->downforce = 199000.0f;
+    const Vec3 held = Position();
+    StepSeconds(3.0);
+    EXPECT_EQ(Position(), held);
+    body->SetConstraints(engine::Constraint::None);
+    StepSeconds(1.0);
+    EXPECT_LT(glm::distance(Position(), held), 0.2f);
+}
+
+TEST_F(Coach, TeleportedCoachKeepsDrivingFromItsNewPose) {
+    coach->GetTransform().SetPositionAndRotation({100.0f, 0.0f, 50.0f}, engine::math::AngleAxis(90.0f, engine::math::kUp));
+    StepSeconds(1.0);
+    EXPECT_EQ(car->WheelsOnGround(), 4);
+    Drive(1.0f);
+    StepSeconds(4.0);
+    EXPECT_GT(Position().x, 110.0f); // it faces +X now
+    EXPECT_NEAR(Position().z, 50.0f, 1.0f);
+}
+
+class AutopilotDrive : public Coach {
+protected:
+    engine::Autopilot& Pilot(std::vector<Vec3> points) {
+        auto& pilot = coach->AddComponent<engine::Autopilot>();
+        pilot.SetPoints(std::move(points));
+        return pilot;
+    }
+};
+
+TEST_F(AutopilotDrive, ReachesAPointFiftyMetresAwayAndStopsThere) {
+    struct Row {
+        const char* why;
+        Vec3 point;
+    };
+    const Row rows[] = {
+        {"straight ahead", {0.0f, 0.0f, 50.0f}},
+        {"ahead and to the right", {30.0f, 0.0f, 40.0f}},
+        {"off to the left", {-40.0f, 0.0f, 30.0f}},
+    };
+    for (const Row& row : rows) {
+        Rebuild();
+        auto& pilot = Pilot({row.point});
+        ASSERT_TRUE(StepUntil([&] { return pilot.IsFinished(); }, 60 * 60)) << row.why;
+        EXPECT_EQ(pilot.ReachedIndex(), 0) << row.why;
+        ASSERT_TRUE(StepUntil([&] { return std::fabs(car->CurrentSpeed()) < 0.1f; }, 60 * 5)) << row.why;
+        const Vec3 flat = (Position() - row.point) * Vec3(1.0f, 0.0f, 1.0f);
+        EXPECT_LT(glm::length(flat), pilot.arriveRadius + 1.5f) << row.why;
+    }
+}
+
+TEST_F(AutopilotDrive, FollowsARouteInOrder) {
+    auto& pilot = Pilot({{0.0f, 0.0f, 40.0f}, {30.0f, 0.0f, 70.0f}, {60.0f, 0.0f, 70.0f}});
+    std::vector<int> reached;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (reached.empty() || reached.back() != pilot.ReachedIndex()) {
+                reached.push_back(pilot.ReachedIndex());
+            }
+            return pilot.IsFinished();
+        },
+        60 * 90));
+    EXPECT_EQ(reached, (std::vector<int>{-1, 0, 1, 2}));
+}
+
+TEST_F(AutopilotDrive, SameRouteGivesBitIdenticalPoses) {
+    auto run = [this] {
+        Rebuild();
+        Pilot({{10.0f, 0.0f, 40.0f}, {-20.0f, 0.0f, 80.0f}});
+        StepSeconds(20.0);
+        const Vec3 p = Position();
+        const engine::Quat q = coach->GetTransform().Rotation();
+        return std::vector<float>{p.x, p.y, p.z, q.w, q.x, q.y, q.z};
+    };
+    const std::vector<float> first = run();
+    const std::vector<float> second = run();
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+    EXPECT_GT(glm::length(Vec3(first[0], 0.0f, first[2])), 30.0f); // it did drive
+}
+
+TEST_F(Coach, FollowCameraSitsBehindAndAboveAndLooksAtTheCoach) {
+    auto& cameraObject = world().CreateObject("VehicleCamera");
+    auto& follow = cameraObject.AddComponent<engine::FollowCamera>();
+    follow.target = car;
+    Drive(0.6f, 0.4f);
+    StepSeconds(12.0);
+    Drive(0.6f, 0.0f);
+    StepSeconds(6.0);
+    // Moving, it trails a little further back; stopped, it settles in its place.
+    DrivingInput stop;
+    stop.brake = 1.0f;
+    car->SetInput(stop);
+    StepSeconds(8.0);
+    const engine::Transform& cam = cameraObject.GetTransform();
+    const Vec3 toCamera = cam.Position() - Position();
+    EXPECT_LT(glm::dot(glm::normalize(toCamera), coach->GetTransform().Forward()), -0.8f); // behind
+    EXPECT_GT(toCamera.y, 3.0f);                                                            // above
+    EXPECT_NEAR(glm::length(toCamera * Vec3(1.0f, 0.0f, 1.0f)), follow.distance, 3.0f);
+    const Vec3 look = glm::normalize(Position() + Vec3(0.0f, follow.lookHeight, 0.0f) - cam.Position());
+    EXPECT_GT(glm::dot(cam.Forward(), look), 0.999f);
+
+    // A new target: the camera jumps behind it at once.
+    auto& other = enginetest::MakeCoach(world(), {200.0f, 0.0f, 0.0f}, -90.0f);
+    follow.target = other.GetComponent<CarController>();
+    StepFrames(1);
+    const Vec3 expected = Vec3(200.0f, 0.0f, 0.0f) + Vec3(follow.distance, follow.height, 0.0f);
+    EXPECT_LT(glm::distance(cam.Position(), expected), 0.01f);
+}
+
+} // namespace
