@@ -130,12 +130,12 @@ void RigidBody::AddForce(Vec3 force, ForceMode mode) {
     switch (mode) {
     case ForceMode::Force:
         if (m_state) {
-            m_state->pendingForce += ToBt(force);
+            m_state->simulation->AddForce(*m_state, ToBt(force));
         }
         return;
     case ForceMode::Acceleration:
         if (m_state) {
-            m_state->pendingForce += ToBt(force * mass);
+            m_state->simulation->AddForce(*m_state, ToBt(force * mass));
         }
         return;
     case ForceMode::Impulse:

@@ -88,7 +88,7 @@ BodyState* BodyOf(const Entry* e) {
     return static_cast<const ColliderState*>(e)->body;
 }
 
-bool IsDynamic(const BodyState& b) { return !b.body->isStaticOrKinematicObject(); }
+bool IsDynamic(const BodyState& b) { return b.dynamic; }
 
 // ---- pair filter and ray callback ---------------------------------------------------------------------
 
@@ -411,6 +411,8 @@ void Simulation::AddBody(RigidBody& component) {
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, m_emptyShape.get(), btVector3(1, 1, 1));
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b);
+    b.body->setUserIndex(-1); // no collider yet
+    b.body->setUserIndex2(0);
     const btTransform frame = BodyFrame(component);
     b.body->setWorldTransform(frame);
     b.body->setInterpolationWorldTransform(frame);
@@ -435,6 +437,9 @@ void Simulation::RemoveBody(BodyState& b) {
     Access::KeepVelocity(component, FromBt(b.body->getLinearVelocity()),
                          glm::degrees(FromBt(b.body->getAngularVelocity())));
     DestroyVehicle(b);
+    if (b.forced) {
+        std::erase(m_forced, &b);
+    }
     if (b.body->isInWorld()) {
         m_world->removeRigidBody(b.body.get());
     }
@@ -468,6 +473,7 @@ void Simulation::ApplyBodySettings(BodyState& b) {
         m_world->removeRigidBody(&r);
     }
     const int flags = r.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    b.dynamic = !c.IsKinematic();
     if (c.IsKinematic()) {
         r.setMassProps(0, btVector3(0, 0, 0)); // marks it static, which the flags below undo
         r.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -503,6 +509,7 @@ void Simulation::ApplyBodySettings(BodyState& b) {
 void Simulation::ApplyConstraints(BodyState& b) {
     btRigidBody& r = *b.body;
     const int f = b.component->Constraints();
+    b.constraints = f;
     const btVector3 linear((f & Constraint::FreezePositionX) ? 0 : 1, (f & Constraint::FreezePositionY) ? 0 : 1,
                            (f & Constraint::FreezePositionZ) ? 0 : 1);
     const btVector3 angular((f & Constraint::FreezeRotationX) ? 0 : 1, (f & Constraint::FreezeRotationY) ? 0 : 1,
@@ -560,6 +567,7 @@ void Simulation::Rebuild(BodyState& b) {
         shape = compound.get();
     }
     r.setCollisionShape(shape);
+    r.setUserIndex(!b.solids.empty() && shape == b.solids.front()->shape.get() ? static_cast<int>(b.solids.front()->seq) : -1);
     if (r.getBroadphaseHandle()) {
         // The pair cache keeps collision algorithms made for the old shape.
         m_world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(r.getBroadphaseHandle(),
@@ -589,6 +597,7 @@ void Simulation::AddCollider(Collider& component) {
     s.kind = Entry::Kind::Collider;
     s.simulation = this;
     s.collider = &component;
+    ENGINE_ASSERT(m_nextSeq < (1u << 31), "more than two thousand million colliders made in one physics world");
     s.seq = m_nextSeq++;
     s.pending = true;
     Access::SetState(component, &s);
@@ -598,7 +607,7 @@ void Simulation::AddCollider(Collider& component) {
 }
 
 void Simulation::RemoveCollider(ColliderState& s) {
-    std::erase_if(m_touching, [&](const Pair& p) { return p.a == &s || p.b == &s; });
+    std::erase_if(m_touching, [&](Pair p) { return PairLo(p) == s.seq || PairHi(p) == s.seq; });
     if (s.pending) {
         std::erase(m_pending, &s);
     }
@@ -686,6 +695,8 @@ void Simulation::MakeObject(ColliderState& s) {
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(s.shape.get());
     object->setUserPointer(&s);
+    object->setUserIndex(static_cast<int>(s.seq));
+    object->setUserIndex2(s.trigger ? 1 : 0);
     int flags = s.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     if (s.body) {
         // A trigger of a body: moved with it, like a kinematic part.
@@ -824,7 +835,7 @@ void Simulation::Sync() {
 }
 
 void Simulation::RestoreFrozen(BodyState& b) {
-    const int f = b.component->Constraints();
+    const int f = b.constraints;
     if (f == Constraint::None) {
         return;
     }
@@ -853,55 +864,67 @@ void Simulation::RestoreFrozen(BodyState& b) {
     r.setAngularVelocity(r.getAngularVelocity() * r.getAngularFactor());
 }
 
+void Simulation::AddForce(BodyState& b, const btVector3& force) {
+    if (!b.forced) {
+        b.forced = true;
+        m_forced.push_back(&b);
+    }
+    b.pendingForce += force;
+}
+
 void Simulation::Step(World& world, float seconds) {
     Sync();
+    for (BodyState* b : m_forced) {
+        if (IsDynamic(*b)) {
+            b->body->activate(true);
+        }
+    }
     for (auto& owned : m_bodies) {
         BodyState& b = *owned;
-        btRigidBody& r = *b.body;
-        const bool dynamic = IsDynamic(b);
-        if (dynamic && !b.pendingForce.isZero()) {
-            r.activate(true);
+        b.wasAwake = IsDynamic(b) && b.body->isActive();
+        if (b.constraints != Constraint::None) {
+            b.preStep = b.body->getWorldTransform();
         }
-        b.wasAwake = dynamic && r.isActive();
-        if (b.component->Constraints() != Constraint::None) {
-            b.preStep = r.getWorldTransform();
+        if (!b.triggers.empty()) {
+            FollowBody(b);
         }
-        FollowBody(b);
     }
     const int substeps = m_settings.substeps;
     const btScalar h = seconds / static_cast<btScalar>(substeps);
     for (int i = 0; i < substeps; ++i) {
         // Bullet clears forces after each of its steps; a force lasts the whole fixed step.
-        for (auto& b : m_bodies) {
-            if (!b->pendingForce.isZero() && IsDynamic(*b)) {
+        for (BodyState* b : m_forced) {
+            if (IsDynamic(*b)) {
                 b->body->applyCentralForce(b->pendingForce);
             }
-            // Wheels push before the step (not as Bullet's after-step action), so that gravity and
-            // the springs balance within the step: a coach at rest reads a velocity of zero.
-            if (b->vehicle) {
-                b->vehicle->vehicle->updateVehicle(h);
-            }
+        }
+        // Wheels push before the step (not as Bullet's after-step action), so that gravity and
+        // the springs balance within the step: a coach at rest reads a velocity of zero.
+        for (BodyState* b : m_vehicles) {
+            b->vehicle->vehicle->updateVehicle(h);
         }
         m_world->stepSimulation(h, 0);
     }
-    for (auto& b : m_bodies) {
-        if (b->vehicle) {
-            btRaycastVehicle& v = *b->vehicle->vehicle;
-            for (int w = 0; w < v.getNumWheels(); ++w) {
-                // Where the wheels are after the step, for their visuals; Bullet's update clears the
-                // contact flag, which still tells of the step.
-                btWheelInfo& wheel = v.getWheelInfo(w);
-                const bool touching = wheel.m_raycastInfo.m_isInContact;
-                v.updateWheelTransform(w, false);
-                wheel.m_raycastInfo.m_isInContact = touching;
-            }
+    for (BodyState* b : m_forced) {
+        b->pendingForce.setZero();
+        b->forced = false;
+    }
+    m_forced.clear();
+    for (BodyState* b : m_vehicles) {
+        btRaycastVehicle& v = *b->vehicle->vehicle;
+        for (int w = 0; w < v.getNumWheels(); ++w) {
+            // Where the wheels are after the step, for their visuals; Bullet's update clears the
+            // contact flag, which still tells of the step.
+            btWheelInfo& wheel = v.getWheelInfo(w);
+            const bool touching = wheel.m_raycastInfo.m_isInContact;
+            v.updateWheelTransform(w, false);
+            wheel.m_raycastInfo.m_isInContact = touching;
         }
     }
 
     m_writingBack = true;
     for (auto& owned : m_bodies) {
         BodyState& b = *owned;
-        b.pendingForce.setZero();
         btRigidBody& r = *b.body;
         if (!b.wasAwake && !(IsDynamic(b) && r.isActive())) {
             continue; // asleep throughout: nothing moved
@@ -915,23 +938,27 @@ void Simulation::Step(World& world, float seconds) {
     m_writingBack = false;
     ++m_steps;
 
-    std::vector<Pair> current;
-    GatherPairs(current);
-    DeliverEvents(world, current);
+    GatherPairs(m_scan);
+    DeliverEvents(world);
 }
 
 // ---- contacts and events --------------------------------------------------------------------------------
 
+Simulation::Pair Simulation::MakePair(std::uint32_t a, std::uint32_t b, bool trigger) {
+    if (a > b) {
+        std::swap(a, b);
+    }
+    return (static_cast<std::uint64_t>(a) << 33) | (static_cast<std::uint64_t>(b) << 1) | (trigger ? 1u : 0u);
+}
+
+ColliderState* Simulation::BySeq(std::uint32_t seq) const {
+    auto it = std::lower_bound(m_colliders.begin(), m_colliders.end(), seq,
+                               [](const std::unique_ptr<ColliderState>& c, std::uint32_t key) { return c->seq < key; });
+    return it != m_colliders.end() && (*it)->seq == seq ? it->get() : nullptr;
+}
+
 void Simulation::GatherPairs(std::vector<Pair>& out) const {
-    auto add = [&out](ColliderState* x, ColliderState* y) {
-        if (!x || !y || x == y) {
-            return;
-        }
-        if (x->seq > y->seq) {
-            std::swap(x, y);
-        }
-        out.push_back(Pair{x->seq, y->seq, x, y, x->trigger || y->trigger});
-    };
+    out.clear();
     const int manifolds = m_dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
@@ -941,29 +968,31 @@ void Simulation::GatherPairs(std::vector<Pair>& out) const {
         }
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        const auto* e0 = static_cast<const Entry*>(o0->getUserPointer());
-        const auto* e1 = static_cast<const Entry*>(o1->getUserPointer());
-        if (!e0 || !e1) {
-            continue;
-        }
-        const bool parts0 = e0->kind == Entry::Kind::Body && static_cast<const BodyState*>(e0)->compound;
-        const bool parts1 = e1->kind == Entry::Kind::Body && static_cast<const BodyState*>(e1)->compound;
-        if (!parts0 && !parts1) {
-            add(Resolve(o0, -1), Resolve(o1, -1));
+        // The common case reads only the two objects: each stands for one collider.
+        const int seq0 = o0->getUserIndex();
+        const int seq1 = o1->getUserIndex();
+        if (seq0 >= 0 && seq1 >= 0) {
+            if (seq0 != seq1) {
+                out.push_back(MakePair(static_cast<std::uint32_t>(seq0), static_cast<std::uint32_t>(seq1),
+                                       (o0->getUserIndex2() | o1->getUserIndex2()) != 0));
+            }
             continue;
         }
         // A compound body: each contact point names the part it touches.
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            add(Resolve(o0, p.m_index0), Resolve(o1, p.m_index1));
+            const ColliderState* a = Resolve(o0, p.m_index0);
+            const ColliderState* b = Resolve(o1, p.m_index1);
+            if (a && b && a != b) {
+                out.push_back(MakePair(a->seq, b->seq, a->trigger || b->trigger));
+            }
         }
     }
     std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
-              out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
-void Simulation::DeliverEvents(World& world, const std::vector<Pair>& current) {
+void Simulation::DeliverEvents(World& world) {
     enum class Kind { TriggerExit, TriggerEnter, Contact };
     struct Event {
         Kind kind;
@@ -978,32 +1007,38 @@ void Simulation::DeliverEvents(World& world, const std::vector<Pair>& current) {
             out[1] = Ref<SceneObject>(s.body->component->Owner());
         }
     };
-    auto make = [&](Kind kind, const Pair& p) {
-        Event e{kind, Ref<Collider>(*p.a->collider), Ref<Collider>(*p.b->collider), {}, {}};
-        receivers(*p.a, e.receiversA);
-        receivers(*p.b, e.receiversB);
-        return e;
-    };
-
     std::vector<Event> exits;
     std::vector<Event> entries;
+    auto add = [&](std::vector<Event>& list, Kind kind, Pair p) {
+        const ColliderState* a = BySeq(PairLo(p));
+        const ColliderState* b = BySeq(PairHi(p));
+        if (!a || !b) {
+            return;
+        }
+        Event e{kind, Ref<Collider>(*a->collider), Ref<Collider>(*b->collider), {}, {}};
+        receivers(*a, e.receiversA);
+        receivers(*b, e.receiversB);
+        list.push_back(std::move(e));
+    };
+
+    const std::vector<Pair>& current = m_scan;
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < m_touching.size() || j < current.size()) {
         if (j == current.size() || (i < m_touching.size() && m_touching[i] < current[j])) {
-            if (m_touching[i].trigger) {
-                exits.push_back(make(Kind::TriggerExit, m_touching[i]));
+            if (PairIsTrigger(m_touching[i])) {
+                add(exits, Kind::TriggerExit, m_touching[i]);
             }
             ++i;
         } else if (i == m_touching.size() || current[j] < m_touching[i]) {
-            entries.push_back(make(current[j].trigger ? Kind::TriggerEnter : Kind::Contact, current[j]));
+            add(entries, PairIsTrigger(current[j]) ? Kind::TriggerEnter : Kind::Contact, current[j]);
             ++j;
         } else {
             ++i;
             ++j;
         }
     }
-    m_touching = current;
+    m_touching.swap(m_scan);
     if (exits.empty() && entries.empty()) {
         return;
     }
@@ -1101,6 +1136,7 @@ VehicleState& Simulation::CreateVehicle(BodyState& b, std::unique_ptr<btVehicleR
     b.vehicle = std::make_unique<VehicleState>();
     b.vehicle->raycaster = std::move(raycaster);
     b.vehicle->vehicle = std::move(vehicle);
+    m_vehicles.push_back(&b);
     // A vehicle is never put to sleep: its wheels hold it on its springs.
     b.body->forceActivationState(DISABLE_DEACTIVATION);
     return *b.vehicle;
@@ -1110,6 +1146,7 @@ void Simulation::DestroyVehicle(BodyState& b) {
     if (!b.vehicle) {
         return;
     }
+    std::erase(m_vehicles, &b);
     b.vehicle.reset();
     if (IsDynamic(b)) {
         b.body->forceActivationState(m_settings.allowSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);

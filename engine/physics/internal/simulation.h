@@ -46,9 +46,12 @@ struct Entry {
     Simulation* simulation = nullptr;
 };
 
+// Every collision object also carries, for the per-step contact scan, the seq of the one collider
+// it stands for (user index; -1 for a compound or empty body shape) and whether that is a trigger
+// (user index 2).
 struct ColliderState : Entry {
     Collider* collider = nullptr;
-    std::uint64_t seq = 0; // creation order: the key of the stable event order
+    std::uint32_t seq = 0; // creation order: the key of the stable event order
     bool trigger = false;
     bool pending = true; // waits for the next Sync to find its body
     std::unique_ptr<btCollisionShape> shape; // made (and `trigger` read) at its first Sync
@@ -72,8 +75,11 @@ struct BodyState : Entry {
     std::vector<ColliderState*> triggers;      // by seq
     btVector3 pendingForce{0, 0, 0};           // newtons for the next fixed step
     btTransform preStep = btTransform::getIdentity();
+    int constraints = 0;  // the component's, kept here for the step's loops
+    bool dynamic = true;  // neither kinematic nor static
     bool shapeDirty = true;
     bool wasAwake = true; // before the current step
+    bool forced = false;  // listed in the simulation's forced bodies for this step
     std::unique_ptr<VehicleState> vehicle;
 };
 
@@ -103,6 +109,8 @@ public:
     void ApplyConstraints(BodyState& state);
     // Moves the body to its object's transform, keeping its velocity.
     void Teleport(BodyState& state);
+    // `force` (newtons, world axes) acts over the next fixed step.
+    void AddForce(BodyState& state, const btVector3& force);
     // The body's shape is laid out again at the next Sync.
     void MarkShapeDirty(BodyState& state) {
         state.shapeDirty = true;
@@ -158,14 +166,14 @@ private:
         BodyState* body = nullptr;
         std::vector<ColliderState*> colliders;
     };
-    struct Pair {
-        std::uint64_t lo = 0, hi = 0; // the seqs, lo < hi
-        ColliderState* a = nullptr;   // the one with seq lo
-        ColliderState* b = nullptr;
-        bool trigger = false;
-        bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
-        bool SameAs(const Pair& o) const { return lo == o.lo && hi == o.hi; }
-    };
+    // A touching pair of colliders: (lower seq << 33) | (higher seq << 1) | trigger. Sorting the
+    // keys orders pairs by their colliders' creation; a pair's trigger bit never changes.
+    using Pair = std::uint64_t;
+    static Pair MakePair(std::uint32_t a, std::uint32_t b, bool trigger);
+    static std::uint32_t PairLo(Pair p) { return static_cast<std::uint32_t>(p >> 33); }
+    static std::uint32_t PairHi(Pair p) { return static_cast<std::uint32_t>((p >> 1) & 0xFFFFFFFFu); }
+    static bool PairIsTrigger(Pair p) { return (p & 1u) != 0; }
+    ColliderState* BySeq(std::uint32_t seq) const;
 
     static void OnPoseChanged(void* context, Transform& changed);
     void PoseChanged(Link& link);
@@ -183,7 +191,7 @@ private:
     void UpdateAabb(btCollisionObject& object);
 
     void GatherPairs(std::vector<Pair>& out) const;
-    void DeliverEvents(World& world, const std::vector<Pair>& current);
+    void DeliverEvents(World& world);
     void RestoreFrozen(BodyState& body);
 
     PhysicsSettings m_settings;
@@ -196,12 +204,15 @@ private:
     std::unique_ptr<btCollisionShape> m_emptyShape;
 
     std::vector<std::unique_ptr<BodyState>> m_bodies;       // in the order enabled
-    std::vector<std::unique_ptr<ColliderState>> m_colliders; // in the order enabled
+    std::vector<std::unique_ptr<ColliderState>> m_colliders; // in the order enabled, so by seq
     std::vector<ColliderState*> m_pending;
+    std::vector<BodyState*> m_forced;   // bodies with a force for this step, in the order pushed
+    std::vector<BodyState*> m_vehicles; // bodies with a vehicle, in the order made
     // Looked up by object, never iterated, so its order cannot reach the simulation.
     std::unordered_map<const SceneObject*, std::unique_ptr<Link>> m_links;
     std::vector<Pair> m_touching; // sorted; the pairs touching after the last step
-    std::uint64_t m_nextSeq = 0;
+    std::vector<Pair> m_scan;     // this step's pairs (kept to reuse its memory)
+    std::uint32_t m_nextSeq = 0;
     std::int64_t m_steps = 0;
     bool m_anyDirty = false;
     bool m_writingBack = false;
