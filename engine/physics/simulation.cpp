@@ -667,10 +667,13 @@ void Simulation::CaptureColliders(BodyState& body) {
 void Simulation::Detach(ColliderState& s) {
     RemoveObject(s);
     if (BodyState* b = s.body) {
-        std::erase(s.trigger ? b->triggers : b->solids, &s);
-        b->shapeDirty = true;
-        m_anyDirty = true;
         s.body = nullptr;
+        if (s.trigger) {
+            std::erase(b->triggers, &s);
+        } else {
+            std::erase(b->solids, &s);
+            Rebuild(*b); // at once: the old body's shape must not keep this collider's
+        }
     }
     s.childIndex = -1;
     if (!s.pending) {
