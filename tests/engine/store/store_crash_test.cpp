@@ -113,13 +113,23 @@ TEST(ProgressStoreCrash, EveryReturnedWriteSurvivesSigkillAtARandomMoment) {
             RunWriter(folder.Path(), round, fds[1]);
         }
         close(fds[1]);
+        // The random moment counts from the first returned write, so that a busy machine, slow to
+        // start the child, does not turn most rounds into kills before anything was written.
+        std::int32_t first = -1;
+        const bool started = read(fds[0], &first, sizeof first) == static_cast<ssize_t>(sizeof first);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer stopped on its own, code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-        const std::vector<std::int32_t> reports = ReadReports(fds[0]);
+        std::vector<std::int32_t> reports;
+        if (started) {
+            reports.push_back(first);
+        }
+        for (std::int32_t r : ReadReports(fds[0])) {
+            reports.push_back(r);
+        }
         close(fds[0]);
         for (std::size_t n = 0; n < reports.size(); ++n) {
             ASSERT_EQ(reports[n], static_cast<std::int32_t>(n));
