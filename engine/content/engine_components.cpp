@@ -1,6 +1,7 @@
 #include "engine/content/engine_components.h"
 
 #include "engine/media/shape.h"
+#include "engine/physics/physics_components.h"
 #include "engine/scene/type_info.h"
 #include "engine/ui/ui_components.h"
 
@@ -9,6 +10,7 @@ namespace engine {
 void RegisterEngineComponents(TypeRegistry& registry) {
     registry.Add<Shape>();
     RegisterUiComponents(registry);
+    RegisterPhysicsComponents(registry);
 }
 
 } // namespace engine
