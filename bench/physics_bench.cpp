@@ -96,7 +96,8 @@ struct BareScene {
     std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
 
-    btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, float mass, const btTransform& pose, bool allowSleep) {
+    btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, float mass, const btTransform& pose,
+                     bool allowSleep) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) {
             shape->calculateLocalInertia(mass, inertia);
@@ -117,7 +118,8 @@ struct BareScene {
     explicit BareScene(bool allowSleep) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false); // as the engine's world
-        Add(std::make_unique<btBoxShape>(btVector3(200, 0.5f, 200)), 0, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)), allowSleep);
+        Add(std::make_unique<btBoxShape>(btVector3(200, 0.5f, 200)), 0,
+            btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)), allowSleep);
         for (const Loose& b : LooseBodies()) {
             std::unique_ptr<btCollisionShape> shape;
             switch (b.kind) {
@@ -131,14 +133,19 @@ struct BareScene {
                 shape = std::make_unique<btCapsuleShapeX>(0.3f, 0.6f);
                 break;
             }
-            Add(std::move(shape), b.mass, btTransform(btQuaternion::getIdentity(), btVector3(b.position.x, b.position.y, b.position.z)), allowSleep);
+            Add(std::move(shape), b.mass,
+                btTransform(btQuaternion::getIdentity(), btVector3(b.position.x, b.position.y, b.position.z)),
+                allowSleep);
         }
         // The coach: its shell 0.85 m above its centre of mass, which is 1.1 m above the ground.
         auto compound = std::make_unique<btCompoundShape>(false, 1);
         auto shell = std::make_unique<btBoxShape>(btVector3(1.25f, 1.35f, 6.0f));
-        compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.85f, 0)), shell.get());
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.85f, 0)),
+                                shell.get());
         shapes.push_back(std::move(shell));
-        btRigidBody* chassis = Add(std::move(compound), 12000.0f, btTransform(btQuaternion::getIdentity(), btVector3(0, 1.1f, -20.0f)), allowSleep);
+        btRigidBody* chassis =
+            Add(std::move(compound), 12000.0f,
+                btTransform(btQuaternion::getIdentity(), btVector3(0, 1.1f, -20.0f)), allowSleep);
         chassis->setDamping(0, 1 - std::exp(-0.5f));
         chassis->setActivationState(DISABLE_DEACTIVATION);
         btRaycastVehicle::btVehicleTuning tuning;
@@ -155,7 +162,8 @@ struct BareScene {
         for (int i = 0; i < 4; ++i) {
             const float x = (i % 2 == 0 ? -1.05f : 1.05f);
             const float z = i < 2 ? 3.1f : -3.1f;
-            btWheelInfo& w = vehicle->addWheel(btVector3(x, mount, z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.35f, 0.55f, tuning, i < 2);
+            btWheelInfo& w = vehicle->addWheel(btVector3(x, mount, z), btVector3(0, -1, 0),
+                                               btVector3(-1, 0, 0), 0.35f, 0.55f, tuning, i < 2);
             w.m_rollInfluence = 0.08f;
         }
         world.addAction(vehicle.get());

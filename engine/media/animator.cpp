@@ -12,7 +12,9 @@ void Animator::Awake() {
     }
 }
 
-void Animator::OnDisable() { m_walking = false; }
+void Animator::OnDisable() {
+    m_walking = false;
+}
 
 void Animator::Play(const std::string& stateName) {
     m_state = stateName;

@@ -15,8 +15,8 @@ namespace engine {
 class World;
 
 struct StartedSound {
-    std::string clip;     // what it sounds like ("splash", "fail", "click")
-    float volume = 1.0f;  // the source's volume times the master volume, 0..1
+    std::string clip;    // what it sounds like ("splash", "fail", "click")
+    float volume = 1.0f; // the source's volume times the master volume, 0..1
     bool loop = false;
 };
 

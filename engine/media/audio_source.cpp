@@ -14,12 +14,15 @@ void AudioSource::OnEnable() {
     }
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Play() {
     if (!IsActiveAndEnabled()) {
-        Logger().Warning("audio: cannot play the audio source on \"{}\": it is disabled or its object inactive",
-                         Owner().Path());
+        Logger().Warning(
+            "audio: cannot play the audio source on \"{}\": it is disabled or its object inactive",
+            Owner().Path());
         return;
     }
     m_playing = true;

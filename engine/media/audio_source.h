@@ -37,12 +37,12 @@ public:
     // volume x master volume, 0 when muted.
     float EffectiveVolume() const;
 
-    std::string clip;          // what it sounds like ("splash", "fail", "music")
-    float clipSeconds = 1.0f;  // length of the clip in seconds
-    float volume = 1.0f;       // 0..1
+    std::string clip;         // what it sounds like ("splash", "fail", "music")
+    float clipSeconds = 1.0f; // length of the clip in seconds
+    float volume = 1.0f;      // 0..1
     bool loop = false;
     bool mute = false;
-    bool playOnAwake = false;  // plays each time it is enabled on an active object
+    bool playOnAwake = false; // plays each time it is enabled on an active object
 
 private:
     bool m_playing = false;

@@ -20,9 +20,13 @@ std::vector<Camera*>& Enabled() {
 
 } // namespace
 
-void Camera::OnEnable() { Enabled().push_back(this); }
+void Camera::OnEnable() {
+    Enabled().push_back(this);
+}
 
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 std::vector<Camera*> Camera::AllEnabled(World& world) {
     std::vector<Camera*> found;
@@ -98,7 +102,8 @@ Mat4 Camera::ViewMatrix() const {
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
     // Left-handed like the world, so nothing is mirrored on the way to GL's clip space.
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), std::max(aspect, 1e-4f), nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), std::max(aspect, 1e-4f), nearClipPlane,
+                                 farClipPlane);
 }
 
 } // namespace engine

@@ -10,15 +10,18 @@ void ClipAnimation::OnEnable() {
     }
 }
 
-void ClipAnimation::OnDisable() { Stop(); }
+void ClipAnimation::OnDisable() {
+    Stop();
+}
 
 void ClipAnimation::Play() {
     if (defaultClip.empty()) {
         return;
     }
     if (!IsActiveAndEnabled()) {
-        Logger().Warning("animation: cannot play \"{}\" on \"{}\": the component is disabled or its object inactive",
-                         defaultClip, Owner().Path());
+        Logger().Warning(
+            "animation: cannot play \"{}\" on \"{}\": the component is disabled or its object inactive",
+            defaultClip, Owner().Path());
         return;
     }
     m_playing = true;

@@ -12,12 +12,15 @@ void ParticleSystem::OnEnable() {
     }
 }
 
-void ParticleSystem::OnDisable() { Stop(); }
+void ParticleSystem::OnDisable() {
+    Stop();
+}
 
 void ParticleSystem::Play() {
     if (!IsActiveAndEnabled()) {
-        Logger().Warning("particles: cannot play the particle system on \"{}\": it is disabled or its object inactive",
-                         Owner().Path());
+        Logger().Warning(
+            "particles: cannot play the particle system on \"{}\": it is disabled or its object inactive",
+            Owner().Path());
         return;
     }
     m_playing = true;

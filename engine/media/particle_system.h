@@ -38,12 +38,12 @@ public:
     float Time() const { return m_time; }
     int PlayCount() const { return m_playCount; }
 
-    std::string effect;        // what it looks like ("splash", "confetti")
-    float duration = 2.0f;     // seconds
+    std::string effect;    // what it looks like ("splash", "confetti")
+    float duration = 2.0f; // seconds
     bool loop = false;
     bool playOnAwake = false;
     Color color = Color::White(); // the particles' colour
-    float size = 1.0f;         // metres across the burst
+    float size = 1.0f;            // metres across the burst
 
 private:
     bool m_playing = false;

@@ -8,7 +8,8 @@
 namespace engine {
 
 Collider::~Collider() {
-    ENGINE_ASSERT(!m_state, "a Collider freed while simulated: the world disables components before freeing them");
+    ENGINE_ASSERT(!m_state,
+                  "a Collider freed while simulated: the world disables components before freeing them");
 }
 
 void Collider::OnEnable() {

@@ -102,8 +102,8 @@ public:
     }
     ColliderGeometry Geometry() const override;
 
-    float radius = 0.5f;                 // metres before scale
-    float height = 2.0f;                 // end to end, metres before scale; at least 2 x radius
+    float radius = 0.5f;                    // metres before scale
+    float height = 2.0f;                    // end to end, metres before scale; at least 2 x radius
     CapsuleAxis direction = CapsuleAxis::Y; // the long axis, in the object's axes
 };
 

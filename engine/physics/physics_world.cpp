@@ -9,23 +9,37 @@ PhysicsWorld::PhysicsWorld(PhysicsSettings settings)
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::OnFixedStep(World& world, float stepSeconds) { m_simulation->Step(world, stepSeconds); }
+void PhysicsWorld::OnFixedStep(World& world, float stepSeconds) {
+    m_simulation->Step(world, stepSeconds);
+}
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                                QueryTriggers triggers) {
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                std::uint32_t layerMask, QueryTriggers triggers) {
     return m_simulation->Raycast(origin, direction, maxDistance, layerMask, triggers);
 }
 
-Vec3 PhysicsWorld::Gravity() const { return m_simulation->Settings().gravity; }
+Vec3 PhysicsWorld::Gravity() const {
+    return m_simulation->Settings().gravity;
+}
 
-void PhysicsWorld::SetGravity(Vec3 gravity) { m_simulation->SetGravity(gravity); }
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+    m_simulation->SetGravity(gravity);
+}
 
-const PhysicsSettings& PhysicsWorld::Settings() const { return m_simulation->Settings(); }
+const PhysicsSettings& PhysicsWorld::Settings() const {
+    return m_simulation->Settings();
+}
 
-std::int64_t PhysicsWorld::StepCount() const { return m_simulation->Steps(); }
+std::int64_t PhysicsWorld::StepCount() const {
+    return m_simulation->Steps();
+}
 
-std::size_t PhysicsWorld::BodyCount() const { return m_simulation->BodyCount(); }
+std::size_t PhysicsWorld::BodyCount() const {
+    return m_simulation->BodyCount();
+}
 
-std::size_t PhysicsWorld::ColliderCount() const { return m_simulation->ColliderCount(); }
+std::size_t PhysicsWorld::ColliderCount() const {
+    return m_simulation->ColliderCount();
+}
 
 } // namespace engine

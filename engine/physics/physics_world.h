@@ -40,7 +40,9 @@ struct PhysicsSettings {
 
 // Layer masks: bit n selects layer n.
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
-constexpr std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
+constexpr std::uint32_t LayerBit(int layer) {
+    return 1u << static_cast<unsigned>(layer);
+}
 
 enum class QueryTriggers {
     Collide, // trigger colliders are hit like solid ones (the usual engines' default)
@@ -48,10 +50,10 @@ enum class QueryTriggers {
 };
 
 struct RaycastHit {
-    Vec3 point{0.0f};       // where the ray meets the collider, world axes
-    Vec3 normal{0.0f};      // the collider's surface normal there, unit length
-    float distance = 0.0f;  // from the ray's origin, metres
-    Collider* collider = nullptr; // valid until its object is destroyed (keep a Ref to hold it)
+    Vec3 point{0.0f};               // where the ray meets the collider, world axes
+    Vec3 normal{0.0f};              // the collider's surface normal there, unit length
+    float distance = 0.0f;          // from the ray's origin, metres
+    Collider* collider = nullptr;   // valid until its object is destroyed (keep a Ref to hold it)
     RigidBody* rigidBody = nullptr; // the body the collider belongs to, or nullptr when static
 };
 
@@ -70,7 +72,8 @@ public:
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       std::uint32_t layerMask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Collide);
-    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
+    std::optional<RaycastHit> Raycast(const Ray& ray,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
                                       std::uint32_t layerMask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Collide) {
         return Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);

@@ -12,19 +12,23 @@ using physics_internal::FromBt;
 using physics_internal::ToBt;
 
 namespace {
-float EffectiveMass(float mass) { return std::max(mass, 1e-4f); }
+float EffectiveMass(float mass) {
+    return std::max(mass, 1e-4f);
+}
 } // namespace
 
 RigidBody::~RigidBody() {
-    ENGINE_ASSERT(!m_state, "a RigidBody freed while simulated: the world disables components before freeing them");
+    ENGINE_ASSERT(!m_state,
+                  "a RigidBody freed while simulated: the world disables components before freeing them");
 }
 
 void RigidBody::OnEnable() {
     if (PhysicsWorld* physics = GetWorld().Find<PhysicsWorld>()) {
         physics->Internal().AddBody(*this);
     } else {
-        Logger().Warning("physics: \"{}\" has a RigidBody but the world has no PhysicsWorld; it will not move",
-                         Owner().Path());
+        Logger().Warning(
+            "physics: \"{}\" has a RigidBody but the world has no PhysicsWorld; it will not move",
+            Owner().Path());
     }
 }
 

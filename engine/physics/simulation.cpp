@@ -42,7 +42,9 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
     return std::fabs(a.getRotation().dot(b.getRotation())) > 1 - kPoseTolerance;
 }
 
-bool IsIdentity(const btTransform& t) { return NearlyEqual(t, btTransform::getIdentity()); }
+bool IsIdentity(const btTransform& t) {
+    return NearlyEqual(t, btTransform::getIdentity());
+}
 
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider) {
     const Vec3 scale = glm::abs(collider.GetTransform().LossyScale());
@@ -59,7 +61,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider) {
         return box;
     }
     case ColliderGeometry::Kind::Sphere: {
-        const float radius = std::max(std::fabs(g.radius) * std::max({scale.x, scale.y, scale.z}), kMinExtent);
+        const float radius =
+            std::max(std::fabs(g.radius) * std::max({scale.x, scale.y, scale.z}), kMinExtent);
         return std::make_unique<btSphereShape>(radius);
     }
     case ColliderGeometry::Kind::Capsule: {
@@ -88,7 +91,9 @@ BodyState* BodyOf(const Entry* e) {
     return static_cast<const ColliderState*>(e)->body;
 }
 
-bool IsDynamic(const BodyState& b) { return b.dynamic; }
+bool IsDynamic(const BodyState& b) {
+    return b.dynamic;
+}
 
 // ---- pair filter and ray callback ---------------------------------------------------------------------
 
@@ -155,8 +160,8 @@ bool RaySphere(const btVector3& centre, btScalar radius, const btVector3& p, con
     return true;
 }
 
-bool RayCapsule(int axis, btScalar halfHeight, btScalar radius, const btVector3& p, const btVector3& d, btScalar& t,
-                btVector3& normal) {
+bool RayCapsule(int axis, btScalar halfHeight, btScalar radius, const btVector3& p, const btVector3& d,
+                btScalar& t, btVector3& normal) {
     // Inside when nearer than the radius to the segment between the end spheres' centres.
     btVector3 onAxis(0, 0, 0);
     onAxis[axis] = std::clamp(p[axis], -halfHeight, halfHeight);
@@ -206,8 +211,8 @@ bool RayCapsule(int axis, btScalar halfHeight, btScalar radius, const btVector3&
 }
 
 // One primitive shape at `pose`, the ray given in world space.
-bool RayPrimitive(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& to,
-                  btScalar& t, btVector3& normal) {
+bool RayPrimitive(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                  const btVector3& to, btScalar& t, btVector3& normal) {
     const btTransform inverse = pose.inverse();
     const btVector3 p = inverse * from;
     const btVector3 d = inverse * to - p;
@@ -218,7 +223,8 @@ bool RayPrimitive(const btCollisionShape& shape, const btTransform& pose, const 
         hit = RayBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), p, d, t, local);
         break;
     case SPHERE_SHAPE_PROXYTYPE:
-        hit = RaySphere(btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius(), p, d, t, local);
+        hit = RaySphere(btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius(), p, d, t,
+                        local);
         break;
     case CAPSULE_SHAPE_PROXYTYPE: {
         const auto& capsule = static_cast<const btCapsuleShape&>(shape);
@@ -265,7 +271,8 @@ public:
     }
 
 private:
-    void Consider(const btCollisionObject& object, int part, const btCollisionShape& shape, const btTransform& pose) {
+    void Consider(const btCollisionObject& object, int part, const btCollisionShape& shape,
+                  const btTransform& pose) {
         btScalar t;
         btVector3 normal;
         if (RayPrimitive(shape, pose, m_from, m_to, t, normal) && t < m_out.fraction &&
@@ -288,10 +295,18 @@ private:
 
 // ---- component access -------------------------------------------------------------------------------
 
-BodyState* Access::State(const RigidBody& body) { return body.m_state; }
-ColliderState* Access::State(const Collider& collider) { return collider.m_state; }
-void Access::SetState(RigidBody& body, BodyState* state) { body.m_state = state; }
-void Access::SetState(Collider& collider, ColliderState* state) { collider.m_state = state; }
+BodyState* Access::State(const RigidBody& body) {
+    return body.m_state;
+}
+ColliderState* Access::State(const Collider& collider) {
+    return collider.m_state;
+}
+void Access::SetState(RigidBody& body, BodyState* state) {
+    body.m_state = state;
+}
+void Access::SetState(Collider& collider, ColliderState* state) {
+    collider.m_state = state;
+}
 void Access::KeepVelocity(RigidBody& body, Vec3 velocity, Vec3 angularVelocity) {
     body.m_velocity = velocity;
     body.m_angularVelocity = angularVelocity;
@@ -307,8 +322,8 @@ Simulation::Simulation(const PhysicsSettings& settings) : m_settings(settings) {
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_filter.get());
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
-                                                        m_configuration.get());
+    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                        m_solver.get(), m_configuration.get());
     m_world->setGravity(ToBt(m_settings.gravity));
     // Static colliders get their bounds updated when they move (PoseChanged); Bullet need not
     // recompute every one of them each step.
@@ -399,7 +414,8 @@ bool Simulation::ShouldPair(const btCollisionObject* a, const btCollisionObject*
     return (ba && IsDynamic(*ba)) || (bb && IsDynamic(*bb));
 }
 
-// ---- bodies ------------------------------------------------------------------------------------------------
+// ---- bodies
+// ------------------------------------------------------------------------------------------------
 
 void Simulation::AddBody(RigidBody& component) {
     ENGINE_ASSERT(!Access::State(component), "RigidBody enabled twice");
@@ -472,7 +488,8 @@ void Simulation::ApplyBodySettings(BodyState& b) {
     if (r.isInWorld()) {
         m_world->removeRigidBody(&r);
     }
-    const int flags = r.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    const int flags = r.getCollisionFlags() &
+                      ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     b.dynamic = !c.IsKinematic();
     if (c.IsKinematic()) {
         r.setMassProps(0, btVector3(0, 0, 0)); // marks it static, which the flags below undo
@@ -510,9 +527,11 @@ void Simulation::ApplyConstraints(BodyState& b) {
     btRigidBody& r = *b.body;
     const int f = b.component->Constraints();
     b.constraints = f;
-    const btVector3 linear((f & Constraint::FreezePositionX) ? 0 : 1, (f & Constraint::FreezePositionY) ? 0 : 1,
+    const btVector3 linear((f & Constraint::FreezePositionX) ? 0 : 1,
+                           (f & Constraint::FreezePositionY) ? 0 : 1,
                            (f & Constraint::FreezePositionZ) ? 0 : 1);
-    const btVector3 angular((f & Constraint::FreezeRotationX) ? 0 : 1, (f & Constraint::FreezeRotationY) ? 0 : 1,
+    const btVector3 angular((f & Constraint::FreezeRotationX) ? 0 : 1,
+                            (f & Constraint::FreezeRotationY) ? 0 : 1,
                             (f & Constraint::FreezeRotationZ) ? 0 : 1);
     r.setLinearFactor(linear);
     r.setAngularFactor(angular);
@@ -567,11 +586,13 @@ void Simulation::Rebuild(BodyState& b) {
         shape = compound.get();
     }
     r.setCollisionShape(shape);
-    r.setUserIndex(!b.solids.empty() && shape == b.solids.front()->shape.get() ? static_cast<int>(b.solids.front()->seq) : -1);
+    r.setUserIndex(!b.solids.empty() && shape == b.solids.front()->shape.get()
+                       ? static_cast<int>(b.solids.front()->seq)
+                       : -1);
     if (r.getBroadphaseHandle()) {
         // The pair cache keeps collision algorithms made for the old shape.
         m_world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(r.getBroadphaseHandle(),
-                                                                                m_world->getDispatcher());
+                                                                                 m_world->getDispatcher());
     }
     b.compound = std::move(compound); // the old one goes now that nothing uses it
     if (IsDynamic(b)) {
@@ -588,7 +609,8 @@ void Simulation::Rebuild(BodyState& b) {
     b.shapeDirty = false;
 }
 
-// ---- colliders ----------------------------------------------------------------------------------------------
+// ---- colliders
+// ----------------------------------------------------------------------------------------------
 
 void Simulation::AddCollider(Collider& component) {
     ENGINE_ASSERT(!Access::State(component), "Collider enabled twice");
@@ -597,7 +619,8 @@ void Simulation::AddCollider(Collider& component) {
     s.kind = Entry::Kind::Collider;
     s.simulation = this;
     s.collider = &component;
-    ENGINE_ASSERT(m_nextSeq < (1u << 31), "more than two thousand million colliders made in one physics world");
+    ENGINE_ASSERT(m_nextSeq < (1u << 31),
+                  "more than two thousand million colliders made in one physics world");
     s.seq = m_nextSeq++;
     s.pending = true;
     Access::SetState(component, &s);
@@ -724,7 +747,8 @@ void Simulation::RemoveObject(ColliderState& s) {
     }
 }
 
-// ---- poses and links ---------------------------------------------------------------------------------------
+// ---- poses and links
+// ---------------------------------------------------------------------------------------
 
 Simulation::Link& Simulation::LinkOf(SceneObject& object) {
     auto& slot = m_links[&object];
@@ -801,7 +825,8 @@ void Simulation::UpdateAabb(btCollisionObject& object) {
     }
 }
 
-// ---- the step ----------------------------------------------------------------------------------------------
+// ---- the step
+// ----------------------------------------------------------------------------------------------
 
 void Simulation::Sync() {
     if (!m_pending.empty()) {
@@ -955,8 +980,9 @@ Simulation::Pair Simulation::MakePair(std::uint32_t a, std::uint32_t b, bool tri
 }
 
 ColliderState* Simulation::BySeq(std::uint32_t seq) const {
-    auto it = std::lower_bound(m_colliders.begin(), m_colliders.end(), seq,
-                               [](const std::unique_ptr<ColliderState>& c, std::uint32_t key) { return c->seq < key; });
+    auto it = std::lower_bound(
+        m_colliders.begin(), m_colliders.end(), seq,
+        [](const std::unique_ptr<ColliderState>& c, std::uint32_t key) { return c->seq < key; });
     return it != m_colliders.end() && (*it)->seq == seq ? it->get() : nullptr;
 }
 
@@ -1003,7 +1029,7 @@ void Simulation::DeliverEvents(World& world) {
         Ref<SceneObject> receiversA[2]; // the collider's object, and its body's object when another
         Ref<SceneObject> receiversB[2];
     };
-    auto receivers = [](const ColliderState& s, Ref<SceneObject> (&out)[2]) {
+    auto receivers = [](const ColliderState& s, Ref<SceneObject>(&out)[2]) {
         SceneObject& own = s.collider->Owner();
         out[0] = Ref<SceneObject>(own);
         if (s.body && &s.body->component->Owner() != &own) {
@@ -1048,7 +1074,7 @@ void Simulation::DeliverEvents(World& world) {
 
     // Hooks may destroy or disable anything, this physics world's colliders included: events
     // hold references, and each delivery checks that both colliders still live.
-    auto send = [&world](Kind kind, const Ref<SceneObject> (&to)[2], const Ref<Collider>& other) {
+    auto send = [&world](Kind kind, const Ref<SceneObject>(&to)[2], const Ref<Collider>& other) {
         for (const Ref<SceneObject>& receiver : to) {
             SceneObject* object = receiver.Get();
             Collider* with = other.Get();
@@ -1081,7 +1107,8 @@ void Simulation::DeliverEvents(World& world) {
     }
 }
 
-// ---- ray casts -----------------------------------------------------------------------------------------------
+// ---- ray casts
+// -----------------------------------------------------------------------------------------------
 
 bool Simulation::CastRay(const btVector3& from, const btVector3& to, RayAccept accept, void* context,
                          RayResult& out) const {
@@ -1099,8 +1126,8 @@ bool Simulation::CastRay(const btVector3& from, const btVector3& to, RayAccept a
     return true;
 }
 
-std::optional<RaycastHit> Simulation::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                              QueryTriggers triggers) {
+std::optional<RaycastHit> Simulation::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                              std::uint32_t layerMask, QueryTriggers triggers) {
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !(maxDistance > 0.0f)) {
         return std::nullopt;
@@ -1115,7 +1142,8 @@ std::optional<RaycastHit> Simulation::Raycast(Vec3 origin, Vec3 direction, float
     auto accept = [](void* context, const btCollisionObject& object, int part) {
         const auto& f = *static_cast<const Filter*>(context);
         const ColliderState* s = Resolve(&object, part);
-        return s && (!s->trigger || f.hitTriggers) && ((f.layerMask >> s->collider->Owner().Layer()) & 1u) != 0;
+        return s && (!s->trigger || f.hitTriggers) &&
+               ((f.layerMask >> s->collider->Owner().Layer()) & 1u) != 0;
     };
     RayResult result;
     if (!CastRay(ToBt(origin), ToBt(origin + unit * reach), accept, &filter, result)) {
@@ -1131,7 +1159,8 @@ std::optional<RaycastHit> Simulation::Raycast(Vec3 origin, Vec3 direction, float
     return hit;
 }
 
-// ---- vehicles --------------------------------------------------------------------------------------------------
+// ---- vehicles
+// --------------------------------------------------------------------------------------------------
 
 VehicleState& Simulation::CreateVehicle(BodyState& b, std::unique_ptr<btVehicleRaycaster> raycaster,
                                         std::unique_ptr<btRaycastVehicle> vehicle) {

@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+Vec3 Flat(Vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
 
 // Degrees from `from` to `to` about world up, positive when `to` is to the right.
 float SignedAngle(Vec3 from, Vec3 to) {
@@ -34,7 +36,8 @@ void Autopilot::FixedUpdate() {
     const Vec3 position = t.Position();
     int next = m_reached + 1;
     const int count = static_cast<int>(points.size());
-    while (next < count && glm::length(Flat(points[static_cast<std::size_t>(next)] - position)) < arriveRadius) {
+    while (next < count &&
+           glm::length(Flat(points[static_cast<std::size_t>(next)] - position)) < arriveRadius) {
         m_reached = next++;
     }
     if (next >= count) {

@@ -38,12 +38,12 @@ public:
     // Every point reached.
     bool IsFinished() const { return !points.empty() && m_reached + 1 >= static_cast<int>(points.size()); }
 
-    Ref<CarController> car;         // the car it drives; the one on its own object when unset
-    std::vector<Vec3> points;       // world points, in order
+    Ref<CarController> car;   // the car it drives; the one on its own object when unset
+    std::vector<Vec3> points; // world points, in order
     float cruiseSpeedKmh = 40.0f;
-    float arriveRadius = 3.0f;      // metres
-    float stopDeceleration = 2.0f;  // m/s² it plans with when slowing for the last point
-    bool stopAtEnd = true;          // stop at the last point (else roll on with no input)
+    float arriveRadius = 3.0f;     // metres
+    float stopDeceleration = 2.0f; // m/s² it plans with when slowing for the last point
+    bool stopAtEnd = true;         // stop at the last point (else roll on with no input)
 
 private:
     int m_reached = -1;

@@ -21,7 +21,9 @@ constexpr float kGravity = 9.81f;
 constexpr int kWheels = 4;
 constexpr float kCreepSpeed = 0.5f; // m/s: below it, throttle against the motion drives instead of braking
 
-float Clamp(float v, float lo, float hi) { return std::isnan(v) ? 0.0f : std::clamp(v, lo, hi); }
+float Clamp(float v, float lo, float hi) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, lo, hi);
+}
 
 // Full force up to 85 % of the top speed, none at it.
 float Taper(float speed, float topSpeed) {
@@ -85,7 +87,9 @@ void CarController::Describe(TypeBuilder<CarController>& t) {
     t.Field("wheelObjects", &CarController::wheelObjects);
 }
 
-RigidBody* CarController::Body() const { return GetComponent<RigidBody>(); }
+RigidBody* CarController::Body() const {
+    return GetComponent<RigidBody>();
+}
 
 void CarController::OnDisable() {
     if (RigidBody* rb = Body()) {
@@ -132,7 +136,8 @@ void CarController::FixedUpdate() {
     if (!rb) {
         if (!m_warned) {
             m_warned = true;
-            Logger().Warning("vehicle: the CarController on \"{}\" needs a RigidBody on its object", Owner().Path());
+            Logger().Warning("vehicle: the CarController on \"{}\" needs a RigidBody on its object",
+                             Owner().Path());
         }
         return;
     }
@@ -167,7 +172,8 @@ void CarController::FixedUpdate() {
             const float x = (i % 2 == 0 ? -0.5f : 0.5f) * track;
             const float z = wheelbaseOffset + (front ? 0.5f : -0.5f) * wheelbase;
             const Vec3 mount = Vec3(x, mountHeight, z) - rb->CenterOfMass();
-            vehicle->addWheel(ToBt(mount), btVector3(0, -1, 0), btVector3(-1, 0, 0), rest, radius, tuning, front);
+            vehicle->addWheel(ToBt(mount), btVector3(0, -1, 0), btVector3(-1, 0, 0), rest, radius, tuning,
+                              front);
         }
         simulation.CreateVehicle(*state, std::move(raycaster), std::move(vehicle));
     }
@@ -257,7 +263,8 @@ void CarController::Update() {
     for (std::size_t i = 0; i < count; ++i) {
         if (SceneObject* wheel = wheelObjects[i].Get()) {
             const btTransform& t = vehicle.getWheelInfo(static_cast<int>(i)).m_worldTransform;
-            wheel->GetTransform().SetPositionAndRotation(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));
+            wheel->GetTransform().SetPositionAndRotation(FromBt(t.getOrigin()),
+                                                         glm::normalize(FromBt(t.getRotation())));
         }
     }
 }

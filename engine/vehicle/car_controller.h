@@ -68,23 +68,23 @@ public:
     // The build of the vehicle (editor fields; five buses differ by these and the body's mass).
     float maxSpeedKmh = 80.0f;
     float reverseSpeedKmh = 18.0f;
-    float engineForce = 16000.0f;     // N at the driven wheels at full throttle
-    float maxSteerAngle = 35.0f;      // degrees at the front wheels at walking pace
+    float engineForce = 16000.0f; // N at the driven wheels at full throttle
+    float maxSteerAngle = 35.0f;  // degrees at the front wheels at walking pace
     // m/s²: the front wheels turn no further than a turn this sharp at the present speed allows,
     // so a coach at speed answers full lock with a wide, steady curve.
     float maxLateralAcceleration = 4.0f;
-    float steerSpeed = 60.0f;         // degrees per second the front wheels turn
-    float wheelRadius = 0.55f;        // metres
-    float wheelbase = 6.2f;           // metres between the axles
-    float track = 2.1f;               // metres between the left and right wheels
-    float wheelbaseOffset = 0.0f;     // z of the midpoint between the axles, metres
+    float steerSpeed = 60.0f;           // degrees per second the front wheels turn
+    float wheelRadius = 0.55f;          // metres
+    float wheelbase = 6.2f;             // metres between the axles
+    float track = 2.1f;                 // metres between the left and right wheels
+    float wheelbaseOffset = 0.0f;       // z of the midpoint between the axles, metres
     float suspensionRestLength = 0.35f; // metres of spring travel below the wheel's mount
     float suspensionStiffness = 25.0f;  // per unit of mass: m/s² per metre of compression
     float suspensionDamping = 0.7f;     // share of critical damping
-    float wheelFriction = 1.1f;       // tyre grip: friction force at most this x the wheel's load
-    float rollInfluence = 0.08f;      // 1 is physical body roll in turns, 0 none
-    float rollingResistance = 0.015f; // share of the weight that slows a coasting vehicle
-    float airDrag = 3.0f;             // N per (m/s)²
+    float wheelFriction = 1.1f;         // tyre grip: friction force at most this x the wheel's load
+    float rollInfluence = 0.08f;        // 1 is physical body roll in turns, 0 none
+    float rollingResistance = 0.015f;   // share of the weight that slows a coasting vehicle
+    float airDrag = 3.0f;               // N per (m/s)²
     // Objects that show the wheels, front left, front right, rear left, rear right; each is posed
     // with its +X along the axle (outwards to the right) every frame. Optional; they carry shapes
     // only (a collider on one would reshape the body every frame).

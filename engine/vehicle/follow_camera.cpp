@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 
-float YawOf(Vec3 forward) { return glm::degrees(std::atan2(forward.x, forward.z)); }
+float YawOf(Vec3 forward) {
+    return glm::degrees(std::atan2(forward.x, forward.z));
+}
 
 // The signed difference b - a, in -180 .. 180.
 float DeltaAngle(float a, float b) {

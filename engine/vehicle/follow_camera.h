@@ -29,12 +29,12 @@ public:
     // Jumps to the place behind the target at once.
     void Snap();
 
-    Ref<CarController> target;     // the target vehicle
-    float distance = 14.0f;        // metres behind it
-    float height = 5.0f;           // metres above its origin
-    float lookHeight = 1.6f;       // the point looked at, metres above its origin
-    float followSharpness = 4.0f;  // per second: how quickly the camera closes on its place
-    float turnSharpness = 2.5f;    // per second: how quickly it swings round behind a turning target
+    Ref<CarController> target;    // the target vehicle
+    float distance = 14.0f;       // metres behind it
+    float height = 5.0f;          // metres above its origin
+    float lookHeight = 1.6f;      // the point looked at, metres above its origin
+    float followSharpness = 4.0f; // per second: how quickly the camera closes on its place
+    float turnSharpness = 2.5f;   // per second: how quickly it swings round behind a turning target
 
 private:
     Ref<CarController> m_following; // the target it last placed itself behind

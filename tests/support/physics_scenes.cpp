@@ -26,7 +26,8 @@ engine::SceneObject& MakeGround(engine::World& world, float size) {
     return ground;
 }
 
-engine::SceneObject& MakeBox(engine::World& world, const std::string& name, Vec3 position, Vec3 size, float mass) {
+engine::SceneObject& MakeBox(engine::World& world, const std::string& name, Vec3 position, Vec3 size,
+                             float mass) {
     engine::World::LifecycleBatch batch(world);
     auto& box = world.CreateObject(name);
     box.GetTransform().SetPosition(position);
@@ -36,7 +37,8 @@ engine::SceneObject& MakeBox(engine::World& world, const std::string& name, Vec3
     return box;
 }
 
-engine::SceneObject& MakeBall(engine::World& world, const std::string& name, Vec3 position, float radius, float mass) {
+engine::SceneObject& MakeBall(engine::World& world, const std::string& name, Vec3 position, float radius,
+                              float mass) {
     engine::World::LifecycleBatch batch(world);
     auto& ball = world.CreateObject(name);
     ball.GetTransform().SetPosition(position);
@@ -64,7 +66,8 @@ engine::SceneObject& MakeCoach(engine::World& world, Vec3 position, float yawDeg
     engine::World::LifecycleBatch batch(world);
     auto& coach = world.CreateObject("Coach");
     coach.SetTag("Player");
-    coach.GetTransform().SetPositionAndRotation(position, engine::math::AngleAxis(yawDegrees, engine::math::kUp));
+    coach.GetTransform().SetPositionAndRotation(position,
+                                                engine::math::AngleAxis(yawDegrees, engine::math::kUp));
     auto& body = coach.AddComponent<engine::RigidBody>();
     body.SetMass(12000.0f);
     body.SetCenterOfMass({0.0f, 1.1f, 0.0f});

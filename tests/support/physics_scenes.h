@@ -18,8 +18,8 @@ engine::SceneObject& MakeGround(engine::World& world, float size = 400.0f);
 // A dynamic body with one box collider (and a matching shape).
 engine::SceneObject& MakeBox(engine::World& world, const std::string& name, engine::Vec3 position,
                              engine::Vec3 size, float mass);
-engine::SceneObject& MakeBall(engine::World& world, const std::string& name, engine::Vec3 position, float radius,
-                              float mass);
+engine::SceneObject& MakeBall(engine::World& world, const std::string& name, engine::Vec3 position,
+                              float radius, float mass);
 
 // A static trigger box on `layer`.
 engine::SceneObject& MakeTriggerBox(engine::World& world, const std::string& name, engine::Vec3 position,

@@ -26,11 +26,15 @@ class World;
 
 namespace physics_internal {
 
-inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline btVector3 ToBt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
 inline Vec3 FromBt(const btVector3& v) {
     return Vec3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z()));
 }
-inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btQuaternion ToBt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
 inline Quat FromBt(const btQuaternion& q) {
     return Quat(static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
                 static_cast<float>(q.z()));
@@ -53,12 +57,12 @@ struct ColliderState : Entry {
     Collider* collider = nullptr;
     std::uint32_t seq = 0; // creation order: the key of the stable event order
     bool trigger = false;
-    bool pending = true; // waits for the next Sync to find its body
+    bool pending = true;                     // waits for the next Sync to find its body
     std::unique_ptr<btCollisionShape> shape; // made (and `trigger` read) at its first Sync
     // Its own collision object: a static collider, or a trigger (which follows its body, if any).
     std::unique_ptr<btCollisionObject> object;
     BodyState* body = nullptr;
-    int childIndex = -1;        // solid colliders: position in the body's shape
+    int childIndex = -1;                            // solid colliders: position in the body's shape
     btTransform local = btTransform::getIdentity(); // pose in the body's mass frame
 };
 
@@ -75,8 +79,8 @@ struct BodyState : Entry {
     std::vector<ColliderState*> triggers;      // by seq
     btVector3 pendingForce{0, 0, 0};           // newtons for the next fixed step
     btTransform preStep = btTransform::getIdentity();
-    int constraints = 0;  // the component's, kept here for the step's loops
-    bool dynamic = true;  // neither kinematic nor static
+    int constraints = 0; // the component's, kept here for the step's loops
+    bool dynamic = true; // neither kinematic nor static
     bool shapeDirty = true;
     bool wasAwake = true; // before the current step
     bool forced = false;  // listed in the simulation's forced bodies for this step
@@ -148,11 +152,12 @@ public:
     struct RayResult {
         const btCollisionObject* object = nullptr;
         int part = -1;
-        btScalar fraction = 1; // along from -> to
+        btScalar fraction = 1;     // along from -> to
         btVector3 normal{0, 1, 0}; // world, unit
     };
     using RayAccept = bool (*)(void* context, const btCollisionObject& object, int part);
-    bool CastRay(const btVector3& from, const btVector3& to, RayAccept accept, void* context, RayResult& out) const;
+    bool CastRay(const btVector3& from, const btVector3& to, RayAccept accept, void* context,
+                 RayResult& out) const;
 
     // The collider a contact point or ray hit on `object` names; `childIndex` is Bullet's part index.
     static ColliderState* Resolve(const btCollisionObject* object, int childIndex);
@@ -203,7 +208,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
     std::unique_ptr<btCollisionShape> m_emptyShape;
 
-    std::vector<std::unique_ptr<BodyState>> m_bodies;       // in the order enabled
+    std::vector<std::unique_ptr<BodyState>> m_bodies;        // in the order enabled
     std::vector<std::unique_ptr<ColliderState>> m_colliders; // in the order enabled, so by seq
     std::vector<ColliderState*> m_pending;
     std::vector<BodyState*> m_forced;   // bodies with a force for this step, in the order pushed

@@ -19,8 +19,8 @@ using enginetest::EngineTest;
     if (glm::distance(a, b) <= eps) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 class CameraTest : public EngineTest {
@@ -116,13 +116,15 @@ TEST_F(CameraTest, ProjectionMapsTheViewOntoClipSpace) {
     Camera& camera = MakeCamera("Cam", {1.0f, 2.0f, 3.0f});
     camera.GetTransform().SetRotation(engine::math::AngleAxis(90.0f, engine::math::kUp));
     const Vec3 ahead = Vec3(1.0f, 2.0f, 3.0f) + Vec3(10.0f, 0.0f, 0.0f);
-    const engine::Vec4 clip = camera.ProjectionMatrix(camera.Aspect()) * camera.ViewMatrix() * engine::Vec4(ahead, 1.0f);
+    const engine::Vec4 clip =
+        camera.ProjectionMatrix(camera.Aspect()) * camera.ViewMatrix() * engine::Vec4(ahead, 1.0f);
     EXPECT_NEAR(clip.x / clip.w, 0.0f, 1e-5f);
     EXPECT_NEAR(clip.y / clip.w, 0.0f, 1e-5f);
     EXPECT_GT(clip.w, 0.0f);
     // To the camera's right (world -Z, as it faces +X) shows right of centre.
     const Vec3 right = ahead + Vec3(0.0f, 0.0f, -2.0f);
-    const engine::Vec4 r = camera.ProjectionMatrix(camera.Aspect()) * camera.ViewMatrix() * engine::Vec4(right, 1.0f);
+    const engine::Vec4 r =
+        camera.ProjectionMatrix(camera.Aspect()) * camera.ViewMatrix() * engine::Vec4(right, 1.0f);
     EXPECT_GT(r.x / r.w, 0.0f);
 }
 

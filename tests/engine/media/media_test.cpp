@@ -75,7 +75,8 @@ TEST_F(Media, PlayingADisabledSourceWarnsAndDoesNothing) {
     source.Play();
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_TRUE(audio->Started().empty());
-    EXPECT_TRUE(LogContains("audio: cannot play the audio source on \"Off\": it is disabled or its object inactive"));
+    EXPECT_TRUE(
+        LogContains("audio: cannot play the audio source on \"Off\": it is disabled or its object inactive"));
 }
 
 TEST_F(Media, PlayOnAwakeStartsEachTimeTheObjectIsSwitchedOn) {
@@ -124,7 +125,8 @@ TEST_F(Media, AnimatorPlaysStatesAndRecordsTriggers) {
 
 TEST_F(Media, WalkTriggerWalksTheFigureForwardUntilDeactivated) {
     auto& figure = world().CreateObject("Passenger");
-    figure.GetTransform().SetPositionAndRotation({5.0f, 0.0f, 0.0f}, engine::math::AngleAxis(90.0f, engine::math::kUp));
+    figure.GetTransform().SetPositionAndRotation({5.0f, 0.0f, 0.0f},
+                                                 engine::math::AngleAxis(90.0f, engine::math::kUp));
     auto& animator = figure.AddComponent<engine::Animator>();
     animator.walkSpeed = 1.5f;
     StepFrames(1);
@@ -189,11 +191,14 @@ TEST_F(Media, ComponentTypesAreRegisteredWithTheirFields) {
         const char* field;
     };
     const Row rows[] = {
-        {"RigidBody", "constraints"},   {"RigidBody", "mass"},         {"BoxCollider", "isTrigger"},
-        {"BoxCollider", "size"},        {"SphereCollider", "radius"},  {"CapsuleCollider", "direction"},
-        {"CarController", "brakeTorque"}, {"CarController", "canControl"}, {"FollowCamera", "target"},
-        {"Autopilot", "points"},        {"Camera", "fieldOfView"},     {"AudioSource", "clipSeconds"},
-        {"Animator", "walkSpeed"},      {"ClipAnimation", "defaultClip"}, {"ParticleSystem", "duration"},
+        {"RigidBody", "constraints"},     {"RigidBody", "mass"},
+        {"BoxCollider", "isTrigger"},     {"BoxCollider", "size"},
+        {"SphereCollider", "radius"},     {"CapsuleCollider", "direction"},
+        {"CarController", "brakeTorque"}, {"CarController", "canControl"},
+        {"FollowCamera", "target"},       {"Autopilot", "points"},
+        {"Camera", "fieldOfView"},        {"AudioSource", "clipSeconds"},
+        {"Animator", "walkSpeed"},        {"ClipAnimation", "defaultClip"},
+        {"ParticleSystem", "duration"},
     };
     for (const Row& row : rows) {
         const engine::TypeInfo* type = registry.Find(row.type);

@@ -184,7 +184,8 @@ TEST_F(PhysicsBody, WithoutAPhysicsWorldABodyWarnsAndStaysPut) {
     auto& box = enginetest::MakeBox(world(), "Loose", {0.0f, 3.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 1.0f);
     StepFrames(30);
     EXPECT_EQ(box.GetTransform().Position(), Vec3(0.0f, 3.0f, 0.0f));
-    EXPECT_TRUE(LogContains("physics: \"Loose\" has a RigidBody but the world has no PhysicsWorld; it will not move"));
+    EXPECT_TRUE(LogContains(
+        "physics: \"Loose\" has a RigidBody but the world has no PhysicsWorld; it will not move"));
     EXPECT_EQ(ErrorCount(), 0);
 }
 

@@ -25,8 +25,8 @@ public:
 private:
     void Write(const char* what, engine::Collider& other) {
         const engine::SceneObject& o = other.Owner();
-        lines->push_back(Owner().Name() + ":" + what + ":" + o.Name() + ":" + std::to_string(o.Layer()) + ":" +
-                         o.Tag());
+        lines->push_back(Owner().Name() + ":" + what + ":" + o.Name() + ":" + std::to_string(o.Layer()) +
+                         ":" + o.Tag());
     }
 };
 
@@ -110,12 +110,14 @@ TEST_F(PhysicsEvents, ContactReportsOnceWhenTouchingBegins) {
     Listen(box);
 
     StepSeconds(4.0); // lands, settles, rests (and falls asleep)
-    EXPECT_EQ(lines, (std::vector<std::string>{"Ground:contact:Crate:0:Untagged", "Crate:contact:Ground:10:Untagged"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Ground:contact:Crate:0:Untagged",
+                                               "Crate:contact:Ground:10:Untagged"}));
     // Lifted off and dropped again: a new contact.
     lines.clear();
     box.GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
     StepSeconds(3.0);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Ground:contact:Crate:0:Untagged", "Crate:contact:Ground:10:Untagged"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Ground:contact:Crate:0:Untagged",
+                                               "Crate:contact:Ground:10:Untagged"}));
 }
 
 TEST_F(PhysicsEvents, PairsWithoutABodyOrWithinOneBodyReportNothing) {
@@ -173,7 +175,8 @@ TEST_F(PhysicsEvents, HookThatDestroysTheOtherObjectStopsItsSideOfTheEvent) {
     engine::Ref<engine::SceneObject> ballRef(ball);
     ASSERT_TRUE(StepUntil([&] { return !ballRef; }, 200));
     StepFrames(10);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Pit:enter:Ball:0:Untagged"})); // no exit, no event to the dead
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Pit:enter:Ball:0:Untagged"})); // no exit, no event to the dead
     EXPECT_EQ(ErrorCount(), 0);
 }
 
@@ -186,9 +189,10 @@ TEST_F(PhysicsEvents, EventsArriveInTheSameOrderEveryRun) {
         Listen(zone);
         enginetest::MakeGround(world(), 40.0f);
         for (int i = 0; i < 12; ++i) {
-            auto& b = enginetest::MakeBall(world(), "B" + std::to_string(i),
-                                           {static_cast<float>(i % 4) - 1.5f, 4.0f + i * 0.7f, static_cast<float>(i / 4) - 1.0f},
-                                           0.4f, 1.0f);
+            auto& b = enginetest::MakeBall(
+                world(), "B" + std::to_string(i),
+                {static_cast<float>(i % 4) - 1.5f, 4.0f + i * 0.7f, static_cast<float>(i / 4) - 1.0f}, 0.4f,
+                1.0f);
             Listen(b);
         }
         StepSeconds(4.0);

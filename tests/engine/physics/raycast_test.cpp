@@ -43,7 +43,10 @@ TEST_F(PhysicsRaycast, MissesWhatIsOutOfReachOrOffTheMask) {
     const Row rows[] = {
         {"too short", {0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 9.0f, engine::kAllLayers},
         {"pointing away", {0.0f, 10.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 1000.0f, engine::kAllLayers},
-        {"the ground's layer is not in the mask", {0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 1000.0f,
+        {"the ground's layer is not in the mask",
+         {0.0f, 10.0f, 0.0f},
+         {0.0f, -1.0f, 0.0f},
+         1000.0f,
          engine::kAllLayers & ~engine::LayerBit(9)},
         {"a zero direction", {0.0f, 10.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1000.0f, engine::kAllLayers},
     };
@@ -59,7 +62,8 @@ TEST_F(PhysicsRaycast, TriggersAreHitUnlessIgnored) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->Owner().Name(), "Zone");
     EXPECT_NEAR(hit->distance, 4.0f, 1e-3f);
-    hit = physics->Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 1000.0f, engine::kAllLayers, QueryTriggers::Ignore);
+    hit = physics->Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 1000.0f, engine::kAllLayers,
+                           QueryTriggers::Ignore);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->Owner().Name(), "Ground");
 }
@@ -100,7 +104,7 @@ TEST_F(PhysicsRaycast, ScaledAndCentredShapes) {
     drum.GetTransform().SetPosition({0.0f, 5.0f, 0.0f});
     drum.GetTransform().SetLocalScale({2.0f, 2.0f, 2.0f});
     auto& sphere = drum.AddComponent<engine::SphereCollider>();
-    sphere.radius = 0.5f;          // 1 m after scale
+    sphere.radius = 0.5f;               // 1 m after scale
     sphere.center = {0.0f, 1.0f, 0.0f}; // 2 m up after scale
     auto hit = physics->Raycast({0.0f, 20.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
     ASSERT_TRUE(hit);

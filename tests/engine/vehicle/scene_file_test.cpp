@@ -64,8 +64,8 @@ TEST_F(VehicleSceneFile, CoachAndCameraFromEditorDataDriveToTheirPoint) {
     ASSERT_TRUE(StepUntil([&] { return pilot->IsFinished(); }, 60 * 60));
     EXPECT_NEAR(coach->GetTransform().Position().x, 50.0f, pilot->arriveRadius + 1.5f);
     // The wheels shown follow the wheels: front left ahead (+X) and to the left (+Z, facing +X).
-    const engine::Vec3 local =
-        coach->GetTransform().InverseTransformPoint(world().FindObject("Coach/WheelFL")->GetTransform().Position());
+    const engine::Vec3 local = coach->GetTransform().InverseTransformPoint(
+        world().FindObject("Coach/WheelFL")->GetTransform().Position());
     EXPECT_NEAR(local.x, -car->track / 2.0f, 0.01f);
     EXPECT_NEAR(local.z, car->wheelbase / 2.0f, 0.01f);
     EXPECT_NEAR(local.y, car->wheelRadius, 0.08f);
@@ -82,7 +82,8 @@ TEST_F(VehicleSceneFile, WrongFieldKindsAreRefusedWithTheirPlace) {
         {"a capsule axis that is not one", R"({"objects": [{"name": "Pill", "components": [
            {"type": "CapsuleCollider", "fields": {"direction": "W"}}]}]})",
          "CapsuleCollider.direction"},
-        {"a follow target that is no car", R"({"objects": [{"name": "Box", "components": [{"type": "BoxCollider"}]},
+        {"a follow target that is no car",
+         R"({"objects": [{"name": "Box", "components": [{"type": "BoxCollider"}]},
            {"name": "Cam", "components": [{"type": "FollowCamera", "fields": {"target": "Box#BoxCollider"}}]}]})",
          "FollowCamera.target"},
         {"constraints as a word", R"({"objects": [{"name": "Crate", "components": [
@@ -91,8 +92,8 @@ TEST_F(VehicleSceneFile, WrongFieldKindsAreRefusedWithTheirPlace) {
     };
     for (const Row& row : rows) {
         std::string error;
-        auto description =
-            engine::ParseSceneFile(row.text, "bad.json", engine::SceneFileKind::Scene, world().Types(), error);
+        auto description = engine::ParseSceneFile(row.text, "bad.json", engine::SceneFileKind::Scene,
+                                                  world().Types(), error);
         EXPECT_FALSE(description) << row.why;
         EXPECT_NE(error.find(row.message), std::string::npos) << row.why << ": " << error;
         EXPECT_NE(error.find("bad.json"), std::string::npos) << row.why << ": " << error;

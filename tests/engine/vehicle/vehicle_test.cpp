@@ -192,7 +192,8 @@ TEST_F(Coach, FrozenCoachStaysExactlyPut) {
 }
 
 TEST_F(Coach, TeleportedCoachKeepsDrivingFromItsNewPose) {
-    coach->GetTransform().SetPositionAndRotation({100.0f, 0.0f, 50.0f}, engine::math::AngleAxis(90.0f, engine::math::kUp));
+    coach->GetTransform().SetPositionAndRotation({100.0f, 0.0f, 50.0f},
+                                                 engine::math::AngleAxis(90.0f, engine::math::kUp));
     StepSeconds(1.0);
     EXPECT_EQ(car->WheelsOnGround(), 4);
     Drive(1.0f);
@@ -276,7 +277,7 @@ TEST_F(Coach, FollowCameraSitsBehindAndAboveAndLooksAtTheCoach) {
     const engine::Transform& cam = cameraObject.GetTransform();
     const Vec3 toCamera = cam.Position() - Position();
     EXPECT_LT(glm::dot(glm::normalize(toCamera), coach->GetTransform().Forward()), -0.8f); // behind
-    EXPECT_GT(toCamera.y, 3.0f);                                                            // above
+    EXPECT_GT(toCamera.y, 3.0f);                                                           // above
     EXPECT_NEAR(glm::length(toCamera * Vec3(1.0f, 0.0f, 1.0f)), follow.distance, 3.0f);
     const Vec3 look = glm::normalize(Position() + Vec3(0.0f, follow.lookHeight, 0.0f) - cam.Position());
     EXPECT_GT(glm::dot(cam.Forward(), look), 0.999f);
