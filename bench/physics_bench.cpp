@@ -6,7 +6,9 @@
 //
 // Two states: "Active" keeps every body awake (sleeping off in both worlds), so the solver works
 // on 200 resting contacts each step; "Resting" lets bodies sleep, as the game does, after they
-// have settled.
+// have settled. At the end the run prints engine / bare for each; the target is at most 1.2. On a
+// busy machine run it with --benchmark_repetitions=10: the ratio then takes the fastest
+// repetition of each.
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -17,7 +19,11 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -227,6 +233,49 @@ void BM_BareBulletStep_Resting(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletStep_Resting);
 
+// Prints the ratio of the engine's step to the bare one after the usual table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                // The fastest repetition of each counts: the least disturbed by other work.
+                auto [it, added] = m_seconds.emplace(run.benchmark_name(), run.GetAdjustedRealTime());
+                if (!added) {
+                    it->second = std::min(it->second, run.GetAdjustedRealTime());
+                }
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const char* state : {"Active", "Resting"}) {
+            auto engine = m_seconds.find(std::string("BM_EngineFixedStep_") + state);
+            auto bare = m_seconds.find(std::string("BM_BareBulletStep_") + state);
+            if (engine != m_seconds.end() && bare != m_seconds.end() && bare->second > 0) {
+                char line[112];
+                std::snprintf(line, sizeof line,
+                              "%s: engine fixed step / bare Bullet step: %.2fx (target: at most 1.2x)\n",
+                              state, engine->second / bare->second);
+                GetOutputStream() << line << std::flush;
+            }
+        }
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
