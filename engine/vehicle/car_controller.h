@@ -1,7 +1,8 @@
 #pragma once
 // The car controller of the vehicle package: drives the rigid body on its own object as a vehicle
-// on four ray-cast wheels (front steered, rear driven). Its defaults make a coach: about 12 t
-// (the body's mass), steady, heavy to turn, and no faster than about 80 km/h.
+// on four ray-cast wheels (front steered, rear driven). Its defaults make a coach, steady, heavy to
+// turn and no faster than about 80 km/h, on a body of about 12 t: set the RigidBody's mass (its
+// default of 1 kg would be flung about by a coach's engine) and a centre of mass about 1 m up.
 //
 // The body's object is laid out with its origin on the ground between the wheels, +Z forward:
 // the wheels stand at (+-track/2, -, wheelbaseOffset +- wheelbase/2), and their springs are set
