@@ -11,15 +11,18 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 run_suite() {
     local preset=$1
+    shift
     echo "== $preset: configure and build"
     cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$jobs"
+    cmake --build --preset "$preset" -j "$jobs" "$@"
     echo "== $preset: tests"
     ctest --preset "$preset" -j "$jobs"
 }
 
 run_suite release
-run_suite tsan
+# ThreadSanitizer: only the binaries of the tests that cross threads (named *thread*, labelled
+# "threads"), which is all the tsan preset runs.
+run_suite tsan --target thread_tests
 if [ -x scripts/run-fuzz.sh ]; then
     ./scripts/run-fuzz.sh
 fi
