@@ -1,3 +1,28 @@
 #include "play/play_module.h"
 
-void RegisterPlayComponents(engine::TypeRegistry&) {}
+#include "engine/scene/type_info.h"
+#include "play/AddressAbleLoad.h"
+#include "play/AttachPolly.h"
+#include "play/BoxChecker.h"
+#include "play/BusProperties.h"
+#include "play/GameManager.h"
+#include "play/GamePlayUIManager.h"
+#include "play/LevelCompleteData.h"
+#include "play/LevelProperties.h"
+#include "play/OffMe.h"
+#include "play/Parking.h"
+#include "play/VerdictPanel.h"
+
+void RegisterPlayComponents(engine::TypeRegistry& registry) {
+    registry.Add<GameManager>();
+    registry.Add<BusProperties>();
+    registry.Add<GamePlayUIManager>();
+    registry.Add<OffMe>();
+    registry.Add<VerdictPanel>();
+    registry.Add<LevelCompleteData>();
+    registry.Add<LevelProperties>();
+    registry.Add<AddressAbleLoad>();
+    registry.Add<AttachPolly>();
+    registry.Add<Parking>();
+    registry.Add<BoxChecker>();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Names kept as the game has always had them.
+//
+// The record at the root of every bus template, through which level play reaches the loaded bus
+// (`GameManager::instance->busModel`). Everything is set in the template except `parkingPoint`,
+// which the level moves: the pick-up pose when a level starts, the destination after boarding.
+
+#include "engine/base/ref.h"
+#include "engine/media/animator.h"
+#include "engine/media/particle_system.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_info.h"
+
+#include <vector>
+
+
+class BusProperties : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "BusProperties";
+    static void Describe(engine::TypeBuilder<BusProperties>& t);
+
+    engine::Ref<engine::RigidBody> rigidbody;
+    engine::Ref<engine::CarController> vehicleController;
+    // Passenger figures inside the bus, inactive in the template; sent walking out at parking.
+    std::vector<engine::Ref<engine::Animator>> passangersExit;
+    // Where boarding passengers walk to (put it at ground height by the door).
+    engine::Ref<engine::SceneObject> lookAtPoint;
+    // What the guide arrow points at; set at run time.
+    engine::Ref<engine::SceneObject> parkingPoint;
+    // The close-up camera, inactive in the template.
+    engine::Ref<engine::SceneObject> busCamera;
+    engine::Ref<engine::ParticleSystem> waterSplash;
+};

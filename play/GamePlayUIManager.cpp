@@ -1,0 +1,106 @@
+#include "play/GamePlayUIManager.h"
+
+#include "engine/platform/application.h"
+#include "engine/platform/links.h"
+#include "engine/scene/world.h"
+#include "engine/ui/text.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/follow_camera.h"
+#include "play/BusProperties.h"
+#include "play/GameManager.h"
+
+namespace {
+
+void SetActiveIfSet(const engine::Ref<engine::SceneObject>& object, bool active) {
+    if (object) {
+        object->SetActive(active);
+    }
+}
+
+} // namespace
+
+void GamePlayUIManager::Describe(engine::TypeBuilder<GamePlayUIManager>& t) {
+    t.Field("pausePanel", &GamePlayUIManager::pausePanel);
+    t.Field("completePanel", &GamePlayUIManager::completePanel);
+    t.Field("failPanel", &GamePlayUIManager::failPanel);
+    t.Field("gamePlayPanel", &GamePlayUIManager::gamePlayPanel);
+    t.Field("loadingPanel", &GamePlayUIManager::loadingPanel);
+    t.Field("timeText", &GamePlayUIManager::timeText);
+    t.Field("takeToTheGarageImg", &GamePlayUIManager::takeToTheGarageImg);
+    t.Operation("OnPauseClick", &GamePlayUIManager::OnPauseClick);
+    t.Operation("OnResumeClick", &GamePlayUIManager::OnResumeClick);
+    t.Operation("FailPanleShow", &GamePlayUIManager::FailPanleShow);
+    t.Operation("CompPanleShow", &GamePlayUIManager::CompPanleShow);
+    t.Operation("OnHomeClick", &GamePlayUIManager::OnHomeClick);
+    t.Operation("OnRestartClick", &GamePlayUIManager::OnRestartClick);
+    t.Operation("TakeToTheGarage", &GamePlayUIManager::TakeToTheGarage);
+    t.Operation("RateUsButton", &GamePlayUIManager::RateUsButton);
+}
+
+void GamePlayUIManager::Awake() {
+    engine::TakeSharedInstance(instance, *this);
+}
+
+void GamePlayUIManager::OnPauseClick() {
+    GetWorld().Clock().SetTimeScale(kPausedTimeScale);
+    SetActiveIfSet(gamePlayPanel, false);
+    SetActiveIfSet(pausePanel, true);
+}
+
+void GamePlayUIManager::OnResumeClick() {
+    GetWorld().Clock().SetTimeScale(1.0f);
+    SetActiveIfSet(gamePlayPanel, true);
+    SetActiveIfSet(pausePanel, false);
+}
+
+void GamePlayUIManager::FailPanleShow() {
+    SetActiveIfSet(gamePlayPanel, false);
+    SetActiveIfSet(failPanel, true);
+}
+
+void GamePlayUIManager::CompPanleShow() {
+    SetActiveIfSet(gamePlayPanel, false);
+    SetActiveIfSet(completePanel, true);
+}
+
+void GamePlayUIManager::OnHomeClick() {
+    GetWorld().Scenes().LoadScene(1);
+}
+
+void GamePlayUIManager::OnRestartClick() {
+    GetWorld().Scenes().LoadScene(GetWorld().Scenes().ActiveBuildIndex());
+}
+
+void GamePlayUIManager::TakeToTheGarage() {
+    SetActiveIfSet(takeToTheGarageImg, true);
+    StartRoutine(takeToTheGaregeCor());
+}
+
+void GamePlayUIManager::RateUsButton() {
+    auto* app = GetWorld().Find<engine::Application>();
+    auto* links = GetWorld().Find<engine::Links>();
+    if (!app || !links) {
+        Logger().Warning("RateUsButton: no links service, the store page is not opened");
+        return;
+    }
+    links->OpenUrl(app->GetSettings().links.storePage);
+}
+
+engine::Routine GamePlayUIManager::takeToTheGaregeCor() {
+    co_await engine::WaitForSeconds(4.0f);
+    SetActiveIfSet(takeToTheGarageImg, false);
+    GameManager* manager = GameManager::instance.Get();
+    if (!manager) {
+        co_return;
+    }
+    if (manager->vehicleCamera) {
+        manager->vehicleCamera->Owner().SetActive(true);
+    }
+    if (BusProperties* bus = manager->busModel.Get()) {
+        SetActiveIfSet(bus->busCamera, false);
+        if (bus->vehicleController) {
+            bus->vehicleController->canControl = true;
+            bus->vehicleController->engineRunning = true;
+        }
+    }
+}

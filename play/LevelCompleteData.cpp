@@ -1,0 +1,7 @@
+#include "play/LevelCompleteData.h"
+
+#include "engine/log/log.h"
+
+void LevelCompleteData::OnEnable() {
+    Logger().Info("Game Analytics Complete ");
+}

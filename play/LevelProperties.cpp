@@ -1,0 +1,87 @@
+#include "play/LevelProperties.h"
+
+#include "engine/media/animator.h"
+#include "engine/scene/world.h"
+#include "engine/ui/text.h"
+#include "engine/vehicle/follow_camera.h"
+#include "play/BusProperties.h"
+#include "play/GameManager.h"
+#include "play/GamePlayUIManager.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+void LevelProperties::Describe(engine::TypeBuilder<LevelProperties>& t) {
+    t.Field("playerTransform", &LevelProperties::playerTransform);
+    t.Field("newPos", &LevelProperties::newPos);
+    t.Field("timedata", &LevelProperties::timedata);
+    t.Field("isTime", &LevelProperties::isTime);
+    t.Field("isPicked", &LevelProperties::isPicked);
+    t.Field("cargoObj", &LevelProperties::cargoObj);
+    t.Field("passangersEntry", &LevelProperties::passangersEntry);
+    t.Operation("SpawnPlayer", &LevelProperties::SpawnPlayer);
+}
+
+std::string LevelProperties::FormatSeconds(float seconds) {
+    const long rounded = std::lround(seconds);
+    char text[32];
+    if (rounded < 0) {
+        std::snprintf(text, sizeof text, "-%02ld", -rounded);
+    } else {
+        std::snprintf(text, sizeof text, "%02ld", rounded);
+    }
+    return text;
+}
+
+std::string LevelProperties::FormatPlain(float seconds) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, seconds);
+    return std::string(text, result.ptr);
+}
+
+void LevelProperties::OnEnable() {
+    SpawnPlayer();
+}
+
+void LevelProperties::SpawnPlayer() {
+    GameManager* manager = GameManager::instance.Get();
+    BusProperties* bus = manager ? manager->busModel.Get() : nullptr;
+    if (!bus) {
+        Logger().Error("LevelProperties on \"{}\": no bus has been loaded to start the level with", Owner().Path());
+        return;
+    }
+    bus->Owner().SetActive(true);
+    if (playerTransform) {
+        engine::Transform& bt = bus->GetTransform();
+        bt.SetPosition(playerTransform->GetTransform().Position());
+        bt.SetRotation(playerTransform->GetTransform().Rotation());
+    }
+    if (manager->vehicleCamera) {
+        manager->vehicleCamera->target = bus->vehicleController;
+    }
+    bus->parkingPoint = newPos;
+    isTime = true;
+    SetLabel(FormatPlain(timedata));
+}
+
+void LevelProperties::SetLabel(const std::string& text) {
+    if (GamePlayUIManager* ui = GamePlayUIManager::instance.Get(); ui && ui->timeText) {
+        ui->timeText->text = text;
+    }
+}
+
+void LevelProperties::Update() {
+    if (!isTime) {
+        return;
+    }
+    if (!(_starttime > timedata)) {
+        _starttime += GetWorld().Clock().DeltaTime();
+        SetLabel(FormatSeconds(timedata - _starttime));
+        return;
+    }
+    isTime = false;
+    if (GameManager* manager = GameManager::instance.Get()) {
+        manager->LevelFail();
+    }
+}
