@@ -218,13 +218,13 @@ def bus(index, spec):
 LEVELS = [
     # start (x, z), yaw, corners [(x, z)], stop after how many metres, time limit, bay cones offset
     dict(start=(0, -140), yaw=0, corners=[], end=(0, -10), stop_at=60, time=None, gap=None),
-    dict(start=(0, -140), yaw=0, corners=[(0, 0)], end=(70, 0), stop_at=80, time=200, gap=None),
-    dict(start=(-100, -140), yaw=0, corners=[(-100, 0)], end=(-35, 0), stop_at=90, time=180, gap=4.2),
-    dict(start=(100, 140), yaw=180, corners=[(100, 0)], end=(30, 0), stop_at=80, time=160, gap=4.0),
-    dict(start=(-140, 100), yaw=90, corners=[(0, 100)], end=(0, 30), stop_at=80, time=140, gap=3.8),
-    dict(start=(140, -100), yaw=-90, corners=[(0, -100)], end=(0, -30), stop_at=80, time=120, gap=3.6),
-    dict(start=(-100, -140), yaw=0, corners=[(-100, 0), (0, 0)], end=(0, 60), stop_at=80, time=110, gap=3.5),
-    dict(start=(100, -140), yaw=0, corners=[(100, 0), (0, 0)], end=(0, 70), stop_at=80, time=100, gap=3.4),
+    dict(start=(0, -140), yaw=0, corners=[(0, 0)], end=(70, 0), stop_at=80, time=180, gap=None),
+    dict(start=(-100, -140), yaw=0, corners=[(-100, 0)], end=(-35, 0), stop_at=90, time=150, gap=4.2),
+    dict(start=(100, 140), yaw=180, corners=[(100, 0)], end=(30, 0), stop_at=80, time=130, gap=4.0),
+    dict(start=(-140, 100), yaw=90, corners=[(0, 100)], end=(0, 30), stop_at=80, time=110, gap=3.8),
+    dict(start=(140, -100), yaw=-90, corners=[(0, -100)], end=(0, -30), stop_at=80, time=95, gap=3.6),
+    dict(start=(-100, -140), yaw=0, corners=[(-100, 0), (0, 0)], end=(0, 60), stop_at=80, time=85, gap=3.5),
+    dict(start=(100, -140), yaw=0, corners=[(100, 0), (0, 0)], end=(0, 70), stop_at=80, time=75, gap=3.4),
 ]
 
 CORNER_RADIUS = 16.0
@@ -356,7 +356,7 @@ def button(name, label, operation, position, size=(260, 70)):
         comp("Button", onClick=["GamePlayUIManager#GamePlayUIManager.%s()" % operation], color=[0.95, 0.6, 0.1]),
     ], children=[obj("Label", components=[
         comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
-        comp("Text", text=label, fontSize=32.0, alignment="Center", color=[1, 1, 1])])])
+        comp("Text", text=label, fontSize=32, alignment="Center", color=[1, 1, 1])])])
 
 
 def panel(name, title, buttons, active=False, extra=None):
@@ -365,7 +365,7 @@ def panel(name, title, buttons, active=False, extra=None):
         comps += extra
     children = [obj("Title", components=[
         comp("UiRect", anchorMin=[0.5, 0.3], anchorMax=[0.5, 0.3], position=[-300, -40], size=[600, 80]),
-        comp("Text", text=title, fontSize=56.0, alignment="Center", color=[1, 1, 1])])]
+        comp("Text", text=title, fontSize=56, alignment="Center", color=[1, 1, 1])])]
     children += buttons
     return obj(name, active=active, components=comps, children=children)
 
@@ -376,20 +376,20 @@ def scene():
         obj("GamePlayPanel", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0])], children=[
             obj("TimeText", components=[
                 comp("UiRect", anchorMin=[0.5, 0], anchorMax=[0.5, 0], position=[-100, 20], size=[200, 70]),
-                comp("Text", text="240", fontSize=54.0, alignment="Center", color=[1, 1, 1])]),
+                comp("Text", text="240", fontSize=54, alignment="Center", color=[1, 1, 1])]),
             obj("PauseButton", components=[
                 comp("UiRect", anchorMin=[1, 0], anchorMax=[1, 0], position=[-110, 20], size=[90, 90]),
                 comp("Button", onClick=["GamePlayUIManager#GamePlayUIManager.OnPauseClick()"], color=[0.2, 0.2, 0.2, 0.8]),
             ], children=[obj("Label", components=[
                 comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
-                comp("Text", text="II", fontSize=44.0, alignment="Center", color=[1, 1, 1])])]),
+                comp("Text", text="II", fontSize=44, alignment="Center", color=[1, 1, 1])])]),
         ]),
         obj("GarageHint", active=False, components=[
             comp("UiRect", anchorMin=[0.5, 0.15], anchorMax=[0.5, 0.15], position=[-300, 0], size=[600, 110]),
             comp("Image", sprite="garage_hint", color=[1, 1, 1, 0.9]),
         ], children=[obj("Label", components=[
             comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
-            comp("Text", text="Take the passengers to the garage!", fontSize=34.0, alignment="Center")])]),
+            comp("Text", text="Take the passengers to the garage!", fontSize=34, alignment="Center")])]),
         panel("PausePanel", "Paused", [
             button("Resume", "Resume", "OnResumeClick", (-130, -60)),
             button("Restart", "Restart", "OnRestartClick", (-130, 30)),

@@ -9,6 +9,7 @@ namespace engine {
 
 void RegisterEngineComponents(TypeRegistry& registry) {
     registry.Add<Shape>();
+    RegisterPhysicsComponents(registry);
     RegisterUiComponents(registry);
     RegisterPhysicsComponents(registry);
 }

@@ -1,0 +1,149 @@
+// The gameplay scene from the real data: content loaded through the catalogue, the bus driven by
+// physics (the vehicle package's autopilot) along each level's route, through the stop and into
+// the bay.
+
+#include "controls/controls_module.h"
+#include "engine/content/content_catalogue.h"
+#include "engine/content/data_folder.h"
+#include "engine/content/engine_components.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/haptics.h"
+#include "engine/store/memory_progress_store.h"
+#include "engine/vehicle/autopilot.h"
+#include "engine/vehicle/car_controller.h"
+#include "play/BusProperties.h"
+#include "play/GameManager.h"
+#include "play/GamePlayUIManager.h"
+#include "play/LevelProperties.h"
+#include "play/play_module.h"
+#include "progress/progress_keys.h"
+#include "services/services_module.h"
+#include "tests/support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Vec3;
+
+class LevelPlay : public enginetest::EngineTest {
+protected:
+    LevelPlay() {
+        engine::World& w = world();
+        engine::RegisterEngineComponents(w.Types());
+        RegisterServicesComponents(w.Types());
+        RegisterPlayComponents(w.Types());
+        RegisterControlsComponents(w.Types());
+        store = &w.Provide<engine::ProgressStore>(std::make_unique<engine::MemoryProgressStore>());
+        auto fake = std::make_unique<engine::FakeHaptics>();
+        haptics = fake.get();
+        w.Provide<engine::Haptics>(std::move(fake));
+        w.Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>());
+
+        const engine::DataFolder folder;
+        std::string error;
+        std::vector<std::string> build;
+        EXPECT_TRUE(engine::ReadBuildList(folder, "current", build, error)) << error;
+        w.Scenes().SetBuild(build);
+        w.Scenes().SetSource(engine::MakeSceneFileSource(folder, w.Types()));
+        engine::ContentIndex index;
+        EXPECT_TRUE(engine::ReadContentIndex(folder, index, error)) << error;
+        w.Provide<engine::ContentCatalogue>(std::make_unique<engine::ContentCatalogue>(w, std::move(index)));
+    }
+
+    // Loads the gameplay scene and waits for the bus and the level.
+    bool LoadLevel(int level, int bus) {
+        store->SetInt(progress::kLevelSelected, level);
+        store->SetInt(progress::kCarNo, bus);
+        if (!world().Scenes().LoadNow("MySceneMobile")) {
+            ADD_FAILURE() << ::testing::PrintToString(LogTexts());
+            return false;
+        }
+        auto& catalogue = world().Get<engine::ContentCatalogue>();
+        // Headless frames run far faster than the catalogue's worker reads; each frame waits for it.
+        const bool ready = StepUntil([&catalogue] { catalogue.WaitUntilIdle(std::chrono::seconds(5));
+                                     return GameManager::instance && GameManager::instance->busModel &&
+                                     GameManager::instance->CurrentLevel() &&
+                                     GameManager::instance->CurrentLevel()->isTime; },
+                         600);
+        if (!ready) {
+            auto* c = world().Find<engine::ContentCatalogue>();
+            ADD_FAILURE() << ::testing::PrintToString(LogTexts()) << " gm " << bool(GameManager::instance)
+                          << " bus " << (GameManager::instance && GameManager::instance->busModel) << " pending "
+                          << c->PendingCount() << " live " << c->LiveHandleCount() << " scene "
+                          << world().Scenes().ActiveName() << " objects " << world().ObjectCount();
+        }
+        return ready;
+    }
+
+    // The level's route, from its "Route" child's waypoints in order.
+    static std::vector<Vec3> Route(const LevelProperties& level) {
+        std::vector<Vec3> points;
+        const engine::SceneObject* route = level.Owner().FindChild("Route");
+        if (!route) {
+            return points;
+        }
+        for (engine::Transform* waypoint : route->GetTransform().Children()) {
+            points.push_back(waypoint->Position());
+        }
+        return points;
+    }
+
+    // Drives the loaded level with the autopilot until a panel shows; the game seconds it took.
+    double Drive() {
+        GameManager& manager = *GameManager::instance;
+        LevelProperties& level = *manager.CurrentLevel();
+        BusProperties& bus = *manager.busModel;
+        auto& pilot = bus.Owner().AddComponent<engine::Autopilot>();
+        pilot.car = bus.vehicleController;
+        pilot.SetPoints(Route(level));
+        pilot.cruiseSpeedKmh = 36.0f;
+        const double start = world().Clock().Time();
+        GamePlayUIManager& ui = *GamePlayUIManager::instance;
+        StepUntil([&] { return ui.completePanel->ActiveSelf() || ui.failPanel->ActiveSelf(); }, 60 * 400);
+        return world().Clock().Time() - start;
+    }
+
+    engine::ProgressStore* store = nullptr;
+    engine::FakeHaptics* haptics = nullptr;
+};
+
+TEST_F(LevelPlay, FirstLevelIsDrivenThroughTheStopIntoTheBayAndPaysOnAFreshInstall) {
+    ASSERT_TRUE(LoadLevel(0, 0));
+    GamePlayUIManager& ui = *GamePlayUIManager::instance;
+    EXPECT_FALSE(ui.loadingPanel->ActiveSelf());
+    EXPECT_EQ(GameManager::instance->busModel->Owner().Name(), "bus0");
+    ASSERT_FALSE(Route(*GameManager::instance->CurrentLevel()).empty());
+
+    Drive();
+
+    EXPECT_TRUE(ui.completePanel->ActiveSelf());
+    EXPECT_FALSE(ui.failPanel->ActiveSelf());
+    EXPECT_TRUE(GameManager::instance->CurrentLevel()->isPicked);
+    EXPECT_EQ(store->GetInt(progress::kTotalCoins), 505);
+    EXPECT_EQ(store->GetInt(progress::kLevelUnlocked), 1);
+    EXPECT_TRUE(LogContains("tractor"));
+    EXPECT_TRUE(LogContains("Game Analytics Complete "));
+    EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogTexts());
+}
+
+// Every level is completable by the autopilot within its time limit, with every bus.
+TEST_F(LevelPlay, EveryLevelIsCompletedWithinItsTimeLimit) {
+    for (int bus = 0; bus < 5; ++bus) {
+        for (int level = 0; level < 8; ++level) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", bus " + std::to_string(bus));
+            ASSERT_TRUE(LoadLevel(level, bus));
+            const float limit = GameManager::instance->CurrentLevel()->timedata;
+            const double seconds = Drive();
+            EXPECT_TRUE(GamePlayUIManager::instance->completePanel->ActiveSelf());
+            EXPECT_LT(seconds, limit);
+        }
+    }
+}
+
+} // namespace
