@@ -50,8 +50,8 @@ void AddressAbleLoad::SpawnVehicle(int index) {
     std::string address = std::string(kBusPrefix) + std::to_string(index);
     auto* catalogue = GetWorld().Find<engine::ContentCatalogue>();
     if (catalogue && address != kBusZero && !catalogue->HasAddress(address)) {
-        Logger().Error("AddressAbleLoad: the catalogue has no bus \"{}\" (\"CarNo\" is {}); loading \"{}\"", address,
-                       index, kBusZero);
+        Logger().Error("AddressAbleLoad: the catalogue has no bus \"{}\" (\"CarNo\" is {}); loading \"{}\"",
+                       address, index, kBusZero);
         address = kBusZero;
     }
     Load(address);
@@ -60,7 +60,8 @@ void AddressAbleLoad::SpawnVehicle(int index) {
 void AddressAbleLoad::LoadAssetDone(const engine::ContentLoad& obj) {
     if (obj.Failed()) {
         if (obj.address != kEnvironmentAddress && obj.address != kBusZero) {
-            Logger().Error("AddressAbleLoad: bus \"{}\" could not be loaded; loading \"{}\"", obj.address, kBusZero);
+            Logger().Error("AddressAbleLoad: bus \"{}\" could not be loaded; loading \"{}\"", obj.address,
+                           kBusZero);
             Load(kBusZero);
             return;
         }

@@ -34,8 +34,9 @@ engine::Routine AttachPolly::EnterCor(engine::Ref<engine::SceneObject> other, in
         BusProperties* bus = manager ? manager->busModel.Get() : nullptr;
         LevelProperties* level = manager ? manager->CurrentLevel() : nullptr;
         if (!bus || !level || !bus->vehicleController) {
-            Logger().Error("AttachPolly on \"{}\": boarding needs the game manager, its bus and the current level",
-                           Owner().Path());
+            Logger().Error(
+                "AttachPolly on \"{}\": boarding needs the game manager, its bus and the current level",
+                Owner().Path());
             co_return;
         }
         engine::Ref<engine::CarController> car = bus->vehicleController;

@@ -9,12 +9,11 @@
 #include "engine/media/animator.h"
 #include "engine/media/particle_system.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/vehicle/car_controller.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
+#include "engine/vehicle/car_controller.h"
 
 #include <vector>
-
 
 class BusProperties : public engine::Component {
 public:

@@ -35,14 +35,15 @@ void GameManager::Awake() {
 
 void GameManager::SpawnLevels() {
     if (levels.empty()) {
-        Logger().Error("GameManager on \"{}\": the level list is empty, there is no level to play", Owner().Path());
+        Logger().Error("GameManager on \"{}\": the level list is empty, there is no level to play",
+                       Owner().Path());
         return;
     }
     const int selected = progress::LevelSelected(GetWorld().Get<engine::ProgressStore>());
     LevelNumber = selected;
     if (selected < 0 || selected >= static_cast<int>(levels.size())) {
-        Logger().Warning("\"LevelSelected\" is {} but the level list has {} levels; playing level 0", selected,
-                         levels.size());
+        Logger().Warning("\"LevelSelected\" is {} but the level list has {} levels; playing level 0",
+                         selected, levels.size());
         LevelNumber = 0;
     }
     LevelProperties* level = levels[static_cast<std::size_t>(LevelNumber)].Get();

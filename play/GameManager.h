@@ -9,14 +9,13 @@
 #include "engine/base/ref.h"
 #include "engine/media/animator.h"
 #include "engine/media/audio_source.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_info.h"
 #include "engine/vehicle/follow_camera.h"
 #include "play/BusProperties.h"
 #include "play/LevelProperties.h"
-#include "engine/scene/component.h"
-#include "engine/scene/type_info.h"
 
 #include <vector>
-
 
 class GameManager : public engine::Component {
 public:

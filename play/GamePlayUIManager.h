@@ -6,10 +6,9 @@
 // than stopped; resuming sets it back to 1.
 
 #include "engine/base/ref.h"
-#include "engine/ui/text.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
-
+#include "engine/ui/text.h"
 
 class GamePlayUIManager : public engine::Component {
 public:

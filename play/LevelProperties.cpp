@@ -48,7 +48,8 @@ void LevelProperties::SpawnPlayer() {
     GameManager* manager = GameManager::instance.Get();
     BusProperties* bus = manager ? manager->busModel.Get() : nullptr;
     if (!bus) {
-        Logger().Error("LevelProperties on \"{}\": no bus has been loaded to start the level with", Owner().Path());
+        Logger().Error("LevelProperties on \"{}\": no bus has been loaded to start the level with",
+                       Owner().Path());
         return;
     }
     bus->Owner().SetActive(true);

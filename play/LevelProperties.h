@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-
 class LevelProperties : public engine::Component {
 public:
     static constexpr const char* kTypeName = "LevelProperties";

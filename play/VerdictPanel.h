@@ -8,7 +8,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
 
-
 class VerdictPanel : public engine::Component {
 public:
     static constexpr const char* kTypeName = "VerdictPanel";

@@ -4,10 +4,10 @@
 #include "progress/progress_keys.h"
 #include "tests/play/play_fixture.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
 namespace playtest {
@@ -58,18 +58,19 @@ TEST_F(FlowTest, CompletionPaysTheRewardAndAppliesTheUnlockRule) {
         int levelCount, unlocked, selected, coinsBefore, coinsAfter, unlockedAfter;
     };
     const Row rows[] = {
-        {5, 0, 0, 0, 505, 1},       // a fresh install
-        {5, 1, 0, 505, 1010, 1},    // the first level again pays again, unlocks nothing
-        {5, 0, 3, 0, 2020, 4},      // level index 3: 20 + 2000
-        {5, 2, 2, 0, 1515, 3},      // the newest unlocked level unlocks the next
-        {5, 2, 1, 0, 1010, 2},      // an older level changes nothing
+        {5, 0, 0, 0, 505, 1},    // a fresh install
+        {5, 1, 0, 505, 1010, 1}, // the first level again pays again, unlocks nothing
+        {5, 0, 3, 0, 2020, 4},   // level index 3: 20 + 2000
+        {5, 2, 2, 0, 1515, 3},   // the newest unlocked level unlocks the next
+        {5, 2, 1, 0, 1010, 2},   // an older level changes nothing
         {5, 2, 0, 0, 505, 2},
-        {5, 4, 4, 0, 2525, 5},      // the last level stores the count
-        {4, 4, 3, 0, 2020, 4},      // beyond the list: stays
+        {5, 4, 4, 0, 2525, 5},                // the last level stores the count
+        {4, 4, 3, 0, 2020, 4},                // beyond the list: stays
         {5, 0, 0, INT_MAX - 100, INT_MAX, 1}, // coins saturate
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE("unlocked " + std::to_string(row.unlocked) + ", selected " + std::to_string(row.selected));
+        SCOPED_TRACE("unlocked " + std::to_string(row.unlocked) + ", selected " +
+                     std::to_string(row.selected));
         auto& gm = world().CreateObject("Manager").AddComponent<GameManager>();
         for (int i = 0; i < row.levelCount; ++i) {
             gm.levels.emplace_back(levels[static_cast<std::size_t>(i)].properties);

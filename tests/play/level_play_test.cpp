@@ -66,16 +66,18 @@ protected:
         }
         auto& catalogue = world().Get<engine::ContentCatalogue>();
         // Headless frames run far faster than the catalogue's worker reads; each frame waits for it.
-        const bool ready = StepUntil([&catalogue] { catalogue.WaitUntilIdle(std::chrono::seconds(5));
-                                     return GameManager::instance && GameManager::instance->busModel &&
-                                     GameManager::instance->CurrentLevel() &&
-                                     GameManager::instance->CurrentLevel()->isTime; },
-                         600);
+        const bool ready = StepUntil(
+            [&catalogue] {
+                catalogue.WaitUntilIdle(std::chrono::seconds(5));
+                return GameManager::instance && GameManager::instance->busModel &&
+                       GameManager::instance->CurrentLevel() && GameManager::instance->CurrentLevel()->isTime;
+            },
+            600);
         if (!ready) {
             auto* c = world().Find<engine::ContentCatalogue>();
             ADD_FAILURE() << ::testing::PrintToString(LogTexts()) << " gm " << bool(GameManager::instance)
-                          << " bus " << (GameManager::instance && GameManager::instance->busModel) << " pending "
-                          << c->PendingCount() << " live " << c->LiveHandleCount() << " scene "
+                          << " bus " << (GameManager::instance && GameManager::instance->busModel)
+                          << " pending " << c->PendingCount() << " live " << c->LiveHandleCount() << " scene "
                           << world().Scenes().ActiveName() << " objects " << world().ObjectCount();
         }
         return ready;

@@ -99,7 +99,8 @@ TEST_F(LoadingTest, ABusMissingFromTheCatalogueLoadsBusZeroWithAnError) {
     ASSERT_TRUE(manager->busModel);
     EXPECT_EQ(manager->busModel->Owner().Name(), "bus0");
     EXPECT_EQ(ErrorCount(), 1);
-    EXPECT_TRUE(LogContains("AddressAbleLoad: the catalogue has no bus \"bus7\" (\"CarNo\" is 7); loading \"bus0\""));
+    EXPECT_TRUE(
+        LogContains("AddressAbleLoad: the catalogue has no bus \"bus7\" (\"CarNo\" is 7); loading \"bus0\""));
     EXPECT_FALSE(loadingPanel->ActiveSelf());
 }
 
@@ -116,8 +117,9 @@ TEST_F(LoadingTest, AMissingEnvironmentReturnsToTheMenu) {
     Open({{"bus0", BusTemplate("bus0")}});
     Settle();
     EXPECT_EQ(world().Scenes().ActiveBuildIndex(), 1);
-    EXPECT_TRUE(LogContains("AddressAbleLoad: \"environment\" could not be loaded: no address \"environment\" in "
-                            "catalogue.json; returning to the menu"))
+    EXPECT_TRUE(
+        LogContains("AddressAbleLoad: \"environment\" could not be loaded: no address \"environment\" in "
+                    "catalogue.json; returning to the menu"))
         << ::testing::PrintToString(LogTexts());
 }
 
@@ -125,8 +127,9 @@ TEST_F(LoadingTest, AMissingBusZeroReturnsToTheMenu) {
     Open({{"environment", kTown}});
     Settle();
     EXPECT_EQ(world().Scenes().ActiveBuildIndex(), 1);
-    EXPECT_TRUE(LogContains("AddressAbleLoad: \"bus0\" could not be loaded: no address \"bus0\" in catalogue.json; "
-                            "returning to the menu"))
+    EXPECT_TRUE(
+        LogContains("AddressAbleLoad: \"bus0\" could not be loaded: no address \"bus0\" in catalogue.json; "
+                    "returning to the menu"))
         << ::testing::PrintToString(LogTexts());
 }
 
@@ -158,7 +161,7 @@ TEST_F(LoadingTest, LeavingTheSceneReleasesBothHandlesOnce) {
     loader->Owner().SetActive(false);
     EXPECT_EQ(catalogue->LiveHandleCount(), 0u);
     EXPECT_FALSE(loader->EnvironmentHandle().IsValid());
-    loader->Owner().SetActive(true);  // no second release of anything
+    loader->Owner().SetActive(true); // no second release of anything
     loader->Owner().SetActive(false);
     EXPECT_EQ(catalogue->LiveHandleCount(), 0u);
 }

@@ -100,8 +100,8 @@ void PlayTest::BuildScene(int levelCount) {
         level.start = &w.CreateObject("Start", &o);
         level.start->GetTransform().SetPosition({x, 0.0f, -50.0f});
         level.pickup = &w.CreateObject("Pickup", &o);
-        level.pickup->GetTransform().SetPositionAndRotation({x, 0.0f, 20.0f},
-                                                            engine::math::AngleAxis(90.0f, engine::math::kUp));
+        level.pickup->GetTransform().SetPositionAndRotation(
+            {x, 0.0f, 20.0f}, engine::math::AngleAxis(90.0f, engine::math::kUp));
         level.stop = &w.CreateObject("Stop", &o);
         auto& trigger = w.CreateObject("StopTrigger", level.stop);
         trigger.SetLayer(AttachPolly::kStopLayer);

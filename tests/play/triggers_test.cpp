@@ -6,9 +6,8 @@
 #include "progress/progress_keys.h"
 #include "tests/play/play_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 
 namespace playtest {
 namespace {
@@ -226,7 +225,8 @@ TEST_F(BoardingTest, TheGuideArrowPointsAtTheParkingPoint) {
     auto& arrow = world().CreateObject("Arrow");
     arrow.AddComponent<ArrowLookAt>();
     StepFrames(2);
-    const Vec3 toPickup = glm::normalize(Current().pickup->GetTransform().Position() - arrow.GetTransform().Position());
+    const Vec3 toPickup =
+        glm::normalize(Current().pickup->GetTransform().Position() - arrow.GetTransform().Position());
     EXPECT_NEAR(glm::dot(arrow.GetTransform().Forward(), toPickup), 1.0f, 1e-4f);
 }
 
