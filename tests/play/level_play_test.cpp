@@ -148,4 +148,28 @@ TEST_F(LevelPlay, EveryLevelIsCompletedWithinItsTimeLimit) {
     }
 }
 
+TEST_F(LevelPlay, TheLakeFailsTheLevel) {
+    ASSERT_TRUE(LoadLevel(0, 0));
+    const engine::SceneObject* lake = world().FindObject("Environment/Lake");
+    ASSERT_TRUE(lake);
+    EXPECT_EQ(lake->Layer(), 4);
+    GameManager::instance->busModel->GetTransform().SetPosition(lake->GetTransform().Position());
+    StepSeconds(4.2);
+    EXPECT_TRUE(GamePlayUIManager::instance->failPanel->ActiveSelf());
+    EXPECT_EQ(haptics->CountOf(engine::HapticPreset::HeavyImpact), 1);
+    EXPECT_EQ(store->GetInt(progress::kTotalCoins), 0);
+}
+
+TEST_F(LevelPlay, AConeKnockedOutOfItsVolumeFailsTheLevel) {
+    ASSERT_TRUE(LoadLevel(2, 0));
+    StepSeconds(1.0);
+    EXPECT_FALSE(GamePlayUIManager::instance->failPanel->ActiveSelf());
+    engine::SceneObject* cone = world().FindObject("Levels/Level3/BayCones/Cone1");
+    ASSERT_TRUE(cone);
+    EXPECT_EQ(cone->Layer(), 8);
+    cone->GetTransform().SetPosition(cone->GetTransform().Position() + Vec3(0.0f, 0.0f, 30.0f));
+    StepSeconds(2.5);
+    EXPECT_TRUE(GamePlayUIManager::instance->failPanel->ActiveSelf());
+}
+
 } // namespace
