@@ -9,6 +9,8 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace playtest {
 namespace {
 
@@ -228,6 +230,47 @@ TEST_F(BoardingTest, TheGuideArrowPointsAtTheParkingPoint) {
     const Vec3 toPickup =
         glm::normalize(Current().pickup->GetTransform().Position() - arrow.GetTransform().Position());
     EXPECT_NEAR(glm::dot(arrow.GetTransform().Forward(), toPickup), 1.0f, 1e-4f);
+}
+
+// Every timed sequence of a level is held by a pause and finishes its rest after the resume.
+TEST_F(BoardingTest, APauseHoldsEveryEndSequence) {
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        double seconds; // from the start to the screen
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"bay",
+         [this] {
+             Board();
+             EnterBay();
+         },
+         4.0, [this] { return completePanel->ActiveSelf(); }},
+        {"water", [this] { bus->OnTriggerEnter(*water); }, 4.0, [this] { return failPanel->ActiveSelf(); }},
+        {"fail", [this] { manager->LevelFail(); }, 2.0, [this] { return failPanel->ActiveSelf(); }},
+        {"complete", [this] { manager->LevelComplete(); }, 2.0,
+         [this] { return completePanel->ActiveSelf(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetWorld();
+        BuildScene(2);
+        SpawnBus();
+        StepFrames(2);
+        c.start();
+        Wait(0.3);
+        ui->OnPauseClick();
+        for (int i = 0; i < 30; ++i) {
+            StepFrames(60); // 30 real seconds
+        }
+        EXPECT_FALSE(c.done());
+        ui->OnResumeClick();
+        Wait(c.seconds - 0.4);
+        EXPECT_FALSE(c.done());
+        Wait(0.2);
+        EXPECT_TRUE(c.done());
+    }
 }
 
 } // namespace
