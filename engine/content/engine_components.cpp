@@ -11,7 +11,6 @@ void RegisterEngineComponents(TypeRegistry& registry) {
     registry.Add<Shape>();
     RegisterPhysicsComponents(registry);
     RegisterUiComponents(registry);
-    RegisterPhysicsComponents(registry);
 }
 
 } // namespace engine
