@@ -1,3 +1,8 @@
 #include "frontend/frontend_module.h"
 
-void RegisterFrontendComponents(engine::TypeRegistry&) {}
+#include "engine/scene/type_info.h"
+#include "frontend/MainMenuScript.h"
+
+void RegisterFrontendComponents(engine::TypeRegistry &registry) {
+    registry.Add<MainMenuScript>();
+}

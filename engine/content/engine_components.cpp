@@ -1,5 +1,6 @@
 #include "engine/content/engine_components.h"
 
+#include "engine/content/scene_wiring.h"
 #include "engine/media/shape.h"
 #include "engine/physics/physics_components.h"
 #include "engine/scene/type_info.h"
@@ -9,6 +10,8 @@ namespace engine {
 
 void RegisterEngineComponents(TypeRegistry& registry) {
     registry.Add<Shape>();
+    registry.Add<OpenSceneOnStart>();
+    registry.Add<ObjectSwitch>();
     RegisterPhysicsComponents(registry);
     RegisterUiComponents(registry);
 }
