@@ -22,7 +22,7 @@ constexpr std::array<int, 6> kPrices = {0, 5000, 7000, 12000, 15000, 20000};
 
 } // namespace
 
-void MainMenuScript::Describe(engine::TypeBuilder<MainMenuScript> &t) {
+void MainMenuScript::Describe(engine::TypeBuilder<MainMenuScript>& t) {
     t.Field("menuPanel", &MainMenuScript::menuPanel);
     t.Field("levelSelectionPanel", &MainMenuScript::levelSelectionPanel);
     t.Field("carSelectionPanel", &MainMenuScript::carSelectionPanel);
@@ -103,19 +103,19 @@ void MainMenuScript::Start() {
 }
 
 void MainMenuScript::LevelLocking() {
-    engine::Log &log = Logger();
+    engine::Log& log = Logger();
     log.Info("obj");
     for (std::size_t j = 1; j < m_Levels.size(); ++j) {
         log.Info(std::to_string(progress::LevelUnlocked(Store())));
         if (!progress::IsLevelButtonUnlocked(static_cast<int>(j), progress::LevelUnlocked(Store()))) {
             continue;
         }
-        engine::SceneObject *level = m_Levels[j].Get();
+        engine::SceneObject* level = m_Levels[j].Get();
         if (!level) {
             log.Error("MainMenuScript: m_Levels[{}] names no object; that level stays locked", j);
             continue;
         }
-        if (auto *button = level->GetComponent<engine::Button>()) {
+        if (auto* button = level->GetComponent<engine::Button>()) {
             button->interactable = true;
         } else {
             log.Error("MainMenuScript: m_Levels[{}] (\"{}\") has no Button", j, level->Path());
@@ -141,7 +141,7 @@ void MainMenuScript::UpdateCoins() {
 
 namespace {
 
-void SetActiveIfSet(const engine::Ref<engine::SceneObject> &object, bool active) {
+void SetActiveIfSet(const engine::Ref<engine::SceneObject>& object, bool active) {
     if (object) {
         object->SetActive(active);
     }
@@ -188,7 +188,7 @@ void MainMenuScript::ExitNoBtn() {
 
 void MainMenuScript::ExitYesBtn() {
     PlayClick();
-    if (auto *app = GetWorld().Find<engine::Application>()) {
+    if (auto* app = GetWorld().Find<engine::Application>()) {
         app->Quit();
     } else {
         GetWorld().RequestQuit();
@@ -224,19 +224,19 @@ void MainMenuScript::AudioOnOff() {
 }
 
 void MainMenuScript::RateUsButton() {
-    const auto *app = GetWorld().Find<engine::Application>();
+    const auto* app = GetWorld().Find<engine::Application>();
     OpenLink(app ? app->GetSettings().links.storePage : std::string(), "store page");
 }
 
 void MainMenuScript::MoreAppsButton() {
-    const auto *app = GetWorld().Find<engine::Application>();
+    const auto* app = GetWorld().Find<engine::Application>();
     OpenLink(app ? app->GetSettings().links.makerPage : std::string(), "maker page");
 }
 
 // ---- The showroom ---------------------------------------------------------------------------
 
 void MainMenuScript::ActivateCar() {
-    for (const auto &car : m_Cars) {
+    for (const auto& car : m_Cars) {
         SetActiveIfSet(car, false);
     }
     if (m_currentCar < 0 || m_currentCar >= static_cast<int>(m_Cars.size()) || !m_Cars[m_currentCar]) {
@@ -320,15 +320,15 @@ void MainMenuScript::PlayClick() {
 }
 
 void MainMenuScript::SetMasterVolume(float volume) {
-    if (auto *audio = GetWorld().Find<engine::Audio>()) {
+    if (auto* audio = GetWorld().Find<engine::Audio>()) {
         audio->SetMasterVolume(volume);
     } else {
         Logger().Warning("MainMenuScript: no audio service; the master volume stays as it is");
     }
 }
 
-void MainMenuScript::OpenLink(const std::string &url, const char *what) {
-    auto *links = GetWorld().Find<engine::Links>();
+void MainMenuScript::OpenLink(const std::string& url, const char* what) {
+    auto* links = GetWorld().Find<engine::Links>();
     if (!links) {
         Logger().Warning("MainMenuScript: no link service; the {} is not opened", what);
         return;
@@ -340,6 +340,6 @@ void MainMenuScript::OpenLink(const std::string &url, const char *what) {
     links->OpenUrl(url);
 }
 
-engine::ProgressStore &MainMenuScript::Store() const {
+engine::ProgressStore& MainMenuScript::Store() const {
     return GetWorld().Get<engine::ProgressStore>();
 }

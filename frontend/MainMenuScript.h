@@ -33,11 +33,11 @@ enum class ModeSelect { FreeMode = 0, CareerMode = 1, StuntMode = 2 };
 
 class MainMenuScript : public engine::Component {
 public:
-    static constexpr const char *kTypeName = "MainMenuScript";
-    static void Describe(engine::TypeBuilder<MainMenuScript> &t);
+    static constexpr const char* kTypeName = "MainMenuScript";
+    static void Describe(engine::TypeBuilder<MainMenuScript>& t);
 
     // The scene the showroom's "Select" starts, behind the loading screen.
-    static constexpr const char *kGameplayScene = "MySceneMobile";
+    static constexpr const char* kGameplayScene = "MySceneMobile";
     // Buses on show, 0 to kBusCount - 1; browsing wraps there.
     static constexpr int kBusCount = 5;
     // Colours of the showroom's action label: owned (white) and for sale (yellow).
@@ -104,8 +104,8 @@ private:
     void ActivateCar();
     void PlayClick();
     void SetMasterVolume(float volume);
-    void OpenLink(const std::string &url, const char *what);
-    engine::ProgressStore &Store() const;
+    void OpenLink(const std::string& url, const char* what);
+    engine::ProgressStore& Store() const;
 
     bool ismusic = false; // true while the music toggle has it off
     bool isaudio = false; // true while the sound toggle has it off

@@ -3,6 +3,6 @@
 #include "engine/scene/type_info.h"
 #include "frontend/MainMenuScript.h"
 
-void RegisterFrontendComponents(engine::TypeRegistry &registry) {
+void RegisterFrontendComponents(engine::TypeRegistry& registry) {
     registry.Add<MainMenuScript>();
 }

@@ -17,8 +17,8 @@ namespace engine {
 
 class OpenSceneOnStart final : public Component {
 public:
-    static constexpr const char *kTypeName = "OpenSceneOnStart";
-    static void Describe(TypeBuilder<OpenSceneOnStart> &t) {
+    static constexpr const char* kTypeName = "OpenSceneOnStart";
+    static void Describe(TypeBuilder<OpenSceneOnStart>& t) {
         t.Field("buildIndex", &OpenSceneOnStart::buildIndex);
     }
 
@@ -30,8 +30,8 @@ public:
 
 class ObjectSwitch final : public Component {
 public:
-    static constexpr const char *kTypeName = "ObjectSwitch";
-    static void Describe(TypeBuilder<ObjectSwitch> &t) {
+    static constexpr const char* kTypeName = "ObjectSwitch";
+    static void Describe(TypeBuilder<ObjectSwitch>& t) {
         t.Field("target", &ObjectSwitch::target);
         t.Operation("SetTargetActive", &ObjectSwitch::SetTargetActive);
     }

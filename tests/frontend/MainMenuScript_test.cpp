@@ -28,23 +28,23 @@ constexpr engine::Color kYellow = {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
 // The objects of a menu scene, as its editor data sets them up.
 struct Menu {
-    MainMenuScript *script = nullptr;
-    SceneObject *menuPanel = nullptr;
-    SceneObject *levelPanel = nullptr;
-    SceneObject *carPanel = nullptr;
-    std::vector<SceneObject *> levels; // buttons; child 0 is the lock marker
-    std::vector<SceneObject *> cars;
-    engine::Slider *slider = nullptr;
-    engine::Text *btnText = nullptr;
-    engine::Text *price = nullptr;
-    engine::Text *coins = nullptr;
-    SceneObject *soundOn = nullptr;
-    SceneObject *soundOff = nullptr;
-    SceneObject *musicOn = nullptr;
-    SceneObject *musicOff = nullptr;
-    SceneObject *bgMusic = nullptr;
+    MainMenuScript* script = nullptr;
+    SceneObject* menuPanel = nullptr;
+    SceneObject* levelPanel = nullptr;
+    SceneObject* carPanel = nullptr;
+    std::vector<SceneObject*> levels; // buttons; child 0 is the lock marker
+    std::vector<SceneObject*> cars;
+    engine::Slider* slider = nullptr;
+    engine::Text* btnText = nullptr;
+    engine::Text* price = nullptr;
+    engine::Text* coins = nullptr;
+    SceneObject* soundOn = nullptr;
+    SceneObject* soundOff = nullptr;
+    SceneObject* musicOn = nullptr;
+    SceneObject* musicOff = nullptr;
+    SceneObject* bgMusic = nullptr;
 
-    engine::Button &LevelButton(int j) const { return *levels[j]->GetComponent<engine::Button>(); }
+    engine::Button& LevelButton(int j) const { return *levels[j]->GetComponent<engine::Button>(); }
     bool LockShown(int j) const { return levels[j]->ChildObject(0).ActiveSelf(); }
     int ShownCar() const {
         int shown = -1;
@@ -64,19 +64,19 @@ protected:
 
     // The services a menu reaches through its world, and a stand-in gameplay scene.
     void ProvideServices() {
-        store = &static_cast<engine::MemoryProgressStore &>(world().Provide<engine::ProgressStore>(
+        store = &static_cast<engine::MemoryProgressStore&>(world().Provide<engine::ProgressStore>(
             std::make_unique<engine::MemoryProgressStore>(world().Logger())));
         audio = &world().Provide<engine::Audio>(std::make_unique<engine::Audio>());
-        links = &static_cast<engine::FakeLinks &>(
+        links = &static_cast<engine::FakeLinks&>(
             world().Provide<engine::Links>(std::make_unique<engine::FakeLinks>(world().Logger())));
         engine::Settings settings;
         settings.links.storePage = "https://play.example.com/coachbus";
         settings.links.makerPage = "https://www.example.com/";
-        app = &static_cast<engine::FakeApplication &>(
+        app = &static_cast<engine::FakeApplication&>(
             world().Provide<engine::Application>(std::make_unique<engine::FakeApplication>(settings)));
         loader = &world().Provide<engine::LoadingScreenLoader>(
             std::make_unique<engine::LoadingScreenLoader>(world()));
-        world().Scenes().RegisterScene("MySceneMobile", [](engine::World &w) { w.CreateObject("Gameplay"); });
+        world().Scenes().RegisterScene("MySceneMobile", [](engine::World& w) { w.CreateObject("Gameplay"); });
     }
     void FreshWorld() {
         ResetWorld();
@@ -87,14 +87,14 @@ protected:
     // slider at its editor value 0.5, music and sound on. Its Start runs in the next frame.
     Menu BuildMenu(int levelCount = 10) {
         Menu m;
-        engine::World &w = world();
+        engine::World& w = world();
         m.menuPanel = &w.CreateObject("MenuPanel");
         m.levelPanel = &w.CreateObject("LevelSelectionPanel");
         m.levelPanel->SetActive(false);
         m.carPanel = &w.CreateObject("CarSelectionPanel");
         m.carPanel->SetActive(false);
         for (int j = 0; j < levelCount; ++j) {
-            SceneObject &level = w.CreateObject("Level" + std::to_string(j + 1), m.levelPanel);
+            SceneObject& level = w.CreateObject("Level" + std::to_string(j + 1), m.levelPanel);
             level.AddComponent<engine::Button>().interactable = j == 0;
             w.CreateObject("Lock", &level).SetActive(j != 0);
             w.CreateObject("Label", &level).AddComponent<engine::Text>().text =
@@ -102,11 +102,11 @@ protected:
             m.levels.push_back(&level);
         }
         for (int k = 0; k < MainMenuScript::kBusCount; ++k) {
-            SceneObject &car = w.CreateObject("Bus" + std::to_string(k));
+            SceneObject& car = w.CreateObject("Bus" + std::to_string(k));
             car.SetActive(false);
             m.cars.push_back(&car);
         }
-        SceneObject &sliderObject = w.CreateObject("VolumeSlider", m.menuPanel);
+        SceneObject& sliderObject = w.CreateObject("VolumeSlider", m.menuPanel);
         m.slider = &sliderObject.AddComponent<engine::Slider>();
         m.slider->SetValueWithoutNotify(0.5f);
         m.btnText = &w.CreateObject("ActionLabel", m.carPanel).AddComponent<engine::Text>();
@@ -120,22 +120,22 @@ protected:
         m.musicOn->SetActive(false);
         m.musicOff = &w.CreateObject("MusicOff", m.menuPanel);
         m.bgMusic = &w.CreateObject("BgMusic");
-        auto &music = m.bgMusic->AddComponent<engine::AudioSource>();
+        auto& music = m.bgMusic->AddComponent<engine::AudioSource>();
         music.clip = "music";
         music.loop = true;
 
-        SceneObject &controller = w.CreateObject("MenuController");
-        auto &click = controller.AddComponent<engine::AudioSource>();
+        SceneObject& controller = w.CreateObject("MenuController");
+        auto& click = controller.AddComponent<engine::AudioSource>();
         click.clip = "click";
         click.clipSeconds = 0.2f;
-        MainMenuScript &s = controller.AddComponent<MainMenuScript>();
+        MainMenuScript& s = controller.AddComponent<MainMenuScript>();
         s.menuPanel = m.menuPanel;
         s.levelSelectionPanel = m.levelPanel;
         s.carSelectionPanel = m.carPanel;
-        for (SceneObject *car : m.cars) {
+        for (SceneObject* car : m.cars) {
             s.m_Cars.emplace_back(car);
         }
-        for (SceneObject *level : m.levels) {
+        for (SceneObject* level : m.levels) {
             s.m_Levels.emplace_back(level);
         }
         s.m_CLick = &click;
@@ -162,24 +162,24 @@ protected:
     }
 
     int Clicks() const {
-        const auto &started = audio->Started();
+        const auto& started = audio->Started();
         return static_cast<int>(std::count_if(
-            started.begin(), started.end(), [](const engine::StartedSound &s) { return s.clip == "click"; }));
+            started.begin(), started.end(), [](const engine::StartedSound& s) { return s.clip == "click"; }));
     }
 
     // Opens the showroom on `bus` as the player would: pick the first level, step to the bus.
-    void ShowBus(Menu &m, int bus) {
+    void ShowBus(Menu& m, int bus) {
         m.script->MissionSelection(0);
         for (int i = 0; i < bus; ++i) {
             m.script->CarNext();
         }
     }
 
-    engine::MemoryProgressStore *store = nullptr;
-    engine::Audio *audio = nullptr;
-    engine::FakeLinks *links = nullptr;
-    engine::FakeApplication *app = nullptr;
-    engine::LoadingScreenLoader *loader = nullptr;
+    engine::MemoryProgressStore* store = nullptr;
+    engine::Audio* audio = nullptr;
+    engine::FakeLinks* links = nullptr;
+    engine::FakeApplication* app = nullptr;
+    engine::LoadingScreenLoader* loader = nullptr;
 };
 
 // ---- Start-up -------------------------------------------------------------------------------
@@ -218,7 +218,7 @@ TEST_F(MainMenuTest, LevelLockingUnlocksUpToTheStoredLevelAndLogsEachRead) {
         int buttons;
         int unlocked;
         int lastUnlocked; // highest position made playable; 0: none
-        const char *why;
+        const char* why;
     };
     const Row rows[] = {
         {10, 3, 3, "positions 1 to 3 open, 4 to 9 keep their editor look"},
@@ -229,7 +229,7 @@ TEST_F(MainMenuTest, LevelLockingUnlocksUpToTheStoredLevelAndLogsEachRead) {
         {1, 5, 0, "one button: only the debug line \"obj\""},
         {0, 5, 0, "no buttons: only the debug line \"obj\""},
     };
-    for (const Row &row : rows) {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
         FreshWorld();
         store->SetInt("LevelUnlocked", row.unlocked);
@@ -263,14 +263,14 @@ TEST_F(MainMenuTest, StoredVolumeIsRestoredExceptZeroWhichMeansNeverSet) {
         float stored;
         float master;
         float slider;
-        const char *why;
+        const char* why;
     };
     const Row rows[] = {
         {0.25f, 0.25f, 0.25f, "a stored volume sets both"},
         {1.0f, 1.0f, 1.0f, "full volume"},
         {0.0f, 1.0f, 0.5f, "0.0 reads as never set: full volume, the slider keeps its editor value"},
     };
-    for (const Row &row : rows) {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
         FreshWorld();
         store->SetFloat("Volume", row.stored);
@@ -380,7 +380,7 @@ TEST_F(MainMenuTest, LinksOpenTheirSettingsAndExitYesQuits) {
 
 TEST_F(MainMenuTest, ClickSoundPlaysForPanelShowroomAndExitButtonsOnly) {
     struct Row {
-        const char *operation;
+        const char* operation;
         engine::OpArg argument;
         bool clicks;
     };
@@ -393,10 +393,10 @@ TEST_F(MainMenuTest, ClickSoundPlaysForPanelShowroomAndExitButtonsOnly) {
         {"MoreAppsButton", {}, false}, {"UpdateCoins", {}, false},
     };
     Menu m = StartMenu();
-    const engine::TypeInfo &type = m.script->Type();
-    for (const Row &row : rows) {
+    const engine::TypeInfo& type = m.script->Type();
+    for (const Row& row : rows) {
         // Run as the scene's buttons do: by name.
-        const engine::OperationInfo *op = type.FindOperation(row.operation);
+        const engine::OperationInfo* op = type.FindOperation(row.operation);
         ASSERT_NE(op, nullptr) << row.operation;
         const int before = Clicks();
         op->invoke(*m.script, row.argument);
@@ -423,7 +423,7 @@ TEST_F(MainMenuTest, PriceTableKeepsTheRowOfBusFive) {
     const struct {
         int bus;
         int price;
-        const char *line;
+        const char* line;
     } rows[] = {
         {0, 0, ""},
         {1, 5000, "Need to Buy for price of 5000$"},
@@ -434,7 +434,7 @@ TEST_F(MainMenuTest, PriceTableKeepsTheRowOfBusFive) {
         {6, 0, ""},
         {-1, 0, ""},
     };
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         EXPECT_EQ(MainMenuScript::BusPrice(row.bus), row.price) << row.bus;
         EXPECT_EQ(MainMenuScript::PriceLine(row.bus), row.line) << row.bus;
     }
@@ -458,8 +458,8 @@ TEST_F(MainMenuTest, BrowsingWrapsBothWaysAndShowsEachBusState) {
 
     const struct {
         int bus;
-        const char *label;
-        const char *line;
+        const char* label;
+        const char* line;
     } forward[] = {
         {1, "Buy", "Need to Buy for price of 5000$"},
         {2, "Select", ""},
@@ -467,7 +467,7 @@ TEST_F(MainMenuTest, BrowsingWrapsBothWaysAndShowsEachBusState) {
         {4, "Buy", "Need to Buy for price of 15000$"},
         {0, "Select", ""}, // CarNext from bus 4 shows bus 0
     };
-    for (const auto &row : forward) {
+    for (const auto& row : forward) {
         m.script->CarNext();
         EXPECT_EQ(m.script->m_currentCar, row.bus);
         EXPECT_EQ(m.ShownCar(), row.bus);
@@ -491,14 +491,14 @@ TEST_F(MainMenuTest, BuyingTakesThePriceWhenTheBalanceReachesIt) {
         int balance;
         bool bought;
         int balanceAfter;
-        const char *why;
+        const char* why;
     };
     const Row rows[] = {
         {1, 5000, true, 0, "exactly the price"},    {1, 4999, false, 4999, "one coin short: nothing changes"},
         {3, 20000, true, 8000, "bus 3 from 20000"}, {4, 15000, true, 0, "the last bus"},
         {2, 0, false, 0, "a fresh balance"},
     };
-    for (const Row &row : rows) {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
         FreshWorld();
         store->SetInt("TotalCoins", row.balance);
@@ -562,7 +562,7 @@ TEST_F(MainMenuTest, SelectStoresTheBusOnShowAndLoadsTheGameplaySceneBehindTheLo
     EXPECT_FALSE(loader->LastLoadFailed());
     // Only the level choice and the bus are keys of the road so far.
     std::vector<std::string> keys;
-    for (const auto &entry : store->ListEntries()) {
+    for (const auto& entry : store->ListEntries()) {
         keys.push_back(entry.key);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"Buy2", "CarNo", "LevelSelected"}));

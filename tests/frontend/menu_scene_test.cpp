@@ -35,7 +35,7 @@ namespace {
 class MenuSceneTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
-        engine::TypeRegistry &types = world().Types();
+        engine::TypeRegistry& types = world().Types();
         engine::RegisterEngineComponents(types);
         RegisterProgressComponents(types);
         RegisterServicesComponents(types);
@@ -48,12 +48,12 @@ protected:
         ASSERT_TRUE(engine::LoadSettingsFile(data.SettingsFile(), settings, error)) << error;
         storePage = settings.links.storePage;
 
-        store = &static_cast<engine::MemoryProgressStore &>(world().Provide<engine::ProgressStore>(
+        store = &static_cast<engine::MemoryProgressStore&>(world().Provide<engine::ProgressStore>(
             std::make_unique<engine::MemoryProgressStore>(world().Logger())));
         audio = &world().Provide<engine::Audio>(std::make_unique<engine::Audio>());
-        links = &static_cast<engine::FakeLinks &>(
+        links = &static_cast<engine::FakeLinks&>(
             world().Provide<engine::Links>(std::make_unique<engine::FakeLinks>(world().Logger())));
-        app = &static_cast<engine::FakeApplication &>(
+        app = &static_cast<engine::FakeApplication&>(
             world().Provide<engine::Application>(std::make_unique<engine::FakeApplication>(settings)));
         loader = &world().Provide<engine::LoadingScreenLoader>(
             std::make_unique<engine::LoadingScreenLoader>(world()));
@@ -71,10 +71,10 @@ protected:
     }
 
     // A press and release at the centre of the button at `path`, as the player makes it.
-    engine::UiEvents::ClickResult Press(const std::string &path) {
-        engine::SceneObject *object = world().FindObject(path);
+    engine::UiEvents::ClickResult Press(const std::string& path) {
+        engine::SceneObject* object = world().FindObject(path);
         EXPECT_NE(object, nullptr) << path;
-        auto *button = object ? object->GetComponent<engine::Button>() : nullptr;
+        auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
         EXPECT_NE(button, nullptr) << path;
         engine::Rect rect;
         if (!button || !button->GetScreenRect(rect)) {
@@ -83,13 +83,13 @@ protected:
         return ui->ClickAt({rect.x + rect.width / 2, rect.y + rect.height / 2});
     }
 
-    std::string TextAt(const std::string &path) {
-        engine::SceneObject *object = world().FindObject(path);
-        auto *text = object ? object->GetComponent<engine::Text>() : nullptr;
+    std::string TextAt(const std::string& path) {
+        engine::SceneObject* object = world().FindObject(path);
+        auto* text = object ? object->GetComponent<engine::Text>() : nullptr;
         return text ? text->text : "<no text at " + path + ">";
     }
-    bool IsShown(const std::string &path) {
-        engine::SceneObject *object = world().FindObject(path);
+    bool IsShown(const std::string& path) {
+        engine::SceneObject* object = world().FindObject(path);
         return object && object->ActiveInHierarchy();
     }
     void ExpectBusShown(int bus) {
@@ -112,12 +112,12 @@ protected:
         return false;
     }
 
-    engine::MemoryProgressStore *store = nullptr;
-    engine::Audio *audio = nullptr;
-    engine::FakeLinks *links = nullptr;
-    engine::FakeApplication *app = nullptr;
-    engine::LoadingScreenLoader *loader = nullptr;
-    engine::UiEvents *ui = nullptr;
+    engine::MemoryProgressStore* store = nullptr;
+    engine::Audio* audio = nullptr;
+    engine::FakeLinks* links = nullptr;
+    engine::FakeApplication* app = nullptr;
+    engine::LoadingScreenLoader* loader = nullptr;
+    engine::UiEvents* ui = nullptr;
     std::string storePage;
 };
 
@@ -127,8 +127,8 @@ TEST_F(MenuSceneTest, FreshSaveStartsLevelOneWithBusZero) {
     OpenMenu();
     EXPECT_EQ(TextAt("Canvas/CoinBar/Coins"), "0");
     EXPECT_FLOAT_EQ(audio->MasterVolume(), 1.0f);
-    const auto &started = audio->Started();
-    EXPECT_TRUE(std::any_of(started.begin(), started.end(), [](const auto &s) {
+    const auto& started = audio->Started();
+    EXPECT_TRUE(std::any_of(started.begin(), started.end(), [](const auto& s) {
         return s.clip == "music" && s.loop;
     })) << "the background music plays";
 
@@ -220,17 +220,17 @@ TEST_F(MenuSceneTest, SettingsLinksAndExitAreWiredInTheScene) {
 TEST_F(MenuSceneTest, EveryLevelOfTheGameplaySceneHasAButtonAndAllOpenAfterTheLast) {
     store->SetInt("LevelUnlocked", 100);
     OpenMenu();
-    const MainMenuScript &menu = *MainMenuScript::instance;
+    const MainMenuScript& menu = *MainMenuScript::instance;
     ASSERT_GE(menu.m_Levels.size(), 1u);
     EXPECT_EQ(Press("Canvas/MenuPanel/StartButton"), Click::Clicked);
     for (std::size_t j = 0; j < menu.m_Levels.size(); ++j) {
         ASSERT_TRUE(menu.m_Levels[j]);
-        const engine::SceneObject &level = *menu.m_Levels[j];
+        const engine::SceneObject& level = *menu.m_Levels[j];
         EXPECT_EQ(level.Name(), "Level" + std::to_string(j + 1));
         EXPECT_TRUE(level.GetComponent<engine::Button>()->interactable) << j;
         EXPECT_FALSE(level.ChildObject(0).ActiveSelf()) << j;
         // Each button passes its list position.
-        const auto &onClick = level.GetComponent<engine::Button>()->onClick;
+        const auto& onClick = level.GetComponent<engine::Button>()->onClick;
         ASSERT_EQ(onClick.size(), 1u);
         EXPECT_EQ(onClick[0].operation, "MissionSelection");
         EXPECT_EQ(std::get<int>(onClick[0].argument), static_cast<int>(j));
