@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Writes the menu scene (data/scenes/Menu.json): the main panel with its settings and exit dialogs,
+one level button per level of the gameplay scene, the bus showroom, the coin balance, background
+music and a camera. Laid out on a 1920 x 1080 reference canvas.
+
+    tools/gen_menu_scene.py [LEVELS] > data/scenes/Menu.json
+
+LEVELS is the number of levels of data/scenes/MySceneMobile.json (8)."""
+import json, sys
+
+LEVELS = int(sys.argv[1]) if len(sys.argv) > 1 else 8
+C = "MenuController#MainMenuScript."
+
+def rect(x, y, w, h):
+    return {"type": "UiRect", "fields": {"position": [x, y], "size": [w, h]}}
+
+def stretch():
+    return {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}}
+
+def text(t, size=40, color="#ffffff", align="Center"):
+    return {"type": "Text", "fields": {"text": t, "fontSize": size, "color": color, "alignment": align,
+                                        "raycastTarget": False}}
+
+def label(t, size=44, color="#ffffff"):
+    return {"name": "Label", "components": [stretch(), text(t, size, color)]}
+
+def button(name, x, y, w, h, calls, caption, color="#2e7d32", active=True, interactable=True, extra=None, shows=None):
+    comps = [rect(x, y, w, h), {"type": "Button", "fields": {"interactable": interactable, "color": color, "onClick": calls}}]
+    if shows:
+        comps.append(switch(shows))
+    obj = {"name": name, "components": comps,
+           "children": (extra or []) + [label(caption)]}
+    if not active:
+        obj["active"] = False
+    return obj
+
+def switch(target):
+    return {"type": "ObjectSwitch", "fields": {"target": target}}
+
+# ---- main panel ----
+settings_panel = {"name": "SettingsPanel", "active": False, "components": [
+    rect(510, 200, 900, 680), {"type": "Panel", "fields": {"color": "#1b2a41f2"}}],
+    "children": [
+        {"name": "Title", "components": [rect(0, 30, 900, 90), text("Settings", 64)]},
+        {"name": "VolumeLabel", "components": [rect(80, 170, 240, 70), text("Volume", 44, align="Left")]},
+        {"name": "VolumeSlider", "components": [rect(330, 185, 490, 40),
+            {"type": "Slider", "fields": {"value": 1.0, "minValue": 0.0, "maxValue": 1.0,
+                                          "onValueChanged": [C + "OnVolumeChange()"],
+                                          "fillColor": "#fbc02d"}}]},
+        # The button shown is the one that switches to the other state.
+        button("MusicOn", 80, 300, 740, 110, [C + "MusioOnOff()"], "Music is off: switch on", "#546e7a", active=False),
+        button("MusicOff", 80, 300, 740, 110, [C + "MusioOnOff()"], "Music is on: switch off", "#1565c0"),
+        button("SoundOn", 80, 440, 740, 110, [C + "AudioOnOff()"], "Sound is off: switch on", "#546e7a", active=False),
+        button("SoundOff", 80, 440, 740, 110, [C + "AudioOnOff()"], "Sound is on: switch off", "#1565c0"),
+        button("CloseButton", 300, 580, 300, 80, ["Canvas/MenuPanel/SettingsPanel/CloseButton#ObjectSwitch.SetTargetActive(false)"],
+               "Close", "#6d4c41", shows="Canvas/MenuPanel/SettingsPanel"),
+    ]}
+
+exit_dialog = {"name": "ExitDialog", "active": False, "components": [
+    rect(560, 340, 800, 400), {"type": "Panel", "fields": {"color": "#1b2a41f2"}}],
+    "children": [
+        {"name": "Question", "components": [rect(0, 50, 800, 120), text("Do you want to exit the game?", 52)]},
+        button("YesButton", 100, 240, 260, 100, [C + "ExitYesBtn()"], "Yes", "#c62828"),
+        button("NoButton", 440, 240, 260, 100,
+               [C + "ExitNoBtn()", "Canvas/MenuPanel/ExitDialog/NoButton#ObjectSwitch.SetTargetActive(false)"], "No",
+               shows="Canvas/MenuPanel/ExitDialog"),
+    ]}
+
+menu_panel = {"name": "MenuPanel", "components": [stretch(), {"type": "Panel", "fields": {"color": "#0d47a1"}}],
+    "children": [
+        {"name": "Title", "components": [rect(360, 110, 1200, 180), text("Coach Bus", 120)]},
+        button("StartButton", 710, 360, 500, 140, [C + "MainStartBtn()"], "Start"),
+        button("SettingsButton", 710, 530, 500, 110,
+               [C + "SettingButton()", "Canvas/MenuPanel/SettingsButton#ObjectSwitch.SetTargetActive(true)"],
+               "Settings", "#1565c0", shows="Canvas/MenuPanel/SettingsPanel"),
+        button("RateButton", 710, 670, 240, 100, [C + "RateUsButton()"], "Rate", "#6a1b9a"),
+        button("MoreButton", 970, 670, 240, 100, [C + "MoreAppsButton()"], "More", "#6a1b9a"),
+        button("ExitButton", 710, 800, 500, 100,
+               [C + "ExitBtn()", "Canvas/MenuPanel/ExitButton#ObjectSwitch.SetTargetActive(true)"], "Exit", "#c62828",
+               shows="Canvas/MenuPanel/ExitDialog"),
+        settings_panel,
+        exit_dialog,
+    ]}
+
+# ---- level selection ----
+cols = 4
+bw, bh, gap = 340, 200, 40
+rows = (LEVELS + cols - 1) // cols
+grid_w = cols * bw + (cols - 1) * gap
+x0 = (1920 - grid_w) // 2
+y0 = 260
+levels = []
+for j in range(LEVELS):
+    r, c = divmod(j, cols)
+    x = x0 + c * (bw + gap)
+    y = y0 + r * (bh + gap)
+    # The lock marker is the first child; level 1 is playable and shows none.
+    lock = {"name": "Lock", "components": [
+        {"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "position": [0, -60], "size": [0, 60]}},
+        {"type": "Image", "fields": {"color": "#000000b0", "raycastTarget": False}}],
+        "children": [{"name": "Label", "components": [stretch(), text("Locked", 36, "#ffca28")]}]}
+    if j == 0:
+        lock["active"] = False
+    levels.append(button("Level%d" % (j + 1), x, y, bw, bh, [C + "MissionSelection(%d)" % j], "Level %d" % (j + 1),
+                         "#2e7d32", interactable=(j == 0), extra=[lock]))
+level_panel = {"name": "LevelSelectionPanel", "active": False,
+    "components": [stretch(), {"type": "Panel", "fields": {"color": "#004d40"}}],
+    "children": [
+        {"name": "Title", "components": [rect(360, 90, 1200, 120), text("Select a level", 88)]},
+        {"name": "Levels", "components": [{"type": "UiRect", "fields": {"size": [1920, 1080]}}], "children": levels},
+        button("BackButton", 60, 940, 280, 100, [C + "BackLevel()"], "Back", "#6d4c41"),
+    ]}
+
+# ---- showroom (see-through: the bus on show stands behind it) ----
+car_panel = {"name": "CarSelectionPanel", "active": False, "components": [stretch()],
+    "children": [
+        {"name": "TopBar", "components": [{"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "size": [0, 130]}},
+                                          {"type": "Panel", "fields": {"color": "#00000090"}}],
+         "children": [{"name": "Title", "components": [stretch(), text("Choose your bus", 72)]}]},
+        button("PreviousButton", 60, 460, 160, 160, [C + "CarPre()"], "<", "#37474f"),
+        button("NextButton", 1700, 460, 160, 160, [C + "CarNext()"], ">", "#37474f"),
+        {"name": "PriceLine", "components": [rect(360, 800, 1200, 80), text("", 52, "#ffeb3b")]},
+        {"name": "ActionButton", "components": [rect(760, 900, 400, 130),
+            {"type": "Button", "fields": {"color": "#2e7d32", "onClick": [C + "SelectOrBuy()"]}}],
+         "children": [label("Select", 56)]},
+        button("BackButton", 60, 940, 280, 100, [C + "BackCar()"], "Back", "#6d4c41"),
+    ]}
+
+coin_bar = {"name": "CoinBar", "components": [rect(1480, 20, 420, 90), {"type": "Panel", "fields": {"color": "#000000a0"}}],
+    "children": [
+        {"name": "Caption", "components": [rect(20, 0, 180, 90), text("Coins", 44, "#ffca28", "Left")]},
+        {"name": "Coins", "components": [rect(200, 0, 200, 90), text("0", 48, "#ffffff", "Right")]},
+    ]}
+
+canvas = {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [1920, 1080]}}],
+          "children": [menu_panel, level_panel, car_panel, coin_bar]}
+
+# ---- the buses on show, as they look in play ----
+# The body and windows of bus0..bus4 in data/content/buses (same sizes and colours), standing still.
+BUSES = [  # colour, length, width, height
+    ([0.95, 0.75, 0.1], 12.0, 2.5, 2.7),
+    ([0.85, 0.15, 0.12], 10.5, 2.4, 2.6),
+    ([0.15, 0.45, 0.85], 13.0, 2.55, 3.2),
+    ([0.2, 0.7, 0.3], 11.0, 2.5, 3.9),
+    ([0.95, 0.95, 0.95], 13.5, 2.55, 3.4),
+]
+
+def shape(kind, color, size=None):
+    f = {"kind": kind, "color": color}
+    if size:
+        f["size"] = size
+    return {"type": "Shape", "fields": f}
+
+def r(v):
+    return round(v, 4)
+
+def bus(n, spec):
+    color, length, width, height = spec
+    parts = [
+        {"name": "Body", "position": [0, r(0.6 + height / 2), 0], "components": [shape("Box", color, [width, height, length])]},
+        {"name": "Windows", "position": [0, r(0.6 + height * 0.72), 0.2],
+         "components": [shape("Box", [0.2, 0.25, 0.3], [r(width + 0.04), r(height * 0.3), r(length - 1.2)])]},
+    ]
+    return {"name": "Bus%d" % n, "active": False, "rotation": {"euler": [0, 35, 0]}, "children": parts}
+
+showroom = {"name": "Showroom", "children": [
+    {"name": "Floor", "components": [shape("Plane", "#9e9e9e", [40, 1, 40])]},
+] + [bus(n, spec) for n, spec in enumerate(BUSES)]}
+
+camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4.5, -14], "rotation": {"euler": [12, 0, 0]},
+          "components": [{"type": "Camera", "fields": {"fieldOfView": 50}}]}
+
+controller = {"name": "MenuController", "components": [
+    {"type": "AudioSource", "fields": {"clip": "click", "clipSeconds": 0.2}},
+    {"type": "MainMenuScript", "fields": {
+        "menuPanel": "Canvas/MenuPanel",
+        "levelSelectionPanel": "Canvas/LevelSelectionPanel",
+        "carSelectionPanel": "Canvas/CarSelectionPanel",
+        "m_Cars": ["Showroom/Bus%d" % n for n in range(5)],
+        "m_currentCar": 0,
+        "m_CLick": "MenuController#AudioSource",
+        "m_VolumeSlider": "Canvas/MenuPanel/SettingsPanel/VolumeSlider#Slider",
+        "m_BtnText": "Canvas/CarSelectionPanel/ActionButton/Label#Text",
+        "m_Price": "Canvas/CarSelectionPanel/PriceLine#Text",
+        "m_Coins": "Canvas/CoinBar/Coins#Text",
+        "m_Levels": ["Canvas/LevelSelectionPanel/Levels/Level%d" % (j + 1) for j in range(LEVELS)],
+        "soundOn": "Canvas/MenuPanel/SettingsPanel/SoundOn",
+        "soundOff": "Canvas/MenuPanel/SettingsPanel/SoundOff",
+        "musicOn": "Canvas/MenuPanel/SettingsPanel/MusicOn",
+        "musicOff": "Canvas/MenuPanel/SettingsPanel/MusicOff",
+        "bgMusic": "BgMusic",
+    }}]}
+
+music = {"name": "BgMusic", "components": [
+    {"type": "AudioSource", "fields": {"clip": "music", "clipSeconds": 120, "loop": True, "playOnAwake": True, "volume": 0.6}}]}
+
+scene = {"objects": [camera, showroom, canvas, controller, music]}
+
+def dump_comp(c, pad):
+    line = json.dumps(c)
+    if len(line) <= 150 or "fields" not in c:
+        return line
+    # A long component gets one field a line.
+    fields = (",\n" + pad + "     ").join("%s: %s" % (json.dumps(k), json.dumps(v)) for k, v in c["fields"].items())
+    return '{"type": %s, "fields": {\n%s     %s}}' % (json.dumps(c["type"]), pad, fields)
+
+def dump_obj(o, ind):
+    pad = " " * ind
+    keys = [k for k in o if k not in ("components", "children")]
+    head = ", ".join("%s: %s" % (json.dumps(k), json.dumps(o[k])) for k in keys)
+    parts = [head]
+    if "components" in o:
+        comps = (",\n" + pad + "   ").join(dump_comp(c, pad) for c in o["components"])
+        parts.append('"components": [\n' + pad + "   " + comps + "]")
+    if "children" in o:
+        kids = ",\n".join(dump_obj(c, ind + 2) for c in o["children"])
+        parts.append('"children": [\n' + kids + "]")
+    return pad + "{" + (",\n" + pad + " ").join(parts) + "}"
+
+print('{"objects": [\n' + ",\n".join(dump_obj(o, 1) for o in scene["objects"]) + "\n]}")
