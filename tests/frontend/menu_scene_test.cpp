@@ -142,6 +142,18 @@ TEST_F(MenuSceneTest, FreshSaveStartsLevelOneWithBusZero) {
 
     EXPECT_TRUE(IsShown("Canvas/CarSelectionPanel"));
     ExpectBusShown(0);
+    // Round the showroom and the panels once, back to the same choice.
+    EXPECT_EQ(Press("Canvas/CarSelectionPanel/PreviousButton"), Click::Clicked);
+    ExpectBusShown(4);
+    EXPECT_EQ(TextAt("Canvas/CarSelectionPanel/PriceLine"), "Need to Buy for price of 15000$");
+    EXPECT_EQ(Press("Canvas/CarSelectionPanel/NextButton"), Click::Clicked);
+    EXPECT_EQ(Press("Canvas/CarSelectionPanel/BackButton"), Click::Clicked);
+    EXPECT_TRUE(IsShown("Canvas/LevelSelectionPanel"));
+    EXPECT_EQ(Press("Canvas/LevelSelectionPanel/BackButton"), Click::Clicked);
+    EXPECT_TRUE(IsShown("Canvas/MenuPanel"));
+    EXPECT_EQ(Press("Canvas/MenuPanel/StartButton"), Click::Clicked);
+    EXPECT_EQ(Press("Canvas/LevelSelectionPanel/Levels/Level1"), Click::Clicked);
+    ExpectBusShown(0);
     EXPECT_EQ(TextAt("Canvas/CarSelectionPanel/ActionButton/Label"), "Select");
     EXPECT_EQ(TextAt("Canvas/CarSelectionPanel/PriceLine"), "");
     EXPECT_EQ(Press("Canvas/CarSelectionPanel/ActionButton"), Click::Clicked);
