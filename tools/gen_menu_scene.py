@@ -154,8 +154,8 @@ def shape(kind, color, size=None):
 def r(v):
     return round(v, 4)
 
-def bus(n, spec):
-    color, length, width, height = spec
+def bus(n, look):
+    color, length, width, height = look
     parts = [
         {"name": "Body", "position": [0, r(0.6 + height / 2), 0], "components": [shape("Box", color, [width, height, length])]},
         {"name": "Windows", "position": [0, r(0.6 + height * 0.72), 0.2],
@@ -165,7 +165,7 @@ def bus(n, spec):
 
 showroom = {"name": "Showroom", "children": [
     {"name": "Floor", "components": [shape("Plane", "#9e9e9e", [40, 1, 40])]},
-] + [bus(n, spec) for n, spec in enumerate(BUSES)]}
+] + [bus(n, look) for n, look in enumerate(BUSES)]}
 
 camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4.5, -14], "rotation": {"euler": [12, 0, 0]},
           "components": [{"type": "Camera", "fields": {"fieldOfView": 50}}]}
