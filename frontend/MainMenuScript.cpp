@@ -272,7 +272,14 @@ void MainMenuScript::SelectOrBuy() {
         PlayClick();
         // The bus on show is the one the level loads: a bought bus is the one you drive.
         progress::SetCarNo(Store(), m_currentCar);
-        engine::LoadingScreenLoader::Load(GetWorld(), kGameplayScene);
+        if (auto* loader = GetWorld().Find<engine::LoadingScreenLoader>()) {
+            loader->Load(kGameplayScene);
+        } else {
+            Logger().Warning(
+                "MainMenuScript: no loading-screen loader; \"{}\" loads without a loading screen",
+                kGameplayScene);
+            GetWorld().Scenes().LoadSceneAsync(kGameplayScene);
+        }
         return;
     }
     if (m_BtnText->text != "Buy") {

@@ -7,8 +7,9 @@
 // UpdateCoins is bound to a button or to the slider in the menu scene.
 //
 // It reaches the progress store, the audio service (master volume), the links, the application
-// and the loading-screen loader through its world. The progress store and the loading-screen
-// loader must be provided; without the others the volume, a link or a quit is only logged.
+// and the loading-screen loader through its world. The progress store must be provided; without
+// the others the volume or a link is only logged, exit ends the world's loop, and "Select" loads
+// the gameplay scene without a loading screen.
 //
 // Editor data the component relies on: `m_Levels` in level order, position j passing j to
 // MissionSelection, each locked button not interactable with its lock marker as its first child;
