@@ -38,9 +38,18 @@ def switch(target):
     return {"type": "ObjectSwitch", "fields": {"target": target}}
 
 # ---- main panel ----
-settings_panel = {"name": "SettingsPanel", "active": False, "components": [
-    rect(510, 200, 900, 680), {"type": "Panel", "fields": {"color": "#1b2a41f2"}}],
-    "children": [
+def modal(name, x, y, w, h, children):
+    """A dialog over the whole screen: a dimmed backdrop that keeps presses from the panel behind,
+    a box at (x, y), and the controls, placed from the box's corner, directly below the dialog."""
+    for child in children:
+        child["components"][0]["fields"]["position"] = [x + child["components"][0]["fields"]["position"][0],
+                                                        y + child["components"][0]["fields"]["position"][1]]
+    box = {"name": "Box", "components": [rect(x, y, w, h), {"type": "Panel", "fields": {"color": "#1b2a41"}}]}
+    return {"name": name, "active": False,
+            "components": [stretch(), {"type": "Panel", "fields": {"color": "#00000099"}}],
+            "children": [box] + children}
+
+settings_panel = modal("SettingsPanel", 510, 200, 900, 680, [
         {"name": "Title", "components": [rect(0, 30, 900, 90), text("Settings", 64)]},
         {"name": "VolumeLabel", "components": [rect(80, 170, 240, 70), text("Volume", 44, align="Left")]},
         {"name": "VolumeSlider", "components": [rect(330, 185, 490, 40),
@@ -54,17 +63,15 @@ settings_panel = {"name": "SettingsPanel", "active": False, "components": [
         button("SoundOff", 80, 440, 740, 110, [C + "AudioOnOff()"], "Sound is on: switch off", "#1565c0"),
         button("CloseButton", 300, 580, 300, 80, ["Canvas/MenuPanel/SettingsPanel/CloseButton#ObjectSwitch.SetTargetActive(false)"],
                "Close", "#6d4c41", shows="Canvas/MenuPanel/SettingsPanel"),
-    ]}
+    ])
 
-exit_dialog = {"name": "ExitDialog", "active": False, "components": [
-    rect(560, 340, 800, 400), {"type": "Panel", "fields": {"color": "#1b2a41f2"}}],
-    "children": [
+exit_dialog = modal("ExitDialog", 560, 340, 800, 400, [
         {"name": "Question", "components": [rect(0, 50, 800, 120), text("Do you want to exit the game?", 52)]},
         button("YesButton", 100, 240, 260, 100, [C + "ExitYesBtn()"], "Yes", "#c62828"),
         button("NoButton", 440, 240, 260, 100,
                [C + "ExitNoBtn()", "Canvas/MenuPanel/ExitDialog/NoButton#ObjectSwitch.SetTargetActive(false)"], "No",
                shows="Canvas/MenuPanel/ExitDialog"),
-    ]}
+    ])
 
 menu_panel = {"name": "MenuPanel", "components": [stretch(), {"type": "Panel", "fields": {"color": "#0d47a1"}}],
     "children": [
