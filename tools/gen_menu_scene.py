@@ -168,13 +168,13 @@ def bus(n, look):
         {"name": "Windows", "position": [0, r(0.6 + height * 0.72), 0.2],
          "components": [shape("Box", [0.2, 0.25, 0.3], [r(width + 0.04), r(height * 0.3), r(length - 1.2)])]},
     ]
-    return {"name": "Bus%d" % n, "active": False, "rotation": {"euler": [0, 35, 0]}, "children": parts}
+    return {"name": "Bus%d" % n, "active": False, "position": [1.4, 0, 0], "rotation": {"euler": [0, 35, 0]}, "children": parts}
 
 showroom = {"name": "Showroom", "children": [
     {"name": "Floor", "components": [shape("Plane", "#9e9e9e", [40, 1, 40])]},
 ] + [bus(n, look) for n, look in enumerate(BUSES)]}
 
-camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4.5, -14], "rotation": {"euler": [12, 0, 0]},
+camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 5, -15], "rotation": {"euler": [17.5, 0, 0]},
           "components": [{"type": "Camera", "fields": {"fieldOfView": 50}}]}
 
 controller = {"name": "MenuController", "components": [
