@@ -2,11 +2,17 @@
 // of the buttons on a 1920 x 1080 screen, through the services scene at build index 0, the menu,
 // the showroom and the loading screen into the gameplay scene.
 
+#include "ambient/ambient_module.h"
+#include "classic/classic_module.h"
+#include "controls/controls_module.h"
+#include "engine/content/content_catalogue.h"
 #include "engine/content/data_folder.h"
 #include "engine/content/engine_components.h"
 #include "engine/content/game_data.h"
 #include "engine/media/audio.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/links.h"
 #include "engine/platform/loading_screen.h"
 #include "engine/platform/settings.h"
@@ -17,6 +23,7 @@
 #include "engine/ui/ui_events.h"
 #include "frontend/MainMenuScript.h"
 #include "frontend/frontend_module.h"
+#include "play/GameManager.h"
 #include "play/play_module.h"
 #include "progress/progress_module.h"
 #include "services/services_module.h"
@@ -41,6 +48,9 @@ protected:
         RegisterServicesComponents(types);
         RegisterPlayComponents(types);
         RegisterFrontendComponents(types);
+        RegisterControlsComponents(types);
+        RegisterAmbientComponents(types);
+        RegisterClassicComponents(types);
         const engine::DataFolder data;
         std::string error;
         ASSERT_TRUE(engine::OpenGameData(world(), data, "current", error)) << error;
@@ -58,6 +68,8 @@ protected:
         loader = &world().Provide<engine::LoadingScreenLoader>(
             std::make_unique<engine::LoadingScreenLoader>(world()));
         ui = &world().Provide<engine::UiEvents>(std::make_unique<engine::UiEvents>(world()));
+        world().Provide<engine::Haptics>(std::make_unique<engine::FakeHaptics>());
+        world().Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>());
         world().Screen() = engine::Display{1920, 1080};
     }
 
@@ -97,19 +109,25 @@ protected:
             EXPECT_EQ(IsShown("Showroom/Bus" + std::to_string(k)), k == bus) << "bus " << k;
         }
     }
-    // Steps until the gameplay scene plays and the loading screen is down. The scene file is read
-    // on a worker thread, so frames are spaced out a little while it is read.
-    bool PlayGameplayScene() {
+    // Steps until the gameplay scene plays with its bus loaded and the loading screen down. Scene
+    // files and content are read on worker threads, so frames are spaced out while they are read.
+    // The name of the bus that plays, or "" when none came.
+    std::string PlayGameplayScene() {
         for (int frame = 0; frame < 5000; ++frame) {
-            if (world().Scenes().ActiveName() == "MySceneMobile" && !loader->IsLoading()) {
-                return true;
+            if (world().Scenes().ActiveName() == "MySceneMobile" && !loader->IsLoading() &&
+                GameManager::instance && GameManager::instance->busModel) {
+                return GameManager::instance->busModel->Owner().Name();
             }
             world().Step();
+            if (auto* catalogue = world().Find<engine::ContentCatalogue>()) {
+                catalogue->WaitUntilIdle(std::chrono::milliseconds(50));
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ADD_FAILURE() << "still in \"" << world().Scenes().ActiveName() << "\", loading screen "
-                      << (loader->IsLoading() ? "up" : "down");
-        return false;
+                      << (loader->IsLoading() ? "up" : "down") << ", log "
+                      << ::testing::PrintToString(LogTexts());
+        return "";
     }
 
     engine::MemoryProgressStore* store = nullptr;
@@ -125,6 +143,7 @@ using Click = engine::UiEvents::ClickResult;
 
 TEST_F(MenuSceneTest, FreshSaveStartsLevelOneWithBusZero) {
     OpenMenu();
+    const std::size_t levelButtons = MainMenuScript::instance->m_Levels.size();
     EXPECT_EQ(TextAt("Canvas/CoinBar/Coins"), "0");
     EXPECT_FLOAT_EQ(audio->MasterVolume(), 1.0f);
     const auto& started = audio->Started();
@@ -159,8 +178,10 @@ TEST_F(MenuSceneTest, FreshSaveStartsLevelOneWithBusZero) {
     EXPECT_EQ(Press("Canvas/CarSelectionPanel/ActionButton"), Click::Clicked);
     EXPECT_TRUE(loader->IsLoading());
 
-    ASSERT_TRUE(PlayGameplayScene());
+    EXPECT_EQ(PlayGameplayScene(), "bus0");
     EXPECT_FALSE(loader->LastLoadFailed());
+    EXPECT_EQ(GameManager::LevelNumber, 0);
+    EXPECT_EQ(GameManager::instance->levels.size(), levelButtons) << "one level button per level";
     EXPECT_EQ(store->GetInt("LevelSelected"), 0);
     EXPECT_EQ(store->GetInt("CarNo"), 0);
     EXPECT_EQ(ErrorCount(), 0);
@@ -189,7 +210,8 @@ TEST_F(MenuSceneTest, BuyingBusTwoAndSelectingItPlaysThatBus) {
     EXPECT_FALSE(loader->IsLoading()) << "buying does not start the game";
 
     EXPECT_EQ(Press("Canvas/CarSelectionPanel/ActionButton"), Click::Clicked);
-    ASSERT_TRUE(PlayGameplayScene());
+    EXPECT_EQ(PlayGameplayScene(), "bus2");
+    EXPECT_EQ(GameManager::LevelNumber, 2);
     EXPECT_EQ(store->GetInt("CarNo"), 2);
     EXPECT_EQ(ErrorCount(), 0);
 }
