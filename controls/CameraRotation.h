@@ -1,0 +1,49 @@
+#pragma once
+// Names kept as the game has always had them.
+//
+// Switches the view between the vehicle camera rig (view 0) and the top camera (view 1) with
+// `CameraButton`, and keeps its own object facing `Truck`. Each press locks the button; if no
+// unlock is pending, the unlock is scheduled by name ("CameraButtonInteractable") 1.0 s of game
+// time later, so a paused game holds the button locked. Its own camera stays disabled throughout.
+
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_info.h"
+#include "engine/ui/button.h"
+
+class CameraRotation : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "CameraRotation";
+    static constexpr float kButtonLockSeconds = 1.0f;
+    static void Describe(engine::TypeBuilder<CameraRotation>& t) {
+        t.Field("Truck", &CameraRotation::Truck);
+        t.Field("OnlyOnce", &CameraRotation::OnlyOnce);
+        t.Field("CameraButton", &CameraRotation::CameraButton);
+        t.Field("vehicleRig", &CameraRotation::vehicleRig);
+        t.Field("TopCamera", &CameraRotation::TopCamera);
+        t.Operation("CameraFunc", &CameraRotation::CameraFunc);
+        // Registered only so that the delayed call can name it.
+        t.Operation("CameraButtonInteractable", &CameraRotation::CameraButtonInteractable);
+    }
+
+    engine::Ref<engine::SceneObject> Truck;
+    bool OnlyOnce = false; // set at start; nothing reads it
+    engine::Ref<engine::Button> CameraButton;
+    engine::Ref<engine::SceneObject> vehicleRig;
+    engine::Ref<engine::SceneObject> TopCamera;
+
+    void Start() override;
+    void Update() override;
+
+    // Bound to CameraButton: the other view.
+    void CameraFunc();
+
+    int View() const { return counter; } // 0 vehicle rig, 1 top camera
+
+private:
+    void CameraButtonInteractable();
+    void DisableOwnCamera();
+
+    bool OnlyOnce2 = false; // no unlock pending
+    int counter = 0;
+};

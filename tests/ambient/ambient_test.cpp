@@ -1,0 +1,200 @@
+#include "ambient/AgentTraffic.h"
+#include "ambient/Flying.h"
+#include "ambient/PathPassenger.h"
+#include "ambient/ambient_module.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/transform.h"
+#include "tests/support/engine_test.h"
+#include "tests/support/physics_scenes.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+using engine::Vec3;
+
+class Ambient : public enginetest::EngineTest {
+protected:
+    PathPassenger& MakePath(std::initializer_list<Vec3> points) {
+        engine::SceneObject& pathObject = world().CreateObject("Path");
+        auto& path = pathObject.AddComponent<PathPassenger>();
+        int i = 0;
+        for (Vec3 p : points) {
+            engine::SceneObject& node = world().CreateObject("Node" + std::to_string(i++), &pathObject);
+            node.GetTransform().SetPosition(p);
+            path.nodes.emplace_back(&node);
+        }
+        return path;
+    }
+    AgentTraffic& MakeWalker(PathPassenger& path, Vec3 start) {
+        engine::SceneObject& walker = world().CreateObject("Walker");
+        walker.GetTransform().SetPosition(start);
+        auto& traffic = walker.AddComponent<AgentTraffic>();
+        traffic.path = engine::Ref<PathPassenger>(&path);
+        return traffic;
+    }
+};
+
+struct Turn {
+    int node;   // the index walked to after the change
+    float x;    // where the walker stood when it changed
+};
+
+TEST_F(Ambient, WalkGoesBackAndForthOverThreeWaypoints) {
+    world().Clock().SetHeadlessFrameSeconds(0.02);
+    PathPassenger& path = MakePath({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+    AgentTraffic& walker = MakeWalker(path, {0, 0, 0});
+    engine::Transform& t = walker.GetTransform();
+
+    std::vector<Turn> turns;
+    int last = walker.CurrentNode();
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    for (int frame = 0; frame < 2000 && turns.size() < 7; ++frame) {
+        world().Step();
+        const Vec3 p = t.Position();
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        ASSERT_NEAR(p.y, 0.0f, 1e-4f);
+        ASSERT_NEAR(p.z, 0.0f, 1e-4f);
+        if (walker.CurrentNode() != last) {
+            last = walker.CurrentNode();
+            turns.push_back({last, p.x});
+        }
+    }
+    // Each waypoint is reached on the first frame within 1 unit (0.1 units per frame); the far end
+    // turns without passing index 3; the near end resets at index 0 and walks forward again.
+    const std::vector<Turn> expected = {{1, 0.0f}, {2, 9.0f}, {1, 19.0f}, {0, 11.0f}, {1, 1.0f}, {2, 9.0f}, {1, 19.0f}};
+    ASSERT_EQ(turns.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(turns[i].node, expected[i].node);
+        EXPECT_NEAR(turns[i].x, expected[i].x, 0.11f);
+    }
+    EXPECT_GE(minX, -0.001f);
+    EXPECT_LE(maxX, 19.2f);
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+TEST_F(Ambient, WalkMovesAndTurnsByTheFrame) {
+    world().Clock().SetHeadlessFrameSeconds(0.02);
+    PathPassenger& path = MakePath({{0, 0, 0}, {10, 0, 0}});
+    AgentTraffic& walker = MakeWalker(path, {0, 0, 0});
+    engine::Transform& t = walker.GetTransform();
+    const engine::Quat alongX = engine::math::LookRotation({1, 0, 0});
+
+    world().Step(); // the start waypoint is reached: no movement
+    EXPECT_EQ(walker.CurrentNode(), 1);
+    EXPECT_NEAR(t.Position().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(engine::math::AngleBetween(t.Rotation(), alongX), 90.0f, 0.01f);
+
+    // 5 units/s x 0.02 s; rot 10 x 0.02 s = 20 % of the remaining turn.
+    world().Step();
+    EXPECT_NEAR(t.Position().x, 0.1f, 1e-5f);
+    EXPECT_NEAR(engine::math::AngleBetween(t.Rotation(), alongX), 72.0f, 0.05f);
+    world().Step();
+    EXPECT_NEAR(t.Position().x, 0.2f, 1e-5f);
+    EXPECT_NEAR(engine::math::AngleBetween(t.Rotation(), alongX), 57.6f, 0.05f);
+}
+
+TEST_F(Ambient, ReachDistanceIsASquaredRadius) {
+    world().Clock().SetHeadlessFrameSeconds(0.02);
+    PathPassenger& path = MakePath({{0, 0, 0}, {10, 0, 0}});
+    AgentTraffic& walker = MakeWalker(path, {0, 0, 0});
+    walker.ReachDistance = 4.0f; // a radius of 2 units
+    ASSERT_TRUE(StepUntil([&] { return walker.IsWalkingBack(); }, 1000));
+    EXPECT_NEAR(walker.GetTransform().Position().x, 8.0f, 0.11f);
+}
+
+TEST_F(Ambient, OneWaypointPathLeavesTheWalkerStanding) {
+    world().Clock().SetHeadlessFrameSeconds(0.02);
+    PathPassenger& path = MakePath({{0, 0, 0}});
+    AgentTraffic& walker = MakeWalker(path, {3, 0, 0});
+    StepFrames(100); // 2 s: well past the 2 units to walk
+    const Vec3 settled = walker.GetTransform().Position();
+    EXPECT_NEAR(settled.x, 1.0f, 0.11f);
+    StepFrames(100);
+    EXPECT_EQ(walker.GetTransform().Position(), settled);
+    EXPECT_EQ(walker.CurrentNode(), 0);
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+TEST_F(Ambient, PausedClockHoldsTheWalker) {
+    PathPassenger& path = MakePath({{0, 0, 0}, {10, 0, 0}});
+    AgentTraffic& walker = MakeWalker(path, {0, 0, 0});
+    StepFrames(30);
+    world().Clock().SetTimeScale(0.0000001f);
+    const Vec3 held = walker.GetTransform().Position();
+    StepFrames(60);
+    EXPECT_NEAR(glm::distance(walker.GetTransform().Position(), held), 0.0f, 1e-5f);
+}
+
+TEST_F(Ambient, GetNodeposGivesTheWorldPosition) {
+    PathPassenger& path = MakePath({{1, 2, 3}, {4, 5, 6}});
+    path.Owner().GetTransform().SetPosition({10, 0, 0}); // the nodes are its children
+    EXPECT_EQ(path.GetNodepos(0), Vec3(11, 2, 3));
+    EXPECT_EQ(path.GetNodepos(1), Vec3(14, 5, 6));
+}
+
+class Flight : public Ambient {
+protected:
+    Flight() {
+        enginetest::ProvidePhysics(world());
+        box = &enginetest::MakeBox(world(), "Crate", {0, 10, 0}, {1, 1, 1}, 1.0f);
+        flying = &world().CreateObject("Launcher").AddComponent<Flying>();
+        flying->rb = engine::Ref<engine::SceneObject>(box);
+        world().Step(); // Start finds the body
+    }
+    float VelocityX() { return box->GetComponent<engine::RigidBody>()->Velocity().x; }
+    // Steps until a physics step has run after the push.
+    void StepPhysics() {
+        const double until = world().Clock().Time() + 0.021;
+        StepUntil([&] { return world().Clock().Time() >= until; }, 10);
+    }
+
+    engine::SceneObject* box = nullptr;
+    Flying* flying = nullptr;
+};
+
+TEST_F(Flight, FlyChangesVelocityByTwentyAtMassOne) {
+    const float before = VelocityX();
+    flying->Fly();
+    StepPhysics();
+    EXPECT_NEAR(VelocityX() - before, 20.0f, 0.05f);
+    // The push acts for one step only.
+    StepPhysics();
+    EXPECT_NEAR(VelocityX() - before, 20.0f, 0.05f);
+}
+
+TEST_F(Flight, EachCallAddsOnePush) {
+    flying->thrust = 500.0f;
+    flying->Fly();
+    flying->Fly();
+    StepPhysics();
+    EXPECT_NEAR(VelocityX(), 20.0f, 0.05f);
+}
+
+TEST_F(Flight, FlyWithoutABodyOnlyWarns) {
+    world().Destroy(*box);
+    world().Step();
+    flying->Fly();
+    world().Step();
+    EXPECT_TRUE(LogContains("Flying on \"Launcher\": no rigid body to push"));
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+TEST(AmbientModule, RegistersItsComponents) {
+    engine::TypeRegistry registry;
+    RegisterAmbientComponents(registry);
+    for (const char* name : {"PathPassenger", "AgentTraffic", "Flying"}) {
+        EXPECT_NE(registry.Find(name), nullptr) << name;
+    }
+    const engine::TypeInfo* flying = registry.Find("Flying");
+    ASSERT_NE(flying, nullptr);
+    EXPECT_NE(flying->FindOperation("Fly"), nullptr);
+    EXPECT_NE(flying->FindField("thrust"), nullptr);
+}
+
+} // namespace
