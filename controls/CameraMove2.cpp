@@ -10,7 +10,9 @@
 
 using engine::math::Lerp;
 
-void CameraMove2::Start() { camera = engine::Ref<engine::Camera>(Owner().GetComponent<engine::Camera>()); }
+void CameraMove2::Start() {
+    camera = engine::Ref<engine::Camera>(Owner().GetComponent<engine::Camera>());
+}
 
 void CameraMove2::Update() {
     engine::World& world = GetWorld();

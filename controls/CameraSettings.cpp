@@ -15,5 +15,6 @@ void CameraSettings::Start() {
     if (screen.width <= 0 || screen.height <= 0) {
         return; // no screen yet: a zero width would make the view infinite
     }
-    main->fieldOfView = main->fieldOfView * (static_cast<float>(screen.height) / static_cast<float>(screen.width)) * refRatio;
+    main->fieldOfView =
+        main->fieldOfView * (static_cast<float>(screen.height) / static_cast<float>(screen.width)) * refRatio;
 }

@@ -6,7 +6,8 @@
 void InputController::Start() {
     // The LevelProperties on the current level's object, which is the level entry itself.
     LevelProperties* entry = controls_internal::FindCurrentLevel(*this);
-    _levelProperties = engine::Ref<LevelProperties>(entry ? entry->Owner().GetComponent<LevelProperties>() : nullptr);
+    _levelProperties =
+        engine::Ref<LevelProperties>(entry ? entry->Owner().GetComponent<LevelProperties>() : nullptr);
 }
 
 void InputController::OnTapBegan(engine::Vec2) {}

@@ -20,7 +20,8 @@ public:
     static constexpr const char* kTypeName = "MovementController";
     static void Describe(engine::TypeBuilder<MovementController>& t) {
         t.Field("toolOption", &MovementController::toolOption,
-                {{"option1", static_cast<int>(ToolOption::option1)}, {"option2", static_cast<int>(ToolOption::option2)}});
+                {{"option1", static_cast<int>(ToolOption::option1)},
+                 {"option2", static_cast<int>(ToolOption::option2)}});
         t.Field("speedModifier", &MovementController::speedModifier);
         t.Field("actionRequired", &MovementController::actionRequired);
         t.Operation("OnTapBegain", &MovementController::OnTapBegain);

@@ -38,7 +38,9 @@ void SwipeDetection::Update() {
     }
 }
 
-void SwipeDetection::OnUpSwipe() { Logger().Info("up swipe"); }
+void SwipeDetection::OnUpSwipe() {
+    Logger().Info("up swipe");
+}
 
 void SwipeDetection::OnDownSwipe() {
     Logger().Info("down swipe");

@@ -20,7 +20,7 @@ public:
         t.Field("levelProperties", &SwipeDetection::levelProperties);
     }
 
-    bool CheckSwipe = false; // strokes are watched while true; set at start
+    bool CheckSwipe = false;                      // strokes are watched while true; set at start
     engine::Ref<LevelProperties> levelProperties; // found at start
 
     void Start() override;

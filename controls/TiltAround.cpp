@@ -4,7 +4,9 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
-void TiltAround::Start() { localRotation = GetTransform().Rotation(); }
+void TiltAround::Start() {
+    localRotation = GetTransform().Rotation();
+}
 
 void TiltAround::Update() {
     const engine::Input* input = GetWorld().Find<engine::Input>();

@@ -54,4 +54,6 @@ void DebugDraw::OnFrameBegin(engine::World& world) {
     }
 }
 
-DebugDraw* DebugDraw::Of(engine::World& world) { return world.Find<DebugDraw>(); }
+DebugDraw* DebugDraw::Of(engine::World& world) {
+    return world.Find<DebugDraw>();
+}

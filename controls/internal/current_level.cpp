@@ -10,8 +10,8 @@ namespace controls_internal {
 LevelProperties* FindCurrentLevel(const engine::Component& asker) {
     const GameManager* manager = GameManager::instance.Get();
     if (!manager) {
-        asker.Logger().Error("{} on \"{}\": no GameManager to find the current level through", asker.TypeName(),
-                             asker.Owner().Path());
+        asker.Logger().Error("{} on \"{}\": no GameManager to find the current level through",
+                             asker.TypeName(), asker.Owner().Path());
         return nullptr;
     }
     const int index = GameManager::LevelNumber;
@@ -22,8 +22,8 @@ LevelProperties* FindCurrentLevel(const engine::Component& asker) {
     }
     LevelProperties* level = manager->levels[static_cast<std::size_t>(index)].Get();
     if (!level) {
-        asker.Logger().Error("{} on \"{}\": levels[{}] names no level", asker.TypeName(), asker.Owner().Path(),
-                             index);
+        asker.Logger().Error("{} on \"{}\": levels[{}] names no level", asker.TypeName(),
+                             asker.Owner().Path(), index);
     }
     return level;
 }

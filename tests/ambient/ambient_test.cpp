@@ -38,8 +38,8 @@ protected:
 };
 
 struct Turn {
-    int node;   // the index walked to after the change
-    float x;    // where the walker stood when it changed
+    int node; // the index walked to after the change
+    float x;  // where the walker stood when it changed
 };
 
 TEST_F(Ambient, WalkGoesBackAndForthOverThreeWaypoints) {
@@ -66,7 +66,8 @@ TEST_F(Ambient, WalkGoesBackAndForthOverThreeWaypoints) {
     }
     // Each waypoint is reached on the first frame within 1 unit (0.1 units per frame); the far end
     // turns without passing index 3; the near end resets at index 0 and walks forward again.
-    const std::vector<Turn> expected = {{1, 0.0f}, {2, 9.0f}, {1, 19.0f}, {0, 11.0f}, {1, 1.0f}, {2, 9.0f}, {1, 19.0f}};
+    const std::vector<Turn> expected = {{1, 0.0f}, {2, 9.0f}, {1, 19.0f}, {0, 11.0f},
+                                        {1, 1.0f}, {2, 9.0f}, {1, 19.0f}};
     ASSERT_EQ(turns.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);

@@ -14,8 +14,8 @@ inline ::testing::AssertionResult Near(engine::Vec3 a, engine::Vec3 b, float eps
     if (glm::distance(a, b) <= eps) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 class ControlsTest : public enginetest::EngineTest {

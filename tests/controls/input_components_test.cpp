@@ -218,7 +218,8 @@ TEST_F(LevelInput, LevelOutsideTheListIsAnErrorOfThatComponent) {
     world().Destroy(manager->Owner());
     auto& mover = world().CreateObject("Tool").AddComponent<MovementController>();
     EXPECT_EQ(mover.Level(), nullptr);
-    EXPECT_TRUE(LogContains("MovementController on \"Tool\": no GameManager to find the current level through"));
+    EXPECT_TRUE(
+        LogContains("MovementController on \"Tool\": no GameManager to find the current level through"));
 }
 
 } // namespace
