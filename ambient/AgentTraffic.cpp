@@ -1,6 +1,6 @@
 #include "ambient/AgentTraffic.h"
 
-#include "engine/base/assert.h"
+#include "engine/log/log.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
@@ -10,8 +10,15 @@ void AgentTraffic::Start() {
 }
 
 void AgentTraffic::Update() {
-    PathPassenger* walked = path.Get();
-    ENGINE_ASSERT(walked, "AgentTraffic needs a `path`: set it to a PathPassenger in the scene");
+    const PathPassenger* walked = path.Get();
+    if (!walked || walked->nodes.empty()) {
+        if (!m_reportedNoPath) {
+            m_reportedNoPath = true;
+            Logger().Error("AgentTraffic on \"{}\": {}", Owner().Path(),
+                           walked ? "its path has no waypoints" : "it has no path to walk");
+        }
+        return;
+    }
 
     if (CurrNodeID == 0) {
         nega = false;

@@ -5,6 +5,8 @@
 // turning smoothly toward the direction of travel. The frame in which a waypoint is reached has
 // no movement; the turn-around at either end needs no pause.
 //
+// Without a path, or on a path with no waypoints, it stands still and logs one error.
+//
 // `ReachDistance` is compared with the squared distance, so the reach radius is its square root
 // (the default 1 means 1 unit, 4 means 2 units).
 
@@ -40,4 +42,5 @@ private:
     std::int32_t CurrNodeID = 0;
     bool nega = false; // walking toward waypoint 0
     bool once = false; // the turn at the last waypoint is made on this lap
+    bool m_reportedNoPath = false;
 };

@@ -19,7 +19,7 @@ public:
     // The waypoints' objects; their transforms give the positions.
     std::vector<engine::Ref<engine::SceneObject>> nodes;
 
-    // World position of nodes[id]. `id` must lie inside the list and the waypoint must be alive
-    // (asserted: a broken path is a mistake in the scene).
+    // World position of nodes[id]. An `id` outside the list, or a waypoint that is gone, logs an
+    // error and gives the path object's own position.
     engine::Vec3 GetNodepos(int id) const;
 };

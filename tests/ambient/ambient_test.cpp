@@ -199,3 +199,25 @@ TEST(AmbientModule, RegistersItsComponents) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Ambient, BrokenPathsAreErrorsNotCrashes) {
+    PathPassenger& empty = MakePath({});
+    AgentTraffic& onEmpty = MakeWalker(empty, {1, 0, 0});
+    AgentTraffic& noPath = MakeWalker(empty, {2, 0, 0});
+    noPath.Owner().SetName("Lost");
+    noPath.path = nullptr;
+    StepFrames(10);
+    EXPECT_EQ(onEmpty.GetTransform().Position(), Vec3(1, 0, 0));
+    EXPECT_EQ(noPath.GetTransform().Position(), Vec3(2, 0, 0));
+    EXPECT_TRUE(LogContains("AgentTraffic on \"Walker\": its path has no waypoints"));
+    EXPECT_TRUE(LogContains("AgentTraffic on \"Lost\": it has no path to walk"));
+    EXPECT_EQ(ErrorCount(), 2); // once each, not every frame
+
+    PathPassenger& path = MakePath({{1, 2, 3}});
+    EXPECT_EQ(path.GetNodepos(1), Vec3(0, 0, 0));
+    EXPECT_TRUE(LogContains("PathPassenger on \"Path\": waypoint 1 is outside `nodes` of 1"));
+}
+
+} // namespace
