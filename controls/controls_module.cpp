@@ -5,8 +5,11 @@
 #include "controls/CameraRotation.h"
 #include "controls/CameraSettings.h"
 #include "controls/DrawGizmose.h"
+#include "controls/InputController.h"
 #include "controls/MouseMove.h"
+#include "controls/MovementController.h"
 #include "controls/Rotator.h"
+#include "controls/SwipeDetection.h"
 #include "controls/TiltAround.h"
 #include "controls/lookAt.h"
 #include "engine/scene/type_info.h"
@@ -14,6 +17,9 @@
 void RegisterControlsComponents(engine::TypeRegistry& registry) {
     registry.Add<lookAt>();
     registry.Add<ArrowLookAt>();
+    registry.Add<SwipeDetection>();
+    registry.Add<InputController>();
+    registry.Add<MovementController>();
     registry.Add<MouseMove>();
     registry.Add<CameraMove2>();
     registry.Add<CameraRotation>();

@@ -117,8 +117,9 @@ TEST_F(Gizmos, KeyShowsAHalfRedCubeOfEdgeOne) {
 TEST(ControlsModule, RegistersItsComponents) {
     engine::TypeRegistry registry;
     RegisterControlsComponents(registry);
-    for (const char* name : {"MouseMove", "CameraMove2", "CameraRotation", "CameraSettings", "TiltAround",
-                             "Rotator", "DrawGizmose"}) {
+    for (const char* name :
+         {"SwipeDetection", "InputController", "MovementController", "MouseMove", "CameraMove2",
+          "CameraRotation", "CameraSettings", "TiltAround", "Rotator", "DrawGizmose"}) {
         EXPECT_NE(registry.Find(name), nullptr) << name;
     }
     const engine::TypeInfo* rotation = registry.Find("CameraRotation");
