@@ -2,6 +2,7 @@
 // physics (the vehicle package's autopilot) along each level's route, through the stop and into
 // the bay.
 
+#include "ambient/ambient_module.h"
 #include "controls/controls_module.h"
 #include "engine/content/content_catalogue.h"
 #include "engine/content/data_folder.h"
@@ -39,6 +40,7 @@ protected:
         RegisterServicesComponents(w.Types());
         RegisterPlayComponents(w.Types());
         RegisterControlsComponents(w.Types());
+        RegisterAmbientComponents(w.Types());
         store = &w.Provide<engine::ProgressStore>(std::make_unique<engine::MemoryProgressStore>());
         auto fake = std::make_unique<engine::FakeHaptics>();
         haptics = fake.get();
