@@ -104,17 +104,22 @@ def gameplay(path):
         f.write("\n")
 
 def menu(path):
+    # The menu scene is written by hand in a compact form: insert text, keep everything else as it is.
     with open(path) as f:
-        d = json.load(f)
+        text = f.read()
+    d = json.loads(text)
     cam = next(o for o in d["objects"] if o["name"] == "Main Camera")
-    types = [c["type"] for c in cam.get("components", [])]
-    if "CameraMove2" in types:
+    if any(c["type"] == "CameraMove2" for c in cam.get("components", [])):
         return
-    cam["components"].append({"type": "CameraSettings"})
-    cam["components"].append({"type": "CameraMove2", "fields": {"cameraRotateSpeed": 5.0, "vehicleRoot": "Showroom/Bus0"}})
+    start = text.index('"name": "Main Camera"')
+    end = text.index("}}]}", start) + 2  # after the last component, before the list closes
+    added = (',\n    {"type": "CameraSettings"},\n'
+             '    {"type": "CameraMove2", "fields": {"cameraRotateSpeed": 5, "vehicleRoot": "Showroom/Bus0"}}')
+    text = text[:end] + added + text[end:]
+    json.loads(text)
     with open(path, "w") as f:
-        json.dump(d, f, indent=1)
-        f.write("\n")
+        f.write(text)
+
 
 for what in sys.argv[1:]:
     {"environment": lambda: environment("data/content/environment.json"),
