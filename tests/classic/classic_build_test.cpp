@@ -173,9 +173,17 @@ TEST_F(GuiFieldsTest, RectanglesAndStylesAreReadInBothForms) {
     // Written back and read again, the same values.
     const std::string written = engine::WriteSceneFile(roots, engine::SceneFileKind::Scene);
     std::string again;
-    ASSERT_TRUE(
-        engine::ParseSceneFile(written, "written", engine::SceneFileKind::Scene, world().Types(), again))
-        << again;
+    auto reread =
+        engine::ParseSceneFile(written, "written", engine::SceneFileKind::Scene, world().Types(), again);
+    ASSERT_TRUE(reread) << again;
+    auto* copy = engine::Instantiate(world(), *reread).at(0)->GetComponent<MainMenu>();
+    EXPECT_EQ(copy->Play, menu->Play);
+    EXPECT_EQ(copy->More, menu->More);
+    EXPECT_EQ(copy->PlayS.normal.background, menu->PlayS.normal.background);
+    EXPECT_EQ(copy->PlayS.normal.backgroundImage, "Play");
+    EXPECT_EQ(copy->PlayS.hover.background, menu->PlayS.hover.background);
+    EXPECT_EQ(copy->PlayS.fontSize, 30);
+    EXPECT_EQ(copy->PlayS.alignment, engine::TextAlign::Left);
 }
 
 TEST_F(GuiFieldsTest, FaultsNameTheFieldAndTheMember) {
