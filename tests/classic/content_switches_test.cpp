@@ -275,7 +275,7 @@ TEST_F(BoxTest, ABoxFallingOnTheGroundIsLostOnce) {
     box.GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
     box.AddComponent<engine::RigidBody>();
     box.AddComponent<engine::BoxCollider>();
-    auto& cargo = box.AddComponent<destroyer>();
+    box.AddComponent<destroyer>();
     // Five more boxes resting on a shelf of another layer.
     engine::SceneObject& shelf = world().CreateObject("Shelf");
     shelf.GetTransform().SetPosition({40.0f, 0.0f, 0.0f});
@@ -289,7 +289,8 @@ TEST_F(BoxTest, ABoxFallingOnTheGroundIsLostOnce) {
     }
     StepFrames(1);
     ASSERT_EQ(destroyer::RemBox, 6);
-    ASSERT_TRUE(StepUntil([&] { return cargo.IsCounted(); }, 120));
+    // The frame that counts the box also ends the level, so the box is not looked at again.
+    ASSERT_TRUE(StepUntil([&] { return destroyer::RemBox < 6; }, 120));
     EXPECT_EQ(destroyer::RemBox, 5);
     ASSERT_TRUE(StepUntil([&] { return world().Scenes().ActiveName() == "GameOver"; }, 3));
 }
