@@ -7,6 +7,6 @@ void Loading::Start() {
 }
 
 engine::Routine Loading::loading() {
-    co_await engine::WaitForSeconds(kWaitSeconds);
+    co_await engine::WaitForSeconds{kWaitSeconds};
     GetWorld().Scenes().LoadSceneAsync(kNextBuildIndex);
 }

@@ -261,13 +261,13 @@ void MenuManager::SetPanelActive(engine::Ref<engine::SceneObject>& panel, bool a
 
 engine::Routine MenuManager::Awake_loadingScreen() {
     ShowOverlay(true);
-    co_await engine::WaitForSeconds(kLongOverlaySeconds);
+    co_await engine::WaitForSeconds{kLongOverlaySeconds};
     ShowOverlay(false);
 }
 
 engine::Routine MenuManager::Next_loadingScreen() {
     ShowOverlay(true);
-    co_await engine::WaitForSeconds(kShortOverlaySeconds);
+    co_await engine::WaitForSeconds{kShortOverlaySeconds};
     ShowOverlay(false);
 }
 
@@ -275,6 +275,6 @@ engine::Routine MenuManager::loadingScreen() {
     ShowOverlay(true);
     // Asked before the wait: the overlay stays up until the gameplay scene replaces the menu.
     GetWorld().Scenes().LoadSceneAsync(kGameplayBuildIndex);
-    co_await engine::WaitForSeconds(kLevelOverlaySeconds);
+    co_await engine::WaitForSeconds{kLevelOverlaySeconds};
     ShowOverlay(false);
 }

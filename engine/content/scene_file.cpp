@@ -534,7 +534,9 @@ private:
         if (!j.is_object()) {
             Expected(w, StructExpectation(type), j);
         }
-        for (const auto& [key, value] : j.items()) {
+        for (const auto& item : j.items()) {
+            const std::string& key = item.key();
+            const Json& value = item.value();
             auto member = std::find_if(type.members.begin(), type.members.end(),
                                        [&key](const FieldMember& m) { return m.name == key; });
             if (member == type.members.end()) {
