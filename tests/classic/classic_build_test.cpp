@@ -1,19 +1,12 @@
-// The classic build as it ships in data/: every scene loads, the menu starts a level, and the level
-// content switches, boxes and GUI styles work from the files. Also the scene files' GUI fields:
-// rectangles and styles, their two written forms and their errors.
+// The classic build as it ships in data/: every scene loads and runs, a box that falls off the truck
+// ends the level and the game-over screen restarts it, and the screens' styles tell their elements
+// apart. Also the scene files' GUI fields: rectangles and styles, their two written forms and their
+// errors. (Playing from the menu, which reads a scene file on a worker thread, is in
+// classic_build_thread_test.cpp.)
 
 #include "classic/MainMenu.h"
-#include "classic/MenuManager.h"
-#include "classic/SetActive.h"
-#include "classic/Stars.h"
-#include "engine/content/data_folder.h"
-#include "engine/content/engine_components.h"
-#include "engine/content/game_data.h"
 #include "engine/content/scene_file.h"
 #include "engine/content/scene_writer.h"
-#include "engine/physics/physics_world.h"
-#include "engine/ui/button.h"
-#include "engine/ui/text.h"
 #include "tests/classic/classic_test.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +17,7 @@ namespace {
 
 using classictest::ClassicTest;
 
-class ClassicBuildTest : public ClassicTest {
-protected:
-    ClassicBuildTest() {
-        engine::RegisterEngineComponents(world().Types());
-        world().Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>());
-        std::string error;
-        opened = engine::OpenGameData(world(), engine::DataFolder(), "classic", error);
-        EXPECT_TRUE(opened) << error;
-    }
-    bool opened = false;
-};
+using ClassicBuildTest = classictest::ClassicDataTest;
 
 TEST_F(ClassicBuildTest, EverySceneOfTheBuildLoadsAndRuns) {
     ASSERT_TRUE(opened);
@@ -49,48 +32,6 @@ TEST_F(ClassicBuildTest, EverySceneOfTheBuildLoadsAndRuns) {
     for (const char* name : {"MainMenu", "Levels", "GameOver", "vesk3", "vesk13"}) {
         EXPECT_NE(std::find(build.begin(), build.end(), name), build.end()) << name;
     }
-    EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogTexts());
-}
-
-TEST_F(ClassicBuildTest, TheMenuStartsALevelAtBuildIndexOne) {
-    ASSERT_TRUE(opened);
-    SetInt("Level2", 1);
-    SetInt("FS1", 2);
-    ASSERT_TRUE(world().Scenes().LoadNow(0));
-    StepFrames(1);
-    auto* menuObject = world().FindObject("MenuManager");
-    ASSERT_NE(menuObject, nullptr);
-    auto* menu = menuObject->GetComponent<MenuManager>();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->BL2->interactable);
-    EXPECT_FALSE(menu->BL3->interactable);
-    EXPECT_TRUE(world().FindObject("Canvas/Loading")->ActiveSelf());
-    StepSeconds(4.1);
-    EXPECT_FALSE(world().FindObject("Canvas/Loading")->ActiveSelf());
-
-    // Play, then the level 2 button as the player clicks it.
-    auto* play = world().FindObject("Canvas/MainPanel/Play")->GetComponent<engine::Button>();
-    ASSERT_TRUE(play->Click());
-    EXPECT_TRUE(world().FindObject("Canvas/LevelSelection")->ActiveSelf());
-    StepFrames(1);
-    EXPECT_TRUE(world().FindObject("Canvas/LevelSelection/Level1/Star2")->ActiveSelf());
-    EXPECT_FALSE(world().FindObject("Canvas/LevelSelection/Level1/Star3")->ActiveSelf());
-    ASSERT_TRUE(menu->BL2->Click());
-    EXPECT_EQ(GetInt("Level"), 2);
-    EXPECT_EQ(world().FindObject("Canvas/Loading/Levelstext")->GetComponent<engine::Text>()->text, "Level 2");
-
-    ASSERT_TRUE(StepUntilReal([&] { return world().Scenes().ActiveBuildIndex() == 1; }));
-    StepFrames(1);
-    EXPECT_TRUE(world().FindObject("Content/Level2")->ActiveSelf());
-    EXPECT_FALSE(world().FindObject("Content/Level1")->ActiveSelf());
-    EXPECT_EQ(destroyer::RemBox, 4);
-    const engine::Vec3 truck = world().FindObject("Truck")->GetTransform().Position();
-    const engine::Vec3 start = world().FindObject("Placements/Start2")->GetTransform().Position();
-    EXPECT_NEAR(glm::distance(truck, start), 0.0f, 1e-4f);
-    // The cargo rides on the truck: two seconds of physics lose nothing.
-    StepSeconds(2.0);
-    EXPECT_EQ(destroyer::RemBox, 4);
-    EXPECT_EQ(world().Scenes().ActiveBuildIndex(), 1);
     EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogTexts());
 }
 

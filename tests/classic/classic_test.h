@@ -5,7 +5,11 @@
 
 #include "classic/classic_module.h"
 #include "classic/destroyer.h"
+#include "engine/content/data_folder.h"
+#include "engine/content/engine_components.h"
+#include "engine/content/game_data.h"
 #include "engine/gui/gui.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"
 #include "engine/platform/links.h"
 #include "engine/platform/second_ad_network.h"
@@ -85,6 +89,19 @@ protected:
     engine::FakeSecondAdNetwork* ads = nullptr;
     engine::FakeLinks* links = nullptr;
     engine::FakeApplication* app = nullptr;
+};
+
+// The classic build as shipped in data/, opened as the program opens it, with physics.
+class ClassicDataTest : public ClassicTest {
+protected:
+    ClassicDataTest() {
+        engine::RegisterEngineComponents(world().Types());
+        world().Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>());
+        std::string error;
+        opened = engine::OpenGameData(world(), engine::DataFolder(), "classic", error);
+        EXPECT_TRUE(opened) << error;
+    }
+    bool opened = false;
 };
 
 } // namespace classictest
