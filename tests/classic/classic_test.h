@@ -7,7 +7,6 @@
 #include "classic/destroyer.h"
 #include "engine/content/data_folder.h"
 #include "engine/content/engine_components.h"
-#include "engine/content/game_data.h"
 #include "engine/gui/gui.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"
@@ -91,15 +90,20 @@ protected:
     engine::FakeApplication* app = nullptr;
 };
 
-// The classic build as shipped in data/, opened as the program opens it, with physics.
+// The classic build as shipped in data/: its scene list and its scene files, with physics.
 class ClassicDataTest : public ClassicTest {
 protected:
     ClassicDataTest() {
         engine::RegisterEngineComponents(world().Types());
         world().Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>());
+        // The classic scenes only: the catalogue's templates belong to the current game.
+        engine::DataFolder folder;
+        std::vector<std::string> scenes;
         std::string error;
-        opened = engine::OpenGameData(world(), engine::DataFolder(), "classic", error);
+        opened = engine::ReadBuildList(folder, "classic", scenes, error);
         EXPECT_TRUE(opened) << error;
+        world().Scenes().SetBuild(scenes);
+        world().Scenes().SetSource(engine::MakeSceneFileSource(folder, world().Types()));
     }
     bool opened = false;
 };
