@@ -4,6 +4,7 @@
 #include "engine/content/internal/scene_description.h"
 #include "engine/scene/world.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -44,13 +45,14 @@ struct LoadError {
 
 const char* const kObjectKeys = "name, active, tag, layer, position, rotation, scale, components, children";
 
-// Where a value sits, for messages: the object, and the component's field with list indices.
+// Where a value sits, for messages: the object, and the component's field with list indices and
+// struct members ("[2]", ".normal").
 struct Where {
     std::int32_t object = -1;
     const TypeInfo* type = nullptr;
     const FieldInfo* field = nullptr;
     const char* objectKey = nullptr; // a key of the object itself ("position"), when not a field
-    std::vector<std::size_t> indices;
+    std::vector<std::string> steps;
 };
 
 bool IsNumber(const Json& j) {
@@ -164,8 +166,8 @@ private:
             text += ", " + w.type->name;
             if (w.field) {
                 text += "." + w.field->name;
-                for (std::size_t i : w.indices) {
-                    text += "[" + std::to_string(i) + "]";
+                for (const std::string& step : w.steps) {
+                    text += step;
                 }
             }
         }
@@ -496,9 +498,9 @@ private:
             }
             ValueList list(j.size());
             for (std::size_t i = 0; i < j.size(); ++i) {
-                w.indices.push_back(i);
+                w.steps.push_back("[" + std::to_string(i) + "]");
                 list[i] = ParseValue(*type.element, j[i], w);
-                w.indices.pop_back();
+                w.steps.pop_back();
             }
             return Value{std::move(list)};
         }
@@ -508,8 +510,60 @@ private:
             return ReadReference(j, w, Value{Target{}}, "a reference to a component (\"Path#Type\")");
         case FieldKind::Binding:
             return ReadReference(j, w, Value{BoundCall{}}, kBindingForm);
+        case FieldKind::Struct:
+            return ParseStruct(type, j, w);
         }
         Expected(w, "a value of a known kind", j);
+    }
+
+    // One entry per member, in member order; a member the file leaves out stays monostate and
+    // keeps the struct's default.
+    Value ParseStruct(const FieldType& type, const Json& j, Where& w) const {
+        ValueList members(type.members.size());
+        if (AllNumbers(type) && j.is_array()) {
+            if (j.size() != type.members.size()) {
+                Expected(w, StructExpectation(type), j);
+            }
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                w.steps.push_back("." + type.members[i].name);
+                members[i] = ParseValue(*type.members[i].type, j[i], w);
+                w.steps.pop_back();
+            }
+            return Value{std::move(members)};
+        }
+        if (!j.is_object()) {
+            Expected(w, StructExpectation(type), j);
+        }
+        for (const auto& item : j.items()) {
+            const std::string& key = item.key();
+            const Json& value = item.value();
+            auto member = std::find_if(type.members.begin(), type.members.end(),
+                                       [&key](const FieldMember& m) { return m.name == key; });
+            if (member == type.members.end()) {
+                Fail(WhereText(w), "unknown member " + Quote(key) + " (" + StructExpectation(type) + ")");
+            }
+            const auto index = static_cast<std::size_t>(member - type.members.begin());
+            w.steps.push_back("." + key);
+            members[index] = ParseValue(*member->type, value, w);
+            w.steps.pop_back();
+        }
+        return Value{std::move(members)};
+    }
+
+    static bool AllNumbers(const FieldType& type) {
+        return std::all_of(type.members.begin(), type.members.end(),
+                           [](const FieldMember& m) { return m.type->kind == FieldKind::Float; });
+    }
+
+    static std::string StructExpectation(const FieldType& type) {
+        std::string names;
+        for (std::size_t i = 0; i < type.members.size(); ++i) {
+            names += (i ? ", " : "") + type.members[i].name;
+        }
+        if (!AllNumbers(type)) {
+            return "an object of " + names;
+        }
+        return "an array of " + std::to_string(type.members.size()) + " numbers (" + names + ") or an object of them";
     }
 
     static constexpr const char* kBindingForm = "a bound operation (\"Path#Type.Operation(argument)\")";
@@ -555,9 +609,9 @@ private:
         if (type.kind == FieldKind::List) {
             auto& list = std::get<ValueList>(value.data);
             for (std::size_t i = 0; i < list.size(); ++i) {
-                w.indices.push_back(i);
+                w.steps.push_back("[" + std::to_string(i) + "]");
                 Resolve(*type.element, list[i], w);
-                w.indices.pop_back();
+                w.steps.pop_back();
             }
             return;
         }
@@ -791,6 +845,15 @@ struct Applier {
             binding.target = Ref<Component>(ComponentOf(call.target));
             binding.operation = call.operation;
             binding.argument = call.argument;
+            break;
+        }
+        case FieldKind::Struct: {
+            const auto& members = std::get<ValueList>(value.data);
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (!std::holds_alternative<std::monostate>(members[i].data)) {
+                    Apply(*type.members[i].type, type.members[i].address(address), members[i]);
+                }
+            }
             break;
         }
         }

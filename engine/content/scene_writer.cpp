@@ -158,6 +158,13 @@ private:
             }
             return path + "." + b.operation + "(" + argument + ")";
         }
+        case FieldKind::Struct: {
+            Out o = Out::object();
+            for (const FieldMember& member : type.members) {
+                o[member.name] = Value(*member.type, member.address(address));
+            }
+            return o;
+        }
         }
         return Out();
     }

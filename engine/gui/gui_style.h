@@ -4,6 +4,7 @@
 // look is the style's.
 
 #include "engine/math/math.h"
+#include "engine/scene/type_info.h"
 #include "engine/ui/widget.h"
 
 #include <string>
@@ -31,6 +32,29 @@ struct GuiStyle {
 
     // The state's look, falling back to `normal` as described above.
     const GuiStyleState& For(GuiState state) const;
+};
+
+// As editor fields: objects of the members above, each of which may be left out, e.g.
+//   {"normal": {"background": "#2a6f97", "backgroundImage": "play"}, "hover": {"background": "#3d8bbd"},
+//    "fontSize": 24}
+template <>
+struct FieldStruct<GuiStyleState> {
+    static void Describe(StructBuilder<GuiStyleState>& s) {
+        s.Member("background", &GuiStyleState::background)
+            .Member("backgroundImage", &GuiStyleState::backgroundImage)
+            .Member("textColor", &GuiStyleState::textColor);
+    }
+};
+
+template <>
+struct FieldStruct<GuiStyle> {
+    static void Describe(StructBuilder<GuiStyle>& s) {
+        s.Member("normal", &GuiStyle::normal)
+            .Member("hover", &GuiStyle::hover)
+            .Member("active", &GuiStyle::active)
+            .Member("fontSize", &GuiStyle::fontSize)
+            .Member("alignment", &GuiStyle::alignment, {{"Left", 0}, {"Center", 1}, {"Right", 2}});
+    }
 };
 
 } // namespace engine

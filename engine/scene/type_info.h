@@ -38,8 +38,23 @@ class Component;
 class SceneObject;
 template <class T>
 class TypeBuilder;
+template <class S>
+class StructBuilder;
 
-enum class FieldKind { Int, Float, Bool, String, Vector2, Vector3, Quaternion, Color, Enum, List, ObjectRef, ComponentRef, Binding };
+// A plain struct that editor fields may have as their type, written in the files as an object of
+// its members (members left out keep their defaults), or, when every member is a number, as an
+// array of them in order. Specialise it beside the struct:
+//
+//   template <>
+//   struct FieldStruct<Rect> {
+//       static void Describe(StructBuilder<Rect>& s) { s.Member("x", &Rect::x).Member("y", &Rect::y); }
+//   };
+//
+// Members hold plain values: no references to objects or components.
+template <class S>
+struct FieldStruct;
+
+enum class FieldKind { Int, Float, Bool, String, Vector2, Vector3, Quaternion, Color, Enum, List, ObjectRef, ComponentRef, Binding, Struct };
 
 struct EnumValue {
     std::string name;
@@ -62,6 +77,15 @@ struct Binding {
 // no such operation; the argument kind was checked when the binding was loaded.
 bool InvokeBinding(const Binding& binding);
 
+struct FieldType;
+
+// A member of a plain struct field (FieldKind::Struct): a GUI rectangle, a GUI style.
+struct FieldMember {
+    std::string name;
+    std::shared_ptr<const FieldType> type;
+    std::function<void*(void*)> address; // the member inside the struct at the given address
+};
+
 struct FieldType {
     FieldKind kind = FieldKind::Int;
     std::vector<EnumValue> enumValues;       // Enum
@@ -75,6 +99,7 @@ struct FieldType {
     bool (*assignComponent)(void*, Component*) = nullptr;    // ComponentRef: false on a wrong type
     bool (*acceptsComponent)(const Component*) = nullptr;    // ComponentRef: whether it may point there
     Component* (*readComponent)(const void*) = nullptr;      // ComponentRef: the target, or nullptr
+    std::vector<FieldMember> members;                        // Struct: in the order they are written
 };
 
 struct FieldInfo {
@@ -145,6 +170,9 @@ template <class E>
 struct IsVector<std::vector<E>> : std::true_type {
     using Element = E;
 };
+template <class S>
+concept IsFieldStruct = requires(StructBuilder<S>& b) { FieldStruct<S>::Describe(b); };
+
 template <class T>
 struct IsRef : std::false_type {};
 template <class E>
@@ -206,13 +234,55 @@ FieldType DescribeFieldType() {
                 return static_cast<const Ref<Target>*>(address)->Get();
             };
         }
+    } else if constexpr (IsFieldStruct<M>) {
+        t.kind = FieldKind::Struct;
+        StructBuilder<M> builder(t);
+        FieldStruct<M>::Describe(builder);
     } else {
         static_assert(sizeof(M) == 0, "field type not supported by the editor data; enums take their names");
     }
     return t;
 }
 
+template <class E>
+FieldType DescribeEnumType(std::initializer_list<EnumValue> values) {
+    FieldType type;
+    type.kind = FieldKind::Enum;
+    type.enumValues = values;
+    type.enumGet = [](const void* a) { return static_cast<int>(*static_cast<const E*>(a)); };
+    type.enumSet = [](void* a, int v) { *static_cast<E*>(a) = static_cast<E>(v); };
+    return type;
+}
+
 } // namespace detail
+
+template <class S>
+class StructBuilder {
+public:
+    explicit StructBuilder(FieldType& type) : m_type(type) {}
+
+    template <class M>
+        requires(!std::is_enum_v<M>)
+    StructBuilder& Member(std::string name, M S::*member) {
+        static_assert(!detail::IsRef<M>::value && !std::is_same_v<M, Binding>,
+                      "struct members hold plain values; keep references in fields of the component");
+        return Add(std::move(name), detail::DescribeFieldType<M>(), member);
+    }
+    template <class E>
+        requires std::is_enum_v<E>
+    StructBuilder& Member(std::string name, E S::*member, std::initializer_list<EnumValue> values) {
+        return Add(std::move(name), detail::DescribeEnumType<E>(values), member);
+    }
+
+private:
+    template <class M>
+    StructBuilder& Add(std::string name, FieldType type, M S::*member) {
+        m_type.members.push_back(FieldMember{std::move(name), std::make_shared<const FieldType>(std::move(type)),
+                                             [member](void* s) -> void* { return &(static_cast<S*>(s)->*member); }});
+        return *this;
+    }
+    FieldType& m_type;
+};
 
 template <class T>
 class TypeBuilder {

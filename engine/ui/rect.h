@@ -4,6 +4,7 @@
 // (Input positions are the other way up: see engine/input/input.h.)
 
 #include "engine/math/math.h"
+#include "engine/scene/type_info.h"
 
 namespace engine {
 
@@ -23,6 +24,14 @@ struct Rect {
         return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
     }
     bool operator==(const Rect&) const = default;
+};
+
+// As an editor field: [x, y, width, height], or an object of those members.
+template <>
+struct FieldStruct<Rect> {
+    static void Describe(StructBuilder<Rect>& s) {
+        s.Member("x", &Rect::x).Member("y", &Rect::y).Member("width", &Rect::width).Member("height", &Rect::height);
+    }
 };
 
 } // namespace engine

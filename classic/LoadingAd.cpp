@@ -1,0 +1,7 @@
+#include "classic/LoadingAd.h"
+
+#include "engine/scene/world.h"
+
+void LoadingAd::Update() {
+    GetWorld().Scenes().LoadScene(kNextBuildIndex);
+}

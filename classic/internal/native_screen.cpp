@@ -1,0 +1,25 @@
+#include "classic/internal/native_screen.h"
+
+#include "engine/scene/world.h"
+
+namespace classic_internal {
+
+engine::Gui* BeginNativePass(engine::Component& screen, float nativeWidth, float nativeHeight,
+                             bool& reported) {
+    engine::World& world = screen.GetWorld();
+    engine::Gui* gui = world.Find<engine::Gui>();
+    if (!gui) {
+        if (!reported) {
+            world.Logger().Error("{} on \"{}\": the world has no immediate-mode GUI; the screen is not drawn",
+                                 screen.TypeName(), screen.Owner().Path());
+            reported = true;
+        }
+        return nullptr;
+    }
+    const auto width = static_cast<float>(world.Screen().width);
+    const auto height = static_cast<float>(world.Screen().height);
+    gui->SetMatrix(engine::Vec2(width / nativeWidth, height / nativeHeight));
+    return gui;
+}
+
+} // namespace classic_internal
