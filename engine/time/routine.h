@@ -68,6 +68,8 @@ private:
 
 // Suspends the routine for `seconds` of game-clock time.
 struct WaitForSeconds {
+    // A constructor, not aggregate parentheses: clang 14 (the fuzz build) lacks those.
+    explicit WaitForSeconds(float waitSeconds) : seconds(waitSeconds) {}
     float seconds;
 
     bool await_ready() const noexcept { return false; }
