@@ -57,7 +57,15 @@ void MobileNotificationManager::Awake() {
 }
 
 void MobileNotificationManager::Start() {
-    engine::ProgressStore& store = GetWorld().Get<engine::ProgressStore>();
+    engine::World& world = GetWorld();
+    if (!world.Find<engine::ProgressStore>() || !world.Find<engine::LocalClock>() ||
+        !world.Find<engine::NotificationService>() || !world.Find<engine::Random>()) {
+        Logger().Error("MobileNotificationManager on \"{}\": the progress store, local clock, notification "
+                       "service and random numbers must be provided; no reminder is scheduled",
+                       Owner().Path());
+        return;
+    }
+    engine::ProgressStore& store = world.Get<engine::ProgressStore>();
     if (progress::IsFirstLaunch(store) == 0) {
         progress::SetIsFirstLaunch(store, 1);
     }

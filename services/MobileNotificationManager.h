@@ -10,9 +10,9 @@
 // A stored moment that does not parse is logged, replaced by the present moment, and the
 // reminder is scheduled, so the reminder is never stuck unscheduled for good.
 //
-// Services it uses: ProgressStore, LocalClock, NotificationService, Random, Application (the
-// title is the product name). The stored moment form is engine::FormatRoundTrip's:
-// "2026-03-01T09:30:00.1234567+01:00".
+// Services it uses: ProgressStore, LocalClock, NotificationService, Random, and Application (the
+// title is the product name). Without one of the first four it logs an error and schedules
+// nothing. The stored moment form is engine::FormatRoundTrip's: "2026-03-01T09:30:00.1234567+01:00".
 
 #include "engine/platform/local_time.h"
 #include "engine/scene/component.h"

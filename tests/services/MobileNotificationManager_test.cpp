@@ -207,6 +207,14 @@ TEST_F(ReminderTest, EveryCopySurvivesLoadsAndStartsOnce) {
     EXPECT_EQ(log().Count("GT>> sending notification return"), 0) << "elapsed 0 on the same instant";
 }
 
+TEST_F(ReminderTest, WithoutItsServicesTheReminderSaysSoAndSchedulesNothing) {
+    ResetWorld();
+    auto& object = world().CreateObject("Notifications");
+    object.AddComponent<MobileNotificationManager>().messages = {"Come back!"};
+    StepFrames(2);
+    EXPECT_EQ(ErrorCount(), 1);
+}
+
 // Any moment, written at any offset, reads back as the same instant at 100-ns precision, both as
 // written and converted to any other offset.
 TEST_F(ReminderTest, AFormattedMomentParsesBackToItselfForAnyOffset) {
