@@ -33,9 +33,7 @@ TEST_F(ServicesSceneTest, TheShippedServicesSceneSetsUpWhatSurvivesTheMenuAndRes
     world().Scenes().RegisterScene(build[1], [](engine::World&) {});
     ASSERT_TRUE(world().Scenes().LoadNow(0));
 
-    StepFrames(1);
-    world().Scenes().LoadScene(1);
-    StepFrames(1);
+    StepFrames(2); // the first frame starts everything and asks for the menu at its end
     ASSERT_EQ(world().Scenes().ActiveBuildIndex(), 1);
     ASSERT_TRUE(GoogleAdMobController::_instance);
     ASSERT_TRUE(AdsScript::instance);
@@ -54,8 +52,10 @@ TEST_F(ServicesSceneTest, TheShippedServicesSceneSetsUpWhatSurvivesTheMenuAndRes
     GoogleAdMobController* controller = GoogleAdMobController::_instance.Get();
     AdsScript* facade = AdsScript::instance.Get();
     controller->Restart();
-    StepFrames(2);
+    StepFrames(1);
     EXPECT_EQ(world().Scenes().ActiveBuildIndex(), 0);
+    StepFrames(2);
+    EXPECT_EQ(world().Scenes().ActiveBuildIndex(), 1) << "and on to the menu again";
     EXPECT_EQ(GoogleAdMobController::_instance.Get(), controller);
     EXPECT_EQ(AdsScript::instance.Get(), facade);
     EXPECT_EQ(log().Count("Awake in"), 1);
