@@ -99,7 +99,7 @@ void GoogleAdMobController::OnEnable() {
 
 void GoogleAdMobController::Start() {
     if (!HasServices()) {
-        m_log->Error(
+        m_log->Warning(
             "GoogleAdMobController: no ad service or main-thread dispatcher was provided; ads stay off");
         return;
     }

@@ -16,8 +16,9 @@
 // one. Callbacks that arrive after the controller is destroyed do nothing.
 //
 // Services it uses, looked up when it is created: AdService and MainThreadDispatcher (without
-// either the controller logs an error once and its operations do nothing), Application (the ad
-// unit ids, test device id and keyword from the settings), ProgressStore (reward grants).
+// either, as in tools and tests that run without ads, the controller logs a warning once and its
+// operations do nothing), Application (the ad unit ids, test device id and keyword from the
+// settings), ProgressStore (reward grants).
 
 #include "engine/base/ref.h"
 #include "engine/platform/ad_service.h"

@@ -60,9 +60,9 @@ void MobileNotificationManager::Start() {
     engine::World& world = GetWorld();
     if (!world.Find<engine::ProgressStore>() || !world.Find<engine::LocalClock>() ||
         !world.Find<engine::NotificationService>() || !world.Find<engine::Random>()) {
-        Logger().Error("MobileNotificationManager on \"{}\": the progress store, local clock, notification "
-                       "service and random numbers must be provided; no reminder is scheduled",
-                       Owner().Path());
+        Logger().Warning("MobileNotificationManager on \"{}\": the progress store, local clock, notification "
+                         "service and random numbers must be provided; no reminder is scheduled",
+                         Owner().Path());
         return;
     }
     engine::ProgressStore& store = world.Get<engine::ProgressStore>();

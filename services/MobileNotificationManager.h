@@ -11,7 +11,7 @@
 // reminder is scheduled, so the reminder is never stuck unscheduled for good.
 //
 // Services it uses: ProgressStore, LocalClock, NotificationService, Random, and Application (the
-// title is the product name). Without one of the first four it logs an error and schedules
+// title is the product name). Without one of the first four it logs a warning and schedules
 // nothing. The stored moment form is engine::FormatRoundTrip's: "2026-03-01T09:30:00.1234567+01:00".
 
 #include "engine/platform/local_time.h"

@@ -372,16 +372,17 @@ TEST_F(AdControllerTest, CallsWithoutALiveControllerDoNothing) {
     EXPECT_TRUE(LogTexts().empty());
 }
 
-TEST_F(AdControllerTest, WithoutAnAdServiceTheControllerSaysSoAndStaysQuiet) {
+TEST_F(AdControllerTest, WithoutAnAdServiceTheControllerWarnsOnceAndStaysQuiet) {
     ResetWorld();
     GoogleAdMobController& controller = CreateController();
     StepFrames(1);
-    EXPECT_EQ(ErrorCount(), 1);
+    EXPECT_EQ(log().CountLevel(engine::LogLevel::Warning), 1);
     controller.ShowRewardAds();
     controller.ShowInterstitialAd();
     controller.RequestBannerAd();
     StepSeconds(6);
-    EXPECT_EQ(ErrorCount(), 1);
+    EXPECT_EQ(log().CountLevel(engine::LogLevel::Warning), 1);
+    EXPECT_EQ(ErrorCount(), 0);
 }
 
 TEST_F(AdControllerTest, TheFacadeTakesItsInstanceOnceAndNoOperationDoesAnything) {

@@ -212,7 +212,8 @@ TEST_F(ReminderTest, WithoutItsServicesTheReminderSaysSoAndSchedulesNothing) {
     auto& object = world().CreateObject("Notifications");
     object.AddComponent<MobileNotificationManager>().messages = {"Come back!"};
     StepFrames(2);
-    EXPECT_EQ(ErrorCount(), 1);
+    EXPECT_EQ(log().CountLevel(engine::LogLevel::Warning), 1);
+    EXPECT_EQ(ErrorCount(), 0);
 }
 
 // Any moment, written at any offset, reads back as the same instant at 100-ns precision, both as
