@@ -24,10 +24,13 @@ def text(t, size=40, color="#ffffff", align="Center"):
 def label(t, size=44, color="#ffffff"):
     return {"name": "Label", "components": [stretch(), text(t, size, color)]}
 
-def button(name, x, y, w, h, calls, caption, color="#2e7d32", active=True, interactable=True, extra=None, shows=None):
+def button(name, x, y, w, h, calls, caption, color="#2e7d32", active=True, interactable=True, extra=None, shows=None,
+           haptic=False):
     comps = [rect(x, y, w, h), {"type": "Button", "fields": {"interactable": interactable, "color": color, "onClick": calls}}]
     if shows:
         comps.append(switch(shows))
+    if haptic:
+        comps.append({"type": "DOVibration"})  # a medium-impact haptic on every click
     obj = {"name": name, "components": comps,
            "children": (extra or []) + [label(caption)]}
     if not active:
@@ -76,7 +79,7 @@ exit_dialog = modal("ExitDialog", 560, 340, 800, 400, [
 menu_panel = {"name": "MenuPanel", "components": [stretch(), {"type": "Panel", "fields": {"color": "#0d47a1"}}],
     "children": [
         {"name": "Title", "components": [rect(360, 110, 1200, 180), text("Coach Bus", 120)]},
-        button("StartButton", 710, 360, 500, 140, [C + "MainStartBtn()"], "Start"),
+        button("StartButton", 710, 360, 500, 140, [C + "MainStartBtn()"], "Start", haptic=True),
         button("SettingsButton", 710, 530, 500, 110,
                [C + "SettingButton()", "Canvas/MenuPanel/SettingsButton#ObjectSwitch.SetTargetActive(true)"],
                "Settings", "#1565c0", shows="Canvas/MenuPanel/SettingsPanel"),
@@ -128,7 +131,8 @@ car_panel = {"name": "CarSelectionPanel", "active": False, "components": [stretc
         button("NextButton", 1700, 460, 160, 160, [C + "CarNext()"], ">", "#37474f"),
         {"name": "PriceLine", "components": [rect(360, 800, 1200, 80), text("", 52, "#ffeb3b")]},
         {"name": "ActionButton", "components": [rect(760, 900, 400, 130),
-            {"type": "Button", "fields": {"color": "#2e7d32", "onClick": [C + "SelectOrBuy()"]}}],
+            {"type": "Button", "fields": {"color": "#2e7d32", "onClick": [C + "SelectOrBuy()"]}},
+            {"type": "DOVibration"}],
          "children": [label("Select", 56)]},
         button("BackButton", 60, 940, 280, 100, [C + "BackCar()"], "Back", "#6d4c41"),
     ]}
