@@ -19,6 +19,7 @@
 #include "engine/media/audio.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/camera.h"
+#include "engine/media/shape.h"
 #include "engine/platform/desktop_ad_service.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/loading_screen.h"
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
 namespace busgame {
@@ -152,6 +154,43 @@ void DriveByHand(engine::World &world, const Pad &pad) {
     driving.throttle = std::clamp(driving.throttle, -1.0f, 1.0f);
     driving.steering = std::clamp(driving.steering, -1.0f, 1.0f);
     car->SetInput(driving);
+}
+
+// For the screenshot's reader: the colour of the bus's biggest shape and whether the drawn camera
+// has the bus in front of it, inside the picture.
+std::string DescribeBus(engine::World& world) {
+    engine::CarController* car = FindPlayerCar(world);
+    if (!car) {
+        return "no bus in play";
+    }
+    const engine::Shape* biggest = nullptr;
+    float volume = -1.0f;
+    ForEachObjectBelow(car->Owner(), [&](engine::SceneObject& object) {
+        if (!object.ActiveInHierarchy()) {
+            return;
+        }
+        for (const engine::Shape* shape : object.GetComponents<engine::Shape>()) {
+            const engine::Vec3 size = shape->size * object.GetTransform().LossyScale();
+            if (shape->IsEnabled() && std::abs(size.x * size.y * size.z) > volume) {
+                volume = std::abs(size.x * size.y * size.z);
+                biggest = shape;
+            }
+        }
+    });
+    bool inView = false;
+    if (engine::Camera* camera = engine::Camera::Drawn(world)) {
+        const engine::Vec3 p = camera->WorldToScreenPoint(car->Owner().GetTransform().Position());
+        inView = p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x < static_cast<float>(world.Screen().width) &&
+                 p.y < static_cast<float>(world.Screen().height);
+    }
+    if (!biggest) {
+        return "bus without shapes";
+    }
+    const auto byte = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", byte(biggest->color.r), byte(biggest->color.g),
+                  byte(biggest->color.b));
+    return std::string("bus colour ") + colour + (inView ? ", in view" : ", out of view");
 }
 
 // ---- drawing the 3D view ----
@@ -520,7 +559,7 @@ WindowResult RunWindow(const WindowRunOptions &options, std::ostream &out, std::
                 result.exitCode = 1;
             } else {
                 out << "busgame: wrote " << options.screenshot << " (" << image.width << "x" << image.height
-                    << ", scene \"" << world.Scenes().ActiveName() << "\")\n";
+                    << ", scene \"" << world.Scenes().ActiveName() << "\", " << DescribeBus(world) << ")\n";
             }
         } else {
             window.EndFrame();
