@@ -35,28 +35,28 @@ enum class Phase { Menu, Level, ToStop, Boarding, ToBay, Parking, Done };
 
 class AutopilotDriverImpl {
 public:
-    AutopilotDriverImpl(engine::World &world, AutopilotRunResult &result)
+    AutopilotDriverImpl(engine::World& world, AutopilotRunResult& result)
         : m_world(world), m_result(result) {}
 
     // Acts before a frame; false once the run is over (completed or stuck).
     bool BeforeFrame();
 
 private:
-    void Note(const std::string &what);
-    void Stuck(const std::string &where);
+    void Note(const std::string& what);
+    void Stuck(const std::string& where);
     void WatchScene();
     void InMenu();
-    bool Press(engine::Button &button, const std::string &what);
-    void InGameplay(engine::Component &gameManager);
-    bool StartLevel(engine::Component &gameManager);
-    void PlanRoute(engine::SceneObject &level);
-    void WatchEnd(engine::Component &gameManager);
-    engine::ProgressStore *Store() { return m_world.Find<engine::ProgressStore>(); }
+    bool Press(engine::Button& button, const std::string& what);
+    void InGameplay(engine::Component& gameManager);
+    bool StartLevel(engine::Component& gameManager);
+    void PlanRoute(engine::SceneObject& level);
+    void WatchEnd(engine::Component& gameManager);
+    engine::ProgressStore* Store() { return m_world.Find<engine::ProgressStore>(); }
     double Now() const { return m_world.Clock().Time(); }
     double RealNow() const { return m_world.Clock().RealTime(); }
 
-    engine::World &m_world;
-    AutopilotRunResult &m_result;
+    engine::World& m_world;
+    AutopilotRunResult& m_result;
     Phase m_phase = Phase::Menu;
     bool m_over = false;
     std::string m_sceneName;
@@ -72,11 +72,11 @@ private:
     std::vector<engine::Vec3> m_toBay;
 };
 
-void AutopilotDriverImpl::Note(const std::string &what) {
+void AutopilotDriverImpl::Note(const std::string& what) {
     m_result.timeline.push_back(fmt::format("[{:8.2f} s] {}", Now(), what));
 }
 
-void AutopilotDriverImpl::Stuck(const std::string &where) {
+void AutopilotDriverImpl::Stuck(const std::string& where) {
     m_result.stuck = where;
     Note("stuck: " + where);
     m_over = true;
@@ -87,7 +87,7 @@ bool AutopilotDriverImpl::BeforeFrame() {
         return false;
     }
     WatchScene();
-    if (engine::Component *gameManager = FindComponentByType(m_world, "GameManager")) {
+    if (engine::Component* gameManager = FindComponentByType(m_world, "GameManager")) {
         InGameplay(*gameManager);
     } else if (m_phase == Phase::Menu) {
         InMenu();
@@ -98,7 +98,7 @@ bool AutopilotDriverImpl::BeforeFrame() {
 }
 
 void AutopilotDriverImpl::WatchScene() {
-    const std::string &name = m_world.Scenes().ActiveName();
+    const std::string& name = m_world.Scenes().ActiveName();
     if (name != m_sceneName) {
         m_sceneName = name;
         Note(fmt::format("scene \"{}\" (build index {})", name, m_world.Scenes().ActiveBuildIndex()));
@@ -106,7 +106,7 @@ void AutopilotDriverImpl::WatchScene() {
     }
 }
 
-bool AutopilotDriverImpl::Press(engine::Button &button, const std::string &what) {
+bool AutopilotDriverImpl::Press(engine::Button& button, const std::string& what) {
     engine::Rect rect;
     if (!button.GetScreenRect(rect)) {
         Stuck("the button \"" + button.Owner().Path() + "\" for " + what + " is on no canvas");
@@ -130,10 +130,10 @@ void AutopilotDriverImpl::InMenu() {
         return;
     }
     // The showroom: "Select" starts the level; a bus on show that is not owned is stepped past.
-    if (engine::Button *select = FindButtonBoundTo(m_world, "SelectOrBuy"); select && select->interactable) {
+    if (engine::Button* select = FindButtonBoundTo(m_world, "SelectOrBuy"); select && select->interactable) {
         std::string label = "Select";
-        if (engine::Component *menu = FindComponentByType(m_world, "MainMenuScript")) {
-            if (auto *text = dynamic_cast<engine::Text *>(ReadComponentField(*menu, "m_BtnText"))) {
+        if (engine::Component* menu = FindComponentByType(m_world, "MainMenuScript")) {
+            if (auto* text = dynamic_cast<engine::Text*>(ReadComponentField(*menu, "m_BtnText"))) {
                 label = text->text;
             }
         }
@@ -141,19 +141,19 @@ void AutopilotDriverImpl::InMenu() {
             Press(*select, "\"Select\"");
             return;
         }
-        if (engine::Button *next = FindButtonBoundTo(m_world, "CarNext")) {
+        if (engine::Button* next = FindButtonBoundTo(m_world, "CarNext")) {
             Press(*next, "the next bus (the one on show reads \"" + label + "\")");
             return;
         }
     }
     // The level list: the newest unlocked level is the interactable button with the highest number.
-    engine::Button *newest = nullptr;
+    engine::Button* newest = nullptr;
     int newestLevel = -1;
-    ForEachObject(m_world, [&](engine::SceneObject &object) {
+    ForEachObject(m_world, [&](engine::SceneObject& object) {
         if (!object.ActiveInHierarchy()) {
             return;
         }
-        for (engine::Button *button : object.GetComponents<engine::Button>()) {
+        for (engine::Button* button : object.GetComponents<engine::Button>()) {
             const std::optional<int> level = BoundArgument(*button, "MissionSelection");
             if (level && button->IsActiveAndEnabled() && button->interactable && *level > newestLevel) {
                 newest = button;
@@ -165,7 +165,7 @@ void AutopilotDriverImpl::InMenu() {
         Press(*newest, fmt::format("level {}", newestLevel + 1));
         return;
     }
-    if (engine::Button *start = FindButtonBoundTo(m_world, "MainStartBtn"); start && start->interactable) {
+    if (engine::Button* start = FindButtonBoundTo(m_world, "MainStartBtn"); start && start->interactable) {
         Press(*start, "start");
         return;
     }
@@ -175,7 +175,7 @@ void AutopilotDriverImpl::InMenu() {
     }
 }
 
-void AutopilotDriverImpl::InGameplay(engine::Component &gameManager) {
+void AutopilotDriverImpl::InGameplay(engine::Component& gameManager) {
     switch (m_phase) {
     case Phase::Menu:
         m_phase = Phase::Level;
@@ -193,7 +193,7 @@ void AutopilotDriverImpl::InGameplay(engine::Component &gameManager) {
     if (m_over || m_phase == Phase::Done) {
         return;
     }
-    engine::CarController *car = m_car.Get();
+    engine::CarController* car = m_car.Get();
     if (!car) {
         Stuck("the bus went away during the level");
         return;
@@ -227,13 +227,13 @@ void AutopilotDriverImpl::InGameplay(engine::Component &gameManager) {
     }
 }
 
-bool AutopilotDriverImpl::StartLevel(engine::Component &gameManager) {
-    auto *busProperties = ReadComponentField(gameManager, "busModel");
+bool AutopilotDriverImpl::StartLevel(engine::Component& gameManager) {
+    auto* busProperties = ReadComponentField(gameManager, "busModel");
     if (!busProperties || !busProperties->Owner().ActiveInHierarchy()) {
         return false;
     }
-    const std::vector<engine::Component *> levels = ReadComponentListField(gameManager, "levels");
-    engine::Component *level = nullptr;
+    const std::vector<engine::Component*> levels = ReadComponentListField(gameManager, "levels");
+    engine::Component* level = nullptr;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         if (levels[i] && levels[i]->Owner().ActiveInHierarchy()) {
             level = levels[i];
@@ -245,8 +245,7 @@ bool AutopilotDriverImpl::StartLevel(engine::Component &gameManager) {
     }
     m_result.levelCount = static_cast<int>(levels.size());
     m_bus = engine::Ref<engine::SceneObject>(&busProperties->Owner());
-    auto *car =
-        dynamic_cast<engine::CarController *>(ReadComponentField(*busProperties, "vehicleController"));
+    auto* car = dynamic_cast<engine::CarController*>(ReadComponentField(*busProperties, "vehicleController"));
     if (!car) {
         car = busProperties->Owner().GetComponentInChildren<engine::CarController>(true);
     }
@@ -264,7 +263,7 @@ bool AutopilotDriverImpl::StartLevel(engine::Component &gameManager) {
     if (m_over) {
         return true;
     }
-    auto &pilot = car->Owner().AddComponent<engine::Autopilot>();
+    auto& pilot = car->Owner().AddComponent<engine::Autopilot>();
     pilot.car = m_car;
     pilot.SetPoints(m_toStop);
     m_autopilot = engine::Ref<engine::Autopilot>(&pilot);
@@ -272,13 +271,13 @@ bool AutopilotDriverImpl::StartLevel(engine::Component &gameManager) {
     return true;
 }
 
-void AutopilotDriverImpl::PlanRoute(engine::SceneObject &level) {
+void AutopilotDriverImpl::PlanRoute(engine::SceneObject& level) {
     std::optional<engine::Vec3> stop;
     std::optional<engine::Vec3> bay;
     std::vector<engine::Vec3> route;
-    ForEachObjectBelow(level, [&](engine::SceneObject &object) {
+    ForEachObjectBelow(level, [&](engine::SceneObject& object) {
         if (!stop && object.ActiveInHierarchy() && object.Layer() == 11) {
-            if (auto *collider = object.GetComponent<engine::Collider>(); collider && collider->isTrigger) {
+            if (auto* collider = object.GetComponent<engine::Collider>(); collider && collider->isTrigger) {
                 stop = object.GetTransform().Position();
             }
         }
@@ -286,17 +285,17 @@ void AutopilotDriverImpl::PlanRoute(engine::SceneObject &level) {
             bay = object.GetTransform().Position();
         }
         if (route.empty()) {
-            if (auto *given = object.GetComponent<engine::Autopilot>(); given && !given->points.empty()) {
+            if (auto* given = object.GetComponent<engine::Autopilot>(); given && !given->points.empty()) {
                 route = given->points;
             } else if (object.Name() == "AutopilotRoute") {
-                for (engine::Transform *child : object.GetTransform().Children()) {
+                for (engine::Transform* child : object.GetTransform().Children()) {
                     route.push_back(child->Position());
                 }
             }
         }
     });
     if (!bay) {
-        if (engine::Component *parking = FindComponentByType(m_world, "Parking")) {
+        if (engine::Component* parking = FindComponentByType(m_world, "Parking")) {
             bay = parking->Owner().GetTransform().Position();
         }
     }
@@ -325,9 +324,9 @@ void AutopilotDriverImpl::PlanRoute(engine::SceneObject &level) {
     Note(fmt::format("route: {} points to the stop, {} to the bay", m_toStop.size(), m_toBay.size()));
 }
 
-void AutopilotDriverImpl::WatchEnd(engine::Component &gameManager) {
+void AutopilotDriverImpl::WatchEnd(engine::Component& gameManager) {
     const double elapsed = Now() - m_levelStart;
-    if (engine::ProgressStore *store = Store(); store && store->GetInt("TotalCoins") != m_coinsAtStart) {
+    if (engine::ProgressStore* store = Store(); store && store->GetInt("TotalCoins") != m_coinsAtStart) {
         m_result.completed = true;
         m_result.totalCoins = store->GetInt("TotalCoins");
         m_result.levelUnlocked = store->GetInt("LevelUnlocked");
@@ -344,8 +343,8 @@ void AutopilotDriverImpl::WatchEnd(engine::Component &gameManager) {
         m_over = true;
         return;
     }
-    if (engine::Component *screens = FindComponentByType(m_world, "GamePlayUIManager")) {
-        if (engine::SceneObject *fail = ReadObjectField(*screens, "failPanel");
+    if (engine::Component* screens = FindComponentByType(m_world, "GamePlayUIManager")) {
+        if (engine::SceneObject* fail = ReadObjectField(*screens, "failPanel");
             fail && fail->ActiveInHierarchy()) {
             Stuck(fmt::format("level {} failed after {:.2f} s", m_result.level + 1, elapsed));
             return;
@@ -360,20 +359,20 @@ void AutopilotDriverImpl::WatchEnd(engine::Component &gameManager) {
 
 namespace {
 
-std::string Where(const AutopilotRunResult &result) {
+std::string Where(const AutopilotRunResult& result) {
     return result.stuck.empty() ? std::string("the run ended before the level did") : result.stuck;
 }
 
 } // namespace
 
-AutopilotDriver::AutopilotDriver(engine::World &world, AutopilotRunResult &result)
+AutopilotDriver::AutopilotDriver(engine::World& world, AutopilotRunResult& result)
     : m_impl(std::make_unique<AutopilotDriverImpl>(world, result)) {}
 AutopilotDriver::~AutopilotDriver() = default;
 bool AutopilotDriver::BeforeFrame() {
     return m_impl->BeforeFrame();
 }
 
-AutopilotRunResult PlayOneLevel(engine::World &world, bool deterministic, const AutopilotLimits &limits) {
+AutopilotRunResult PlayOneLevel(engine::World& world, bool deterministic, const AutopilotLimits& limits) {
     AutopilotRunResult result;
     AutopilotDriver driver(world, result);
     while (driver.BeforeFrame()) {
@@ -395,7 +394,7 @@ AutopilotRunResult PlayOneLevel(engine::World &world, bool deterministic, const 
     return result;
 }
 
-AutopilotRunResult BootAndPlay(const BootOptions &boot, const AutopilotLimits &limits) {
+AutopilotRunResult BootAndPlay(const BootOptions& boot, const AutopilotLimits& limits) {
     std::string error;
     std::optional<BootedGame> game = BootGame(boot, error);
     if (!game) {
@@ -406,7 +405,7 @@ AutopilotRunResult BootAndPlay(const BootOptions &boot, const AutopilotLimits &l
     return PlayOneLevel(*game->world, boot.deterministic, limits);
 }
 
-int RunAutopilotCommand(const AutopilotCommand &command, std::ostream &out, std::ostream &err) {
+int RunAutopilotCommand(const AutopilotCommand& command, std::ostream& out, std::ostream& err) {
     BootOptions boot = command.boot;
     boot.deterministic = true;
     if (command.allLevels) {
@@ -424,7 +423,7 @@ int RunAutopilotCommand(const AutopilotCommand &command, std::ostream &out, std:
     for (int run = 0; command.allLevels ? (played == 0 || played < levelCount) : run < command.runs; ++run) {
         const AutopilotRunResult result = BootAndPlay(boot);
         out << "run " << run + 1 << ":\n";
-        for (const std::string &line : result.timeline) {
+        for (const std::string& line : result.timeline) {
             out << "  " << line << "\n";
         }
         if (!result.completed) {

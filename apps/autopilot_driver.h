@@ -44,10 +44,10 @@ class AutopilotDriverImpl;
 // uses it to show the autoplay; PlayOneLevel below runs it headless.
 class AutopilotDriver {
 public:
-    AutopilotDriver(engine::World &world, AutopilotRunResult &result);
+    AutopilotDriver(engine::World& world, AutopilotRunResult& result);
     ~AutopilotDriver();
-    AutopilotDriver(const AutopilotDriver &) = delete;
-    AutopilotDriver &operator=(const AutopilotDriver &) = delete;
+    AutopilotDriver(const AutopilotDriver&) = delete;
+    AutopilotDriver& operator=(const AutopilotDriver&) = delete;
 
     // Presses, steers or waits; false once the run is over (completed, or stuck: see the result).
     bool BeforeFrame();
@@ -62,10 +62,10 @@ struct AutopilotLimits {
 };
 
 // Plays one level in a freshly booted game (build index 0 loaded, no frame run yet).
-AutopilotRunResult PlayOneLevel(engine::World &world, bool deterministic, const AutopilotLimits &limits = {});
+AutopilotRunResult PlayOneLevel(engine::World& world, bool deterministic, const AutopilotLimits& limits = {});
 
 // Boots the game and plays one level; a boot failure is reported as the place it stuck.
-AutopilotRunResult BootAndPlay(const BootOptions &boot, const AutopilotLimits &limits = {});
+AutopilotRunResult BootAndPlay(const BootOptions& boot, const AutopilotLimits& limits = {});
 
 struct AutopilotCommand {
     BootOptions boot;
@@ -75,6 +75,6 @@ struct AutopilotCommand {
 
 // `busgame --headless --autopilot`: prints the timelines to `out`; 0 only when every run completed
 // its level, else 1 with where it stuck on `err`.
-int RunAutopilotCommand(const AutopilotCommand &command, std::ostream &out, std::ostream &err);
+int RunAutopilotCommand(const AutopilotCommand& command, std::ostream& out, std::ostream& err);
 
 } // namespace busgame

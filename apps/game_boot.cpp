@@ -30,7 +30,7 @@ namespace busgame {
 
 namespace {
 
-void RegisterComponents(engine::TypeRegistry &types) {
+void RegisterComponents(engine::TypeRegistry& types) {
     engine::RegisterEngineComponents(types);
     // Physics, the vehicle package and media; registering twice is harmless.
     engine::RegisterPhysicsComponents(types);
@@ -49,10 +49,10 @@ constexpr auto kWorkerPatience = std::chrono::seconds(10);
 
 } // namespace
 
-std::optional<BootedGame> BootGame(const BootOptions &options, std::string &error) {
+std::optional<BootedGame> BootGame(const BootOptions& options, std::string& error) {
     BootedGame game;
     game.world = std::make_unique<engine::World>();
-    engine::World &world = *game.world;
+    engine::World& world = *game.world;
     game.log = std::make_shared<engine::CaptureSink>();
     world.Logger().AddSink(game.log);
     if (options.consoleLog) {
@@ -101,13 +101,13 @@ std::optional<BootedGame> BootGame(const BootOptions &options, std::string &erro
     return game;
 }
 
-void StepHeadless(engine::World &world, bool deterministic) {
+void StepHeadless(engine::World& world, bool deterministic) {
     if (deterministic) {
-        if (auto *catalogue = world.Find<engine::ContentCatalogue>();
+        if (auto* catalogue = world.Find<engine::ContentCatalogue>();
             catalogue && catalogue->PendingCount() > 0) {
             catalogue->WaitUntilIdle(std::chrono::duration_cast<std::chrono::milliseconds>(kWorkerPatience));
         }
-        if (auto *ads = dynamic_cast<engine::DesktopAdService *>(world.Find<engine::AdService>())) {
+        if (auto* ads = dynamic_cast<engine::DesktopAdService*>(world.Find<engine::AdService>())) {
             const auto giveUp = std::chrono::steady_clock::now() + kWorkerPatience;
             while (ads->PendingWork() > 0 && std::chrono::steady_clock::now() < giveUp) {
                 std::this_thread::sleep_for(std::chrono::microseconds(50));

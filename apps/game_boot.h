@@ -32,10 +32,10 @@ struct BootedGame {
 
 // Returns a game at build index 0 (before its first frame), or nothing with `error` set to the one
 // message that stopped it (a bad data file names the file, object and field).
-std::optional<BootedGame> BootGame(const BootOptions &options, std::string &error);
+std::optional<BootedGame> BootGame(const BootOptions& options, std::string& error);
 
 // One frame as the headless runs take it: in deterministic mode, first waits until the content
 // being read on worker threads is ready, so that it is delivered at the same frame every run.
-void StepHeadless(engine::World &world, bool deterministic);
+void StepHeadless(engine::World& world, bool deterministic);
 
 } // namespace busgame

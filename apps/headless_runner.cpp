@@ -4,14 +4,14 @@
 
 namespace busgame {
 
-int RunHeadless(const BootOptions &boot, int frames, std::ostream &err) {
+int RunHeadless(const BootOptions& boot, int frames, std::ostream& err) {
     std::string error;
     std::optional<BootedGame> game = BootGame(boot, error);
     if (!game) {
         err << error << "\n";
         return 1;
     }
-    engine::World &world = *game->world;
+    engine::World& world = *game->world;
     for (int frame = 0; (frames == 0 || frame < frames) && !world.IsQuitRequested(); ++frame) {
         StepHeadless(world, boot.deterministic);
         if (frames == 0 && world.ActiveScene().Roots().empty()) {

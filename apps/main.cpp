@@ -16,7 +16,7 @@
 #include <iostream>
 #include <string>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     // 1. The command line.
     CLI::App app{"busgame: a coach-bus driving game"};
     app.set_version_flag("--version", std::string("busgame ") + BUSGAME_VERSION);

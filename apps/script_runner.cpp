@@ -25,7 +25,7 @@ namespace {
 
 // ---- reading ----
 
-bool Tokenize(const std::string &line, std::vector<std::string> &words, std::string &problem) {
+bool Tokenize(const std::string& line, std::vector<std::string>& words, std::string& problem) {
     std::size_t i = 0;
     while (i < line.size()) {
         const char c = line[i];
@@ -63,14 +63,14 @@ bool Tokenize(const std::string &line, std::vector<std::string> &words, std::str
     return true;
 }
 
-bool ParseDouble(const std::string &text, double &out) {
-    const char *end = text.data() + text.size();
+bool ParseDouble(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 
-bool ParseInt(const std::string &text, int &out) {
-    const char *end = text.data() + text.size();
+bool ParseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
@@ -82,7 +82,7 @@ struct Form {
     std::string args;
 };
 
-const std::map<std::string, Form> &Forms() {
+const std::map<std::string, Form>& Forms() {
     static const std::map<std::string, Form> forms = {
         {"frames", {"frames N", "i"}},
         {"seconds", {"seconds S (game seconds)", "n"}},
@@ -126,7 +126,7 @@ const std::map<std::string, Form> &Forms() {
 }
 
 // The form of a command: the longest run of its leading words that names one.
-const Form *FindForm(const std::vector<std::string> &words, std::size_t &nameWords) {
+const Form* FindForm(const std::vector<std::string>& words, std::size_t& nameWords) {
     for (std::size_t n = std::min<std::size_t>(3, words.size()); n >= 1; --n) {
         std::string name = words[0];
         for (std::size_t i = 1; i < n; ++i) {
@@ -140,7 +140,7 @@ const Form *FindForm(const std::vector<std::string> &words, std::size_t &nameWor
     return nullptr;
 }
 
-bool CheckArguments(const Form &form, const std::vector<std::string> &args, std::string &problem) {
+bool CheckArguments(const Form& form, const std::vector<std::string>& args, std::string& problem) {
     std::size_t required = 0;
     std::size_t total = 0;
     bool optional = false;
@@ -164,7 +164,7 @@ bool CheckArguments(const Form &form, const std::vector<std::string> &args, std:
         if (index >= args.size()) {
             break;
         }
-        const std::string &arg = args[index++];
+        const std::string& arg = args[index++];
         double number = 0.0;
         int integer = 0;
         if (kind == 'n' && !ParseDouble(arg, number)) {
@@ -195,45 +195,45 @@ bool CheckArguments(const Form &form, const std::vector<std::string> &args, std:
 
 class Runner {
 public:
-    Runner(const Script &script, BootedGame &game, std::ostream &out)
+    Runner(const Script& script, BootedGame& game, std::ostream& out)
         : m_script(script), m_game(game), m_world(*game.world), m_out(out) {}
 
-    bool Run(std::string &error);
+    bool Run(std::string& error);
 
 private:
-    bool Do(const std::string &name, const std::vector<std::string> &args);
+    bool Do(const std::string& name, const std::vector<std::string>& args);
     bool Fail(std::string what) {
         m_problem = std::move(what);
         return false;
     }
     void Frame() { StepHeadless(m_world, true); }
-    bool StepUntil(const std::function<bool()> &done, double realSeconds, const std::string &what);
-    engine::SceneObject *Object(const std::string &path);
-    engine::ScriptedInput &Script() { return m_world.Get<engine::Input>().Script(); }
+    bool StepUntil(const std::function<bool()>& done, double realSeconds, const std::string& what);
+    engine::SceneObject* Object(const std::string& path);
+    engine::ScriptedInput& Script() { return m_world.Get<engine::Input>().Script(); }
 
-    const busgame::Script &m_script;
-    BootedGame &m_game;
-    engine::World &m_world;
-    std::ostream &m_out;
+    const busgame::Script& m_script;
+    BootedGame& m_game;
+    engine::World& m_world;
+    std::ostream& m_out;
     std::string m_problem;
 };
 
-static double Number(const std::string &s) {
+static double Number(const std::string& s) {
     double v = 0.0;
     ParseDouble(s, v);
     return v;
 }
-static int Integer(const std::string &s) {
+static int Integer(const std::string& s) {
     int v = 0;
     ParseInt(s, v);
     return v;
 }
-static engine::Vec2 Point(const std::vector<std::string> &args, std::size_t at) {
+static engine::Vec2 Point(const std::vector<std::string>& args, std::size_t at) {
     return {static_cast<float>(Number(args[at])), static_cast<float>(Number(args[at + 1]))};
 }
 
-bool Runner::Run(std::string &error) {
-    for (const ScriptCommand &command : m_script.commands) {
+bool Runner::Run(std::string& error) {
+    for (const ScriptCommand& command : m_script.commands) {
         std::size_t nameWords = 0;
         FindForm(command.words, nameWords);
         std::string name = command.words[0];
@@ -252,15 +252,15 @@ bool Runner::Run(std::string &error) {
     return true;
 }
 
-engine::SceneObject *Runner::Object(const std::string &path) {
-    engine::SceneObject *object = m_world.FindObject(path);
+engine::SceneObject* Runner::Object(const std::string& path) {
+    engine::SceneObject* object = m_world.FindObject(path);
     if (!object) {
         Fail("no object \"" + path + "\" in scene \"" + m_world.Scenes().ActiveName() + "\"");
     }
     return object;
 }
 
-bool Runner::StepUntil(const std::function<bool()> &done, double realSeconds, const std::string &what) {
+bool Runner::StepUntil(const std::function<bool()>& done, double realSeconds, const std::string& what) {
     const double until = m_world.Clock().RealTime() + realSeconds;
     while (!done()) {
         if (m_world.Clock().RealTime() >= until) {
@@ -272,7 +272,7 @@ bool Runner::StepUntil(const std::function<bool()> &done, double realSeconds, co
     return true;
 }
 
-const char *ClickResultName(engine::UiEvents::ClickResult result) {
+const char* ClickResultName(engine::UiEvents::ClickResult result) {
     switch (result) {
     case engine::UiEvents::ClickResult::Clicked:
         return "clicked";
@@ -288,8 +288,8 @@ const char *ClickResultName(engine::UiEvents::ClickResult result) {
     return "?";
 }
 
-bool Runner::Do(const std::string &name, const std::vector<std::string> &args) {
-    engine::ProgressStore *store = m_world.Find<engine::ProgressStore>();
+bool Runner::Do(const std::string& name, const std::vector<std::string>& args) {
+    engine::ProgressStore* store = m_world.Find<engine::ProgressStore>();
     if (name == "frames") {
         for (int i = 0; i < Integer(args[0]); ++i) {
             Frame();
@@ -307,7 +307,7 @@ bool Runner::Do(const std::string &name, const std::vector<std::string> &args) {
     } else if (name == "until active") {
         return StepUntil(
             [&] {
-                engine::SceneObject *o = m_world.FindObject(args[0]);
+                engine::SceneObject* o = m_world.FindObject(args[0]);
                 return o && o->ActiveInHierarchy();
             },
             args.size() > 1 ? Number(args[1]) : 60.0, "\"" + args[0] + "\" active");
@@ -326,9 +326,9 @@ bool Runner::Do(const std::string &name, const std::vector<std::string> &args) {
             store->SetString(args[0], args[1]);
         }
     } else if (name == "clock set" || name == "clock advance") {
-        auto *clock = dynamic_cast<engine::FakeLocalClock *>(m_world.Find<engine::LocalClock>());
+        auto* clock = dynamic_cast<engine::FakeLocalClock*>(m_world.Find<engine::LocalClock>());
         if (!clock) {
-            clock = &static_cast<engine::FakeLocalClock &>(
+            clock = &static_cast<engine::FakeLocalClock&>(
                 m_world.Provide<engine::LocalClock>(std::make_unique<engine::FakeLocalClock>()));
         }
         if (name == "clock set") {
@@ -378,12 +378,12 @@ bool Runner::Do(const std::string &name, const std::vector<std::string> &args) {
     } else if (name == "key up") {
         Script().KeyUp(*engine::KeyFromName(args[0]));
     } else if (name == "trigger enter" || name == "trigger exit") {
-        engine::SceneObject *receiver = Object(args[0]);
-        engine::SceneObject *other = receiver ? Object(args[1]) : nullptr;
+        engine::SceneObject* receiver = Object(args[0]);
+        engine::SceneObject* other = receiver ? Object(args[1]) : nullptr;
         if (!other) {
             return false;
         }
-        auto *collider = other->GetComponent<engine::Collider>();
+        auto* collider = other->GetComponent<engine::Collider>();
         if (!collider) {
             return Fail("expected a collider on \"" + args[1] + "\", found none");
         }
@@ -424,7 +424,7 @@ bool Runner::Do(const std::string &name, const std::vector<std::string> &args) {
         }
         return Fail("expected \"" + args[0] + "\" to hold " + args[1] + ", found " + seen);
     } else if (name == "expect active") {
-        engine::SceneObject *object = m_world.FindObject(args[0]);
+        engine::SceneObject* object = m_world.FindObject(args[0]);
         const bool active = object && object->ActiveInHierarchy();
         if (active != (args[1] == "yes")) {
             return Fail("expected \"" + args[0] + "\" to be " + (args[1] == "yes" ? "active" : "inactive") +
@@ -434,11 +434,11 @@ bool Runner::Do(const std::string &name, const std::vector<std::string> &args) {
                                   : "inactive"));
         }
     } else if (name == "expect label") {
-        engine::SceneObject *object = Object(args[0]);
+        engine::SceneObject* object = Object(args[0]);
         if (!object) {
             return false;
         }
-        auto *text = object->GetComponent<engine::Text>();
+        auto* text = object->GetComponent<engine::Text>();
         if (!text) {
             return Fail("expected a text label on \"" + args[0] + "\", found none");
         }
@@ -463,7 +463,7 @@ bool Runner::Do(const std::string &name, const std::vector<std::string> &args) {
 
 } // namespace
 
-bool ParseScript(const std::string &file, const std::string &text, Script &out, std::string &error) {
+bool ParseScript(const std::string& file, const std::string& text, Script& out, std::string& error) {
     Script script;
     script.file = file;
     std::istringstream lines(text);
@@ -480,7 +480,7 @@ bool ParseScript(const std::string &file, const std::string &text, Script &out, 
             continue;
         }
         std::size_t nameWords = 0;
-        const Form *form = FindForm(command.words, nameWords);
+        const Form* form = FindForm(command.words, nameWords);
         if (!form) {
             error = fmt::format("{}:{}: unknown command \"{}\"", file, number,
                                 line.substr(line.find_first_not_of(" \t")));
@@ -498,7 +498,7 @@ bool ParseScript(const std::string &file, const std::string &text, Script &out, 
     return true;
 }
 
-bool LoadScript(const std::string &file, Script &out, std::string &error) {
+bool LoadScript(const std::string& file, Script& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "busgame: [" + file + "] the playtest cannot be read";
@@ -509,12 +509,12 @@ bool LoadScript(const std::string &file, Script &out, std::string &error) {
     return ParseScript(file, text.str(), out, error);
 }
 
-bool RunScript(const Script &script, BootedGame &game, std::ostream &out, std::string &error) {
+bool RunScript(const Script& script, BootedGame& game, std::ostream& out, std::string& error) {
     Runner runner(script, game, out);
     return runner.Run(error);
 }
 
-int RunScriptCommand(const std::string &file, const BootOptions &boot, std::ostream &out, std::ostream &err) {
+int RunScriptCommand(const std::string& file, const BootOptions& boot, std::ostream& out, std::ostream& err) {
     Script script;
     std::string error;
     if (!LoadScript(file, script, error)) {

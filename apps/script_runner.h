@@ -23,15 +23,15 @@ struct Script {
 };
 
 // Reads and checks a script. False, with "FILE:LINE: what is wrong" in `error`, at the first bad line.
-bool ParseScript(const std::string &file, const std::string &text, Script &out, std::string &error);
-bool LoadScript(const std::string &file, Script &out, std::string &error);
+bool ParseScript(const std::string& file, const std::string& text, Script& out, std::string& error);
+bool LoadScript(const std::string& file, Script& out, std::string& error);
 
 // Runs `script` on `game`. Returns true when every expectation held; otherwise false with
 // "FILE:LINE: expected ..., found ..." in `error`. Progress lines go to `out`.
-bool RunScript(const Script &script, BootedGame &game, std::ostream &out, std::string &error);
+bool RunScript(const Script& script, BootedGame& game, std::ostream& out, std::string& error);
 
 // `busgame --headless --script FILE`: 0 when the playtest passed, 1 when an expectation failed or
 // the game did not boot, 2 for a bad script.
-int RunScriptCommand(const std::string &file, const BootOptions &boot, std::ostream &out, std::ostream &err);
+int RunScriptCommand(const std::string& file, const BootOptions& boot, std::ostream& out, std::ostream& err);
 
 } // namespace busgame

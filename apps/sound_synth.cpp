@@ -22,7 +22,7 @@ struct OneShot {
     int sample = 0; // since it started
 };
 
-Voice VoiceOf(const std::string &clip) {
+Voice VoiceOf(const std::string& clip) {
     if (clip.find("click") != std::string::npos || clip.find("Click") != std::string::npos) {
         return Voice::Click;
     }
@@ -69,7 +69,7 @@ struct SoundSynth::State {
         return static_cast<float>(noise) / 2147483648.0f - 1.0f;
     }
 
-    float Shot(OneShot &shot) {
+    float Shot(OneShot& shot) {
         const float t = static_cast<float>(shot.sample++) / kRate;
         switch (shot.voice) {
         case Voice::Click:
@@ -110,12 +110,12 @@ struct SoundSynth::State {
         return (saw * 0.6f + Noise() * 0.1f) * 0.15f * engineVolume;
     }
 
-    void Mix(float *out, int frames) {
+    void Mix(float* out, int frames) {
         std::lock_guard lock(mutex);
         float music = 0.0f;
         float engine = 0.0f;
         float revs = 1.0f;
-        for (const LoopingSound &loop : loops) {
+        for (const LoopingSound& loop : loops) {
             if (loop.clip.find("engine") != std::string::npos ||
                 loop.clip.find("Engine") != std::string::npos) {
                 engine = std::max(engine, loop.volume);
@@ -126,7 +126,7 @@ struct SoundSynth::State {
         }
         for (int i = 0; i < frames; ++i) {
             float sample = 0.0f;
-            for (OneShot &shot : shots) {
+            for (OneShot& shot : shots) {
                 sample += Shot(shot) * shot.volume;
             }
             if (music > 0.0f) {
@@ -136,20 +136,20 @@ struct SoundSynth::State {
             sample += Engine(engine, revs);
             out[i] = std::clamp(sample, -1.0f, 1.0f);
         }
-        std::erase_if(shots, [](const OneShot &s) { return s.sample > Length(s.voice) * kRate; });
+        std::erase_if(shots, [](const OneShot& s) { return s.sample > Length(s.voice) * kRate; });
     }
 };
 
 namespace {
 
-void Callback(void *user, Uint8 *stream, int bytes) {
-    static_cast<SoundSynth::State *>(user)->Mix(reinterpret_cast<float *>(stream),
-                                                bytes / static_cast<int>(sizeof(float)));
+void Callback(void* user, Uint8* stream, int bytes) {
+    static_cast<SoundSynth::State*>(user)->Mix(reinterpret_cast<float*>(stream),
+                                               bytes / static_cast<int>(sizeof(float)));
 }
 
 } // namespace
 
-std::unique_ptr<SoundSynth> SoundSynth::Open(std::string &error) {
+std::unique_ptr<SoundSynth> SoundSynth::Open(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("sound: SDL_InitSubSystem(audio) failed: ") + SDL_GetError();
         return nullptr;
@@ -181,7 +181,7 @@ SoundSynth::~SoundSynth() {
     }
 }
 
-void SoundSynth::PlayOnce(const std::string &clip, float volume) {
+void SoundSynth::PlayOnce(const std::string& clip, float volume) {
     if (volume <= 0.0f) {
         return;
     }
@@ -191,7 +191,7 @@ void SoundSynth::PlayOnce(const std::string &clip, float volume) {
     }
 }
 
-void SoundSynth::SetLoops(const std::vector<LoopingSound> &loops) {
+void SoundSynth::SetLoops(const std::vector<LoopingSound>& loops) {
     std::lock_guard lock(m_state->mutex);
     m_state->loops = loops;
 }

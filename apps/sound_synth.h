@@ -23,14 +23,14 @@ struct LoopingSound {
 class SoundSynth {
 public:
     // Opens the default audio device; nothing (and `error` set with SDL's text) when there is none.
-    static std::unique_ptr<SoundSynth> Open(std::string &error);
+    static std::unique_ptr<SoundSynth> Open(std::string& error);
     ~SoundSynth();
-    SoundSynth(const SoundSynth &) = delete;
-    SoundSynth &operator=(const SoundSynth &) = delete;
+    SoundSynth(const SoundSynth&) = delete;
+    SoundSynth& operator=(const SoundSynth&) = delete;
 
-    void PlayOnce(const std::string &clip, float volume);
+    void PlayOnce(const std::string& clip, float volume);
     // Replaces the set of looping sounds.
-    void SetLoops(const std::vector<LoopingSound> &loops);
+    void SetLoops(const std::vector<LoopingSound>& loops);
 
     struct State;
 

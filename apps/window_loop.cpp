@@ -46,21 +46,21 @@ namespace {
 
 // The bus of the level (GameManager.busModel's car controller), else a car on an active object
 // tagged "Player"; nullptr outside play.
-engine::CarController *FindPlayerCar(engine::World &world) {
-    if (engine::Component *gameManager = FindComponentByType(world, "GameManager")) {
-        if (engine::Component *bus = ReadComponentField(*gameManager, "busModel")) {
+engine::CarController* FindPlayerCar(engine::World& world) {
+    if (engine::Component* gameManager = FindComponentByType(world, "GameManager")) {
+        if (engine::Component* bus = ReadComponentField(*gameManager, "busModel")) {
             if (!bus->Owner().ActiveInHierarchy()) {
                 return nullptr;
             }
-            if (auto *car =
-                    dynamic_cast<engine::CarController *>(ReadComponentField(*bus, "vehicleController"))) {
+            if (auto* car =
+                    dynamic_cast<engine::CarController*>(ReadComponentField(*bus, "vehicleController"))) {
                 return car;
             }
             return bus->Owner().GetComponentInChildren<engine::CarController>();
         }
     }
-    engine::CarController *found = nullptr;
-    ForEachObject(world, [&](engine::SceneObject &object) {
+    engine::CarController* found = nullptr;
+    ForEachObject(world, [&](engine::SceneObject& object) {
         if (!found && object.ActiveInHierarchy() && object.CompareTag("Player")) {
             found = object.GetComponentInChildren<engine::CarController>();
         }
@@ -71,7 +71,7 @@ engine::CarController *FindPlayerCar(engine::World &world) {
 // ---- driving by keys and pad ----
 
 struct Pad {
-    SDL_GameController *controller = nullptr;
+    SDL_GameController* controller = nullptr;
 
     void Open(int deviceIndex) {
         if (!controller && SDL_IsGameController(deviceIndex)) {
@@ -137,12 +137,12 @@ float Dead(float value) {
 
 // Arrows or WASD, space for the handbrake; the pad's left stick steers, its triggers drive and
 // brake, its A button is the handbrake. A bus the autopilot drives is left to it.
-void DriveByHand(engine::World &world, const Pad &pad) {
-    engine::CarController *car = FindPlayerCar(world);
+void DriveByHand(engine::World& world, const Pad& pad) {
+    engine::CarController* car = FindPlayerCar(world);
     if (!car || car->Owner().GetComponent<engine::Autopilot>()) {
         return;
     }
-    const engine::Input &input = world.Get<engine::Input>();
+    const engine::Input& input = world.Get<engine::Input>();
     auto key = [&](engine::Key a, engine::Key b) { return input.GetKey(a) || input.GetKey(b) ? 1.0f : 0.0f; };
     engine::DrivingInput driving;
     driving.throttle = key(engine::Key::Up, engine::Key::W) - key(engine::Key::Down, engine::Key::S) +
@@ -186,7 +186,9 @@ std::string DescribeBus(engine::World& world) {
     if (!biggest) {
         return "bus without shapes";
     }
-    const auto byte = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+    const auto byte = [](float c) {
+        return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+    };
     char colour[16];
     std::snprintf(colour, sizeof colour, "#%02x%02x%02x", byte(biggest->color.r), byte(biggest->color.g),
                   byte(biggest->color.b));
@@ -195,10 +197,10 @@ std::string DescribeBus(engine::World& world) {
 
 // ---- drawing the 3D view ----
 
-void DrawScene(engine::World &world, engine::Renderer &renderer, int width, int height) {
+void DrawScene(engine::World& world, engine::Renderer& renderer, int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     engine::RenderView view;
-    if (engine::Camera *camera = engine::Camera::Drawn(world)) {
+    if (engine::Camera* camera = engine::Camera::Drawn(world)) {
         view = engine::MakeRenderView(camera->Owner().GetTransform(), camera->fieldOfView, aspect,
                                       camera->nearClipPlane, camera->farClipPlane);
     } else {
@@ -207,7 +209,7 @@ void DrawScene(engine::World &world, engine::Renderer &renderer, int width, int 
                                       engine::math::LookRotation(engine::Vec3(0.0f, -0.45f, 1.0f)), 60.0f,
                                       aspect);
     }
-    if (engine::CarController *car = FindPlayerCar(world)) {
+    if (engine::CarController* car = FindPlayerCar(world)) {
         view.focus = car->Owner().GetTransform().Position();
     }
     renderer.Draw(world, view, width, height);
@@ -215,11 +217,11 @@ void DrawScene(engine::World &world, engine::Renderer &renderer, int width, int 
 
 // ---- drawing the overlays ----
 
-engine::PixelRect Pixels(const engine::Rect &r) {
+engine::PixelRect Pixels(const engine::Rect& r) {
     return {r.x, r.y, r.width, r.height};
 }
 
-void DrawTextIn(engine::Renderer &renderer, const engine::Rect &rect, const std::string &text,
+void DrawTextIn(engine::Renderer& renderer, const engine::Rect& rect, const std::string& text,
                 engine::Color color, float size, engine::TextAlign alignment) {
     if (text.empty() || size <= 0.0f) {
         return;
@@ -235,8 +237,8 @@ void DrawTextIn(engine::Renderer &renderer, const engine::Rect &rect, const std:
     renderer.DrawText({x, y}, text, color, size);
 }
 
-void DrawUi(engine::World &world, engine::Renderer &renderer) {
-    for (const engine::UiDrawItem &item : engine::BuildUiDrawList(world)) {
+void DrawUi(engine::World& world, engine::Renderer& renderer) {
+    for (const engine::UiDrawItem& item : engine::BuildUiDrawList(world)) {
         switch (item.kind) {
         case engine::UiDrawKind::Fill:
         case engine::UiDrawKind::Image:
@@ -250,12 +252,12 @@ void DrawUi(engine::World &world, engine::Renderer &renderer) {
     }
 }
 
-void DrawGui(engine::World &world, engine::Renderer &renderer) {
-    const engine::Gui *gui = world.Find<engine::Gui>();
+void DrawGui(engine::World& world, engine::Renderer& renderer) {
+    const engine::Gui* gui = world.Find<engine::Gui>();
     if (!gui) {
         return;
     }
-    for (const engine::GuiDrawItem &item : gui->DrawList()) {
+    for (const engine::GuiDrawItem& item : gui->DrawList()) {
         engine::Color fill = item.look.background;
         if (fill.a <= 0.0f && !item.look.backgroundImage.empty()) {
             // The classic screens are drawn by their images alone; a tinted plate stands for one.
@@ -276,10 +278,10 @@ void DrawGui(engine::World &world, engine::Renderer &renderer) {
 }
 
 // The full-screen fade: up in a quarter second, held, then down, while "Fade" plays.
-void DrawFade(engine::World &world, engine::Renderer &renderer, int width, int height) {
-    engine::Component *gameManager = FindComponentByType(world, "GameManager");
-    auto *fade =
-        gameManager ? dynamic_cast<engine::Animator *>(ReadComponentField(*gameManager, "fadeObj")) : nullptr;
+void DrawFade(engine::World& world, engine::Renderer& renderer, int width, int height) {
+    engine::Component* gameManager = FindComponentByType(world, "GameManager");
+    auto* fade =
+        gameManager ? dynamic_cast<engine::Animator*>(ReadComponentField(*gameManager, "fadeObj")) : nullptr;
     if (!fade || !fade->IsActiveAndEnabled() || fade->CurrentState() != "Fade") {
         return;
     }
@@ -292,9 +294,9 @@ void DrawFade(engine::World &world, engine::Renderer &renderer, int width, int h
 }
 
 // Confetti while GameManager.confettie is on: pieces fall from the top, each on its own seed.
-void DrawConfetti(engine::World &world, engine::Renderer &renderer, int width, int height, double &since) {
-    engine::Component *gameManager = FindComponentByType(world, "GameManager");
-    engine::SceneObject *confetti = gameManager ? ReadObjectField(*gameManager, "confettie") : nullptr;
+void DrawConfetti(engine::World& world, engine::Renderer& renderer, int width, int height, double& since) {
+    engine::Component* gameManager = FindComponentByType(world, "GameManager");
+    engine::SceneObject* confetti = gameManager ? ReadObjectField(*gameManager, "confettie") : nullptr;
     if (!confetti || !confetti->ActiveInHierarchy()) {
         since = -1.0;
         return;
@@ -323,12 +325,12 @@ void DrawConfetti(engine::World &world, engine::Renderer &renderer, int width, i
 
 // The loading screen, a banner strip at the top and a full-screen ad with its close button.
 // Returns the close button's rectangle while an ad shows.
-std::optional<engine::PixelRect> DrawPlatform(engine::World &world, engine::Renderer &renderer, int width,
+std::optional<engine::PixelRect> DrawPlatform(engine::World& world, engine::Renderer& renderer, int width,
                                               int height) {
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const float dp = h / 720.0f;
-    if (auto *loading = world.Find<engine::LoadingScreenLoader>(); loading && loading->IsLoading()) {
+    if (auto* loading = world.Find<engine::LoadingScreenLoader>(); loading && loading->IsLoading()) {
         renderer.DrawRect({0.0f, 0.0f, w, h}, engine::Color{0.06f, 0.09f, 0.14f, 1.0f});
         renderer.DrawText({w * 0.5f - 60.0f * dp, h * 0.5f - 40.0f * dp}, "Loading...",
                           engine::Color::White(), 28.0f * dp);
@@ -337,11 +339,11 @@ std::optional<engine::PixelRect> DrawPlatform(engine::World &world, engine::Rend
         renderer.DrawRect({w * 0.25f, h * 0.5f + 10.0f * dp, w * 0.5f * loading->Progress(), 14.0f * dp},
                           engine::Color{1.0f, 0.76f, 0.03f, 1.0f}, 7.0f * dp);
     }
-    auto *ads = dynamic_cast<engine::DesktopAdService *>(world.Find<engine::AdService>());
+    auto* ads = dynamic_cast<engine::DesktopAdService*>(world.Find<engine::AdService>());
     if (!ads) {
         return std::nullopt;
     }
-    for (const auto &banner : ads->VisibleBanners()) {
+    for (const auto& banner : ads->VisibleBanners()) {
         const float bw = banner.size.fullWidth ? w : static_cast<float>(banner.size.width) * dp;
         const float bh = static_cast<float>(banner.size.height) * dp;
         const engine::PixelRect strip{(w - bw) * 0.5f, 0.0f, bw, bh};
@@ -351,7 +353,7 @@ std::optional<engine::PixelRect> DrawPlatform(engine::World &world, engine::Rend
     }
     if (const auto shown = ads->ShowingAd()) {
         renderer.DrawRect({0.0f, 0.0f, w, h}, engine::Color{0.02f, 0.02f, 0.04f, 0.92f});
-        const char *kind = shown->format == engine::AdFormat::Rewarded ? "Rewarded ad"
+        const char* kind = shown->format == engine::AdFormat::Rewarded ? "Rewarded ad"
                            : shown->format == engine::AdFormat::RewardedInterstitial
                                ? "Rewarded interstitial ad"
                                : "Interstitial ad";
@@ -368,27 +370,27 @@ std::optional<engine::PixelRect> DrawPlatform(engine::World &world, engine::Rend
 
 // ---- sounds ----
 
-void PlaySounds(engine::World &world, SoundSynth &synth) {
-    if (auto *audio = world.Find<engine::Audio>()) {
-        for (const engine::StartedSound &sound : audio->TakeStarted()) {
+void PlaySounds(engine::World& world, SoundSynth& synth) {
+    if (auto* audio = world.Find<engine::Audio>()) {
+        for (const engine::StartedSound& sound : audio->TakeStarted()) {
             if (!sound.loop) {
                 synth.PlayOnce(sound.clip, sound.volume);
             }
         }
     }
     std::vector<LoopingSound> loops;
-    ForEachObject(world, [&](engine::SceneObject &object) {
+    ForEachObject(world, [&](engine::SceneObject& object) {
         if (!object.ActiveInHierarchy()) {
             return;
         }
-        for (engine::AudioSource *source : object.GetComponents<engine::AudioSource>()) {
+        for (engine::AudioSource* source : object.GetComponents<engine::AudioSource>()) {
             if (source->loop && source->IsPlaying()) {
                 loops.push_back({source->clip, source->EffectiveVolume(), 1.0f});
             }
         }
     });
     // The engine hums while the bus's engine runs, higher with speed.
-    if (engine::CarController *car = FindPlayerCar(world); car && car->engineRunning) {
+    if (engine::CarController* car = FindPlayerCar(world); car && car->engineRunning) {
         const float revs = 1.0f + std::min(std::abs(car->CurrentSpeed()) / 40.0f, 2.0f);
         loops.push_back({"engine", 0.6f * engine::Audio::MasterVolumeOf(world), revs});
     }
@@ -397,7 +399,7 @@ void PlaySounds(engine::World &world, SoundSynth &synth) {
 
 // A copy of an SDL mouse event in drawable pixels: on high-DPI screens the window's coordinates
 // are smaller than the drawable's, and the world's screen is the drawable.
-SDL_Event ToDrawable(const SDL_Event &event, float scaleX, float scaleY) {
+SDL_Event ToDrawable(const SDL_Event& event, float scaleX, float scaleY) {
     SDL_Event scaled = event;
     if (event.type == SDL_MOUSEMOTION) {
         scaled.motion.x = static_cast<Sint32>(static_cast<float>(event.motion.x) * scaleX);
@@ -409,7 +411,7 @@ SDL_Event ToDrawable(const SDL_Event &event, float scaleX, float scaleY) {
     return scaled;
 }
 
-bool IsPointerEvent(const SDL_Event &event) {
+bool IsPointerEvent(const SDL_Event& event) {
     return event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
            event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERDOWN || event.type == SDL_FINGERUP ||
            event.type == SDL_FINGERMOTION;
@@ -419,7 +421,7 @@ bool IsPointerEvent(const SDL_Event &event) {
 
 // ---- RunWindow ----
 
-WindowResult RunWindow(const WindowRunOptions &options, std::ostream &out, std::ostream &err) {
+WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& err) {
     WindowResult result;
     engine::Log startupLog;
     startupLog.AddSink(engine::Log::MakeConsoleSink());
@@ -441,7 +443,7 @@ WindowResult RunWindow(const WindowRunOptions &options, std::ostream &out, std::
         result.exitCode = 1;
         return result;
     }
-    engine::Window &window = *opened.window;
+    engine::Window& window = *opened.window;
     out << "busgame: drawing with " << window.DriverName() << "\n";
 
     // 2. The renderer in the window's GL context.
@@ -463,13 +465,13 @@ WindowResult RunWindow(const WindowRunOptions &options, std::ostream &out, std::
         result.exitCode = 1;
         return result;
     }
-    engine::World &world = *game->world;
+    engine::World& world = *game->world;
     world.Screen() = {window.DrawableWidth(), window.DrawableHeight()};
     auto sdlSource = std::make_unique<engine::SdlInputSource>(world.Screen());
-    engine::SdlInputSource &sdlInput = *sdlSource;
+    engine::SdlInputSource& sdlInput = *sdlSource;
     world.Get<engine::Input>().AddSource(std::move(sdlSource));
     Pad pad;
-    if (auto *haptics = dynamic_cast<engine::DesktopHaptics *>(world.Find<engine::Haptics>())) {
+    if (auto* haptics = dynamic_cast<engine::DesktopHaptics*>(world.Find<engine::Haptics>())) {
         haptics->SetRumble([&pad](engine::HapticPreset preset) { pad.Rumble(preset); });
     }
     std::unique_ptr<SoundSynth> synth = SoundSynth::Open(error);
@@ -494,7 +496,7 @@ WindowResult RunWindow(const WindowRunOptions &options, std::ostream &out, std::
             static_cast<float>(window.DrawableWidth()) / static_cast<float>(std::max(windowWidth, 1));
         const float scaleY =
             static_cast<float>(window.DrawableHeight()) / static_cast<float>(std::max(windowHeight, 1));
-        const bool open = window.PollEvents([&](const SDL_Event &event) {
+        const bool open = window.PollEvents([&](const SDL_Event& event) {
             if (event.type == SDL_CONTROLLERDEVICEADDED) {
                 pad.Open(event.cdevice.which);
             } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
@@ -508,8 +510,8 @@ WindowResult RunWindow(const WindowRunOptions &options, std::ostream &out, std::
                     const float y = static_cast<float>(scaled.button.y);
                     if (x >= adClose->x && x < adClose->x + adClose->width && y >= adClose->y &&
                         y < adClose->y + adClose->height) {
-                        if (auto *ads =
-                                dynamic_cast<engine::DesktopAdService *>(world.Find<engine::AdService>())) {
+                        if (auto* ads =
+                                dynamic_cast<engine::DesktopAdService*>(world.Find<engine::AdService>())) {
                             ads->CloseShownAd();
                         }
                     }
@@ -567,7 +569,7 @@ WindowResult RunWindow(const WindowRunOptions &options, std::ostream &out, std::
     }
 
     // 5. Shut down in reverse: the game, the renderer, then the window.
-    if (auto *haptics = dynamic_cast<engine::DesktopHaptics *>(world.Find<engine::Haptics>())) {
+    if (auto* haptics = dynamic_cast<engine::DesktopHaptics*>(world.Find<engine::Haptics>())) {
         haptics->SetRumble({});
     }
     synth.reset();

@@ -28,6 +28,6 @@ struct WindowResult {
     int exitCode = 0;
 };
 
-WindowResult RunWindow(const WindowRunOptions &options, std::ostream &out, std::ostream &err);
+WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace busgame

@@ -11,7 +11,7 @@
 
 namespace appstest {
 
-inline bool FileMentions(const std::string &path, const std::string &word) {
+inline bool FileMentions(const std::string& path, const std::string& word) {
     std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();

@@ -17,7 +17,7 @@
 
 namespace {
 
-busgame::BootOptions Boot(const enginetest::TempFolder &save) {
+busgame::BootOptions Boot(const enginetest::TempFolder& save) {
     busgame::BootOptions boot;
     boot.saveDir = save.Path().string();
     boot.seed = 7;
@@ -26,9 +26,9 @@ busgame::BootOptions Boot(const enginetest::TempFolder &save) {
     return boot;
 }
 
-std::string Timeline(const busgame::AutopilotRunResult &result) {
+std::string Timeline(const busgame::AutopilotRunResult& result) {
     std::string text;
-    for (const std::string &line : result.timeline) {
+    for (const std::string& line : result.timeline) {
         text += "  " + line + "\n";
     }
     return text + "stuck: " + result.stuck;

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
             matching += wantColour && SameHue(p, colour) ? 1 : 0;
         }
     }
-    const double share = 100.0 * static_cast<double>(matching) / (static_cast<double>(image.width) * image.height);
+    const double share =
+        100.0 * static_cast<double>(matching) / (static_cast<double>(image.width) * image.height);
     std::printf("screenshot_check: %s: %dx%d, %zu distinct colours", argv[1], image.width, image.height,
                 colours.size());
     if (wantColour) {
@@ -72,13 +73,14 @@ int main(int argc, char** argv) {
     std::printf("\n");
     int failures = 0;
     if (colours.size() < 40) {
-        std::fprintf(stderr, "screenshot_check: the picture is nearly blank (%zu colours, expected at least 40)\n",
+        std::fprintf(stderr,
+                     "screenshot_check: the picture is nearly blank (%zu colours, expected at least 40)\n",
                      colours.size());
         ++failures;
     }
     if (wantColour && share < 0.3) {
-        std::fprintf(stderr, "screenshot_check: %s covers %.2f%% of the picture, expected at least 0.3%%\n", argv[3],
-                     share);
+        std::fprintf(stderr, "screenshot_check: %s covers %.2f%% of the picture, expected at least 0.3%%\n",
+                     argv[3], share);
         ++failures;
     }
     return failures == 0 ? 0 : 1;

@@ -21,11 +21,11 @@ namespace {
 // Logs the object that entered or left its trigger, as the game's triggers react to one.
 class TriggerProbe final : public engine::Component {
 public:
-    static constexpr const char *kTypeName = "TriggerProbe";
-    void OnTriggerEnter(engine::Collider &other) override {
+    static constexpr const char* kTypeName = "TriggerProbe";
+    void OnTriggerEnter(engine::Collider& other) override {
         GetWorld().Logger().Info("entered by " + other.Owner().Name());
     }
-    void OnTriggerExit(engine::Collider &other) override {
+    void OnTriggerExit(engine::Collider& other) override {
         GetWorld().Logger().Info("left by " + other.Owner().Name());
     }
 };
@@ -37,7 +37,7 @@ protected:
     ScriptRunnerTest() {
         m_game.world = std::make_unique<engine::World>();
         m_game.log = std::make_shared<engine::CaptureSink>();
-        engine::World &world = *m_game.world;
+        engine::World& world = *m_game.world;
         world.Logger().AddSink(m_game.log);
         world.Provide<engine::Input>(std::make_unique<engine::Input>());
         world.Provide<engine::UiEvents>(std::make_unique<engine::UiEvents>(world));
@@ -45,17 +45,17 @@ protected:
         world.Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>());
         world.Provide<engine::ProgressStore>(std::make_unique<engine::MemoryProgressStore>());
 
-        engine::SceneObject &canvas = world.CreateObject("Canvas");
+        engine::SceneObject& canvas = world.CreateObject("Canvas");
         canvas.AddComponent<engine::Canvas>();
-        engine::SceneObject &play = world.CreateObject("Play", &canvas);
-        auto &rect = play.AddComponent<engine::UiRect>();
+        engine::SceneObject& play = world.CreateObject("Play", &canvas);
+        auto& rect = play.AddComponent<engine::UiRect>();
         rect.anchorMin = rect.anchorMax = engine::Vec2(0.5f);
         rect.size = engine::Vec2(200.0f, 80.0f);
-        auto &button = play.AddComponent<engine::Button>();
-        engine::SceneObject &label = world.CreateObject("Label", &play);
-        auto &text = label.AddComponent<engine::Text>();
+        auto& button = play.AddComponent<engine::Button>();
+        engine::SceneObject& label = world.CreateObject("Label", &play);
+        auto& text = label.AddComponent<engine::Text>();
         text.text = "Play";
-        engine::SceneObject &hint = world.CreateObject("Hint", &canvas);
+        engine::SceneObject& hint = world.CreateObject("Hint", &canvas);
         engine::Ref<engine::Text> textRef(&text);
         engine::Ref<engine::SceneObject> hintRef(&hint);
         button.AddListener([textRef, hintRef, &world] {
@@ -64,17 +64,17 @@ protected:
             world.Logger().Info("played");
         });
 
-        engine::SceneObject &stop = world.CreateObject("Stop");
+        engine::SceneObject& stop = world.CreateObject("Stop");
         stop.AddComponent<engine::BoxCollider>().isTrigger = true;
         stop.AddComponent<TriggerProbe>();
-        engine::SceneObject &bus = world.CreateObject("Bus");
+        engine::SceneObject& bus = world.CreateObject("Bus");
         bus.SetLayer(11);
         bus.GetTransform().SetPosition({50.0f, 0.0f, 0.0f});
         bus.AddComponent<engine::BoxCollider>();
     }
 
     // Parses and runs `text`; the error, or "" when it passed.
-    std::string Run(const std::string &text) {
+    std::string Run(const std::string& text) {
         busgame::Script script;
         std::string error;
         if (!busgame::ParseScript("test.playtest", text, script, error)) {
@@ -110,7 +110,7 @@ TEST(ScriptParse, BadLinesNameTheirLineAndWhatIsWrong) {
         {"expect key space down",
          "test.playtest:1: \"down\" is neither held nor free (expect key NAME held|free)"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         busgame::Script script;
         std::string error;
         EXPECT_FALSE(busgame::ParseScript("test.playtest", c.text, script, error)) << c.text;
