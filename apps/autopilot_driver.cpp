@@ -52,6 +52,16 @@ private:
     void PlanRoute(engine::SceneObject& level);
     void WatchEnd(engine::Component& gameManager);
     engine::ProgressStore* Store() { return m_world.Find<engine::ProgressStore>(); }
+    // The scene's controllers are looked for when the scene changes and then every half second
+    // while absent, not every frame: a walk over a town's objects costs more than a frame.
+    engine::Component* Cached(engine::Ref<engine::Component>& slot, std::string_view typeName) {
+        if (!slot && (m_world.Clock().FrameCount() % 30 == 0 || m_sceneChanged)) {
+            if (engine::Component* found = FindComponentByType(m_world, typeName)) {
+                slot = engine::Ref<engine::Component>(found);
+            }
+        }
+        return slot.Get();
+    }
     double Now() const { return m_world.Clock().Time(); }
     double RealNow() const { return m_world.Clock().RealTime(); }
 
@@ -60,6 +70,9 @@ private:
     Phase m_phase = Phase::Menu;
     bool m_over = false;
     std::string m_sceneName;
+    bool m_sceneChanged = false;
+    engine::Ref<engine::Component> m_gameManager;
+    engine::Ref<engine::Component> m_screens;
     double m_nextPress = 0.0;
     double m_menuIdleSince = 0.0;
     int m_coinsAtStart = 0;
@@ -87,7 +100,7 @@ bool AutopilotDriverImpl::BeforeFrame() {
         return false;
     }
     WatchScene();
-    if (engine::Component* gameManager = FindComponentByType(m_world, "GameManager")) {
+    if (engine::Component* gameManager = Cached(m_gameManager, "GameManager")) {
         InGameplay(*gameManager);
     } else if (m_phase == Phase::Menu) {
         InMenu();
@@ -99,7 +112,8 @@ bool AutopilotDriverImpl::BeforeFrame() {
 
 void AutopilotDriverImpl::WatchScene() {
     const std::string& name = m_world.Scenes().ActiveName();
-    if (name != m_sceneName) {
+    m_sceneChanged = name != m_sceneName;
+    if (m_sceneChanged) {
         m_sceneName = name;
         Note(fmt::format("scene \"{}\" (build index {})", name, m_world.Scenes().ActiveBuildIndex()));
         m_menuIdleSince = RealNow();
@@ -343,7 +357,7 @@ void AutopilotDriverImpl::WatchEnd(engine::Component& gameManager) {
         m_over = true;
         return;
     }
-    if (engine::Component* screens = FindComponentByType(m_world, "GamePlayUIManager")) {
+    if (engine::Component* screens = Cached(m_screens, "GamePlayUIManager")) {
         if (engine::SceneObject* fail = ReadObjectField(*screens, "failPanel");
             fail && fail->ActiveInHierarchy()) {
             Stuck(fmt::format("level {} failed after {:.2f} s", m_result.level + 1, elapsed));
