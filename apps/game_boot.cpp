@@ -49,27 +49,44 @@ constexpr auto kWorkerPatience = std::chrono::seconds(10);
 
 } // namespace
 
+namespace {
+
+bool Boot(BootedGame& game, const BootOptions& options, std::string& error);
+
+} // namespace
+
 std::optional<BootedGame> BootGame(const BootOptions& options, std::string& error) {
     BootedGame game;
     game.world = std::make_unique<engine::World>();
-    engine::World& world = *game.world;
     game.log = std::make_shared<engine::CaptureSink>();
-    world.Logger().AddSink(game.log);
+    game.world->Logger().AddSink(game.log);
     if (options.consoleLog) {
-        world.Logger().AddSink(engine::Log::MakeConsoleSink());
+        game.world->Logger().AddSink(engine::Log::MakeConsoleSink());
     }
+    if (!Boot(game, options, error)) {
+        // Said once, as the game's own error line; the world goes with it.
+        game.world->Logger().Error(error);
+        return std::nullopt;
+    }
+    return game;
+}
+
+namespace {
+
+bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
+    engine::World& world = *game.world;
 
     // Every scene of the build and every template is checked before the first frame: a bad file
     // stops the program here with its one message, never half way through a game.
     RegisterComponents(world.Types());
     const engine::DataFolder folder(options.dataDir);
     if (!engine::OpenGameData(world, folder, options.build, error)) {
-        return std::nullopt;
+        return false;
     }
     engine::DesktopPlatformOptions platform;
     if (std::filesystem::exists(folder.SettingsFile()) &&
         !engine::LoadSettingsFile(folder.SettingsFile(), platform.settings, error)) {
-        return std::nullopt;
+        return false;
     }
     const std::filesystem::path saveFolder = engine::ResolveSaveFolder(options.saveDir);
     platform.saveFolder = saveFolder.string();
@@ -91,15 +108,17 @@ std::optional<BootedGame> BootGame(const BootOptions& options, std::string& erro
 
     if (world.Scenes().Build().empty()) {
         error = "busgame: [" + folder.BuildFile(options.build) + "] the build lists no scene to play";
-        return std::nullopt;
+        return false;
     }
     if (!world.Scenes().LoadNow(0)) {
         error = "busgame: [" + folder.BuildFile(options.build) + "] build index 0 (\"" +
                 world.Scenes().Build().front() + "\") cannot be loaded";
-        return std::nullopt;
+        return false;
     }
-    return game;
+    return true;
 }
+
+} // namespace
 
 void StepHeadless(engine::World& world, bool deterministic) {
     if (deterministic) {

@@ -4,11 +4,11 @@
 
 namespace busgame {
 
-int RunHeadless(const BootOptions& boot, int frames, std::ostream& err) {
+int RunHeadless(const BootOptions& boot, int frames) {
     std::string error;
     std::optional<BootedGame> game = BootGame(boot, error);
     if (!game) {
-        err << error << "\n";
+        // BootGame has said why.
         return 1;
     }
     engine::World& world = *game->world;

@@ -9,6 +9,6 @@ namespace busgame {
 
 // Runs `frames` frames (0: until the game quits or has nothing left to play). 0 on a clean run,
 // 1 when the game did not boot.
-int RunHeadless(const BootOptions& boot, int frames, std::ostream& err);
+int RunHeadless(const BootOptions& boot, int frames);
 
 } // namespace busgame

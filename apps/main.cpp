@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
             return busgame::RunAutopilotCommand(autoplay, std::cout, std::cerr);
         }
         boot.deterministic = true;
-        return busgame::RunHeadless(boot, frames, std::cerr);
+        return busgame::RunHeadless(boot, frames);
     }
 
     // 3. The window; without a display, the headless autoplay instead.

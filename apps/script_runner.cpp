@@ -525,8 +525,7 @@ int RunScriptCommand(const std::string& file, const BootOptions& boot, std::ostr
     options.deterministic = true;
     std::optional<BootedGame> game = BootGame(options, error);
     if (!game) {
-        err << error << "\n";
-        return 1;
+        return 1; // BootGame has said why
     }
     if (!RunScript(script, *game, out, error)) {
         err << error << "\n";

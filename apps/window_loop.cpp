@@ -461,7 +461,7 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
     boot.deterministic = fixedFrames;
     std::optional<BootedGame> game = BootGame(boot, error);
     if (!game) {
-        err << error << "\n";
+        // BootGame has said why.
         result.exitCode = 1;
         return result;
     }
