@@ -26,6 +26,8 @@ namespace {
 constexpr double kPressInterval = 0.5;
 // Game seconds the bus may stand at the end of a leg before the run counts as stuck.
 constexpr double kLegPatience = 8.0;
+// A steady town speed that every level's route has been driven at within its time limit.
+constexpr float kCruiseSpeedKmh = 36.0f;
 // Game seconds past the time limit that the run waits for the level to end by itself.
 constexpr double kEndPatience = 12.0;
 
@@ -279,6 +281,7 @@ bool AutopilotDriverImpl::StartLevel(engine::Component& gameManager) {
     }
     auto& pilot = car->Owner().AddComponent<engine::Autopilot>();
     pilot.car = m_car;
+    pilot.cruiseSpeedKmh = kCruiseSpeedKmh;
     pilot.SetPoints(m_toStop);
     m_autopilot = engine::Ref<engine::Autopilot>(&pilot);
     m_phase = Phase::ToStop;
@@ -301,7 +304,7 @@ void AutopilotDriverImpl::PlanRoute(engine::SceneObject& level) {
         if (route.empty()) {
             if (auto* given = object.GetComponent<engine::Autopilot>(); given && !given->points.empty()) {
                 route = given->points;
-            } else if (object.Name() == "AutopilotRoute") {
+            } else if (object.Name() == "Route" || object.Name() == "AutopilotRoute") {
                 for (engine::Transform* child : object.GetTransform().Children()) {
                     route.push_back(child->Position());
                 }
@@ -331,10 +334,16 @@ void AutopilotDriverImpl::PlanRoute(engine::SceneObject& level) {
     }
     m_toStop.assign(route.begin(),
                     route.begin() + static_cast<std::ptrdiff_t>(cut == route.size() ? 0 : cut));
-    m_toStop.push_back(*stop);
+    // The stop and the bay end their legs, unless the route already ends there.
+    const auto endAt = [](std::vector<engine::Vec3>& leg, engine::Vec3 target) {
+        if (leg.empty() || glm::distance(leg.back(), target) > 1.0f) {
+            leg.push_back(target);
+        }
+    };
+    endAt(m_toStop, *stop);
     m_toBay.assign(route.begin() + static_cast<std::ptrdiff_t>(cut == route.size() ? route.size() : cut + 1),
                    route.end());
-    m_toBay.push_back(*bay);
+    endAt(m_toBay, *bay);
     Note(fmt::format("route: {} points to the stop, {} to the bay", m_toStop.size(), m_toBay.size()));
 }
 
