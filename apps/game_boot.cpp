@@ -129,7 +129,7 @@ void StepHeadless(engine::World& world, bool deterministic) {
         if (auto* ads = dynamic_cast<engine::DesktopAdService*>(world.Find<engine::AdService>())) {
             const auto giveUp = std::chrono::steady_clock::now() + kWorkerPatience;
             while (ads->PendingWork() > 0 && std::chrono::steady_clock::now() < giveUp) {
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                std::this_thread::yield();
             }
         }
     }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -43,40 +44,14 @@ busgame::BootOptions FreshBoot(int run) {
     return boot;
 }
 
-void BM_AutopilotGameSecondsPerWallSecond(benchmark::State& state) {
-    if (!LevelContentPresent()) {
-        state.SkipWithError(
-            "the level content has not landed (data/scenes/MySceneMobile.json has no GameManager)");
-        return;
-    }
-    double gameSeconds = 0.0;
-    double wallSeconds = 0.0;
-    int run = 0;
-    for (auto _ : state) {
-        const busgame::BootOptions boot = FreshBoot(run++);
-        const auto start = std::chrono::steady_clock::now();
-        const busgame::AutopilotRunResult result = busgame::BootAndPlay(boot);
-        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        gameSeconds += result.gameSeconds;
-        std::filesystem::remove_all(boot.saveDir);
-        if (!result.completed) {
-            state.SkipWithError(("the autopilot stuck: " + result.stuck).c_str());
-            return;
-        }
-    }
-    // Real time plays one game second per wall second: this is the ratio to it.
-    state.counters["times_real_time"] = gameSeconds / wallSeconds;
-    state.counters["game_s_per_run"] = gameSeconds / run;
-}
-BENCHMARK(BM_AutopilotGameSecondsPerWallSecond)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 void BM_HeadlessRunPeakMemory(benchmark::State& state) {
     if (!LevelContentPresent()) {
         state.SkipWithError(
             "the level content has not landed (data/scenes/MySceneMobile.json has no GameManager)");
         return;
     }
-    const double before = PeakMegabytes(); // the reference: the process with no game in it
+    const double before =
+        PeakMegabytes(); // the reference: the process with no game in it yet (this runs first)
     int run = 100;
     for (auto _ : state) {
         const busgame::BootOptions boot = FreshBoot(run++);
@@ -89,6 +64,45 @@ void BM_HeadlessRunPeakMemory(benchmark::State& state) {
     state.counters["peak_over_before"] = PeakMegabytes() / before;
 }
 BENCHMARK(BM_HeadlessRunPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AutopilotGameSecondsPerWallSecond(benchmark::State& state) {
+    if (!LevelContentPresent()) {
+        state.SkipWithError(
+            "the level content has not landed (data/scenes/MySceneMobile.json has no GameManager)");
+        return;
+    }
+    double gameSeconds = 0.0;
+    double playSeconds = 0.0; // the frames alone
+    double wallSeconds = 0.0; // with the boot: reading and checking the data, opening the save
+    int run = 0;
+    for (auto _ : state) {
+        const busgame::BootOptions boot = FreshBoot(run++);
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        std::optional<busgame::BootedGame> game = busgame::BootGame(boot, error);
+        if (!game) {
+            state.SkipWithError(("the game did not boot: " + error).c_str());
+            return;
+        }
+        const auto booted = std::chrono::steady_clock::now();
+        const busgame::AutopilotRunResult result = busgame::PlayOneLevel(*game->world, true);
+        const auto played = std::chrono::steady_clock::now();
+        game.reset();
+        std::filesystem::remove_all(boot.saveDir);
+        playSeconds += std::chrono::duration<double>(played - booted).count();
+        wallSeconds += std::chrono::duration<double>(played - start).count();
+        gameSeconds += result.gameSeconds;
+        if (!result.completed) {
+            state.SkipWithError(("the autopilot stuck: " + result.stuck).c_str());
+            return;
+        }
+    }
+    // Real time plays one game second per wall second: these are the ratios to it.
+    state.counters["times_real_time"] = gameSeconds / playSeconds;
+    state.counters["times_real_time_with_boot"] = gameSeconds / wallSeconds;
+    state.counters["game_s_per_run"] = gameSeconds / run;
+}
+BENCHMARK(BM_AutopilotGameSecondsPerWallSecond)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
