@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 
@@ -44,10 +45,41 @@ namespace {
 
 // ---- finding the player's bus ----
 
+// What the drawing and the sounds look at every frame, looked up again when the scene changes and
+// otherwise every half second: a walk over a town's objects every frame would cost the frame rate.
+struct SceneCache {
+    std::string scene;
+    std::int64_t nextLook = 0;
+    engine::Ref<engine::Component> gameManager;
+    engine::Ref<engine::CarController> taggedCar; // a car on an object tagged "Player", outside level play
+    std::vector<engine::Ref<engine::AudioSource>> sources;
+
+    void Refresh(engine::World& world) {
+        const bool changed = world.Scenes().ActiveName() != scene;
+        if (!changed && world.Clock().FrameCount() < nextLook) {
+            return;
+        }
+        scene = world.Scenes().ActiveName();
+        nextLook = world.Clock().FrameCount() + 30;
+        gameManager = engine::Ref<engine::Component>(FindComponentByType(world, "GameManager"));
+        taggedCar = {};
+        sources.clear();
+        ForEachObject(world, [&](engine::SceneObject& object) {
+            if (!taggedCar && object.ActiveInHierarchy() && object.CompareTag("Player")) {
+                taggedCar = engine::Ref<engine::CarController>(
+                    object.GetComponentInChildren<engine::CarController>());
+            }
+            for (engine::AudioSource* source : object.GetComponents<engine::AudioSource>()) {
+                sources.emplace_back(source);
+            }
+        });
+    }
+};
+
 // The bus of the level (GameManager.busModel's car controller), else a car on an active object
 // tagged "Player"; nullptr outside play.
-engine::CarController* FindPlayerCar(engine::World& world) {
-    if (engine::Component* gameManager = FindComponentByType(world, "GameManager")) {
+engine::CarController* FindPlayerCar(const SceneCache& cache) {
+    if (engine::Component* gameManager = cache.gameManager.Get()) {
         if (engine::Component* bus = ReadComponentField(*gameManager, "busModel")) {
             if (!bus->Owner().ActiveInHierarchy()) {
                 return nullptr;
@@ -58,14 +90,10 @@ engine::CarController* FindPlayerCar(engine::World& world) {
             }
             return bus->Owner().GetComponentInChildren<engine::CarController>();
         }
+        return nullptr;
     }
-    engine::CarController* found = nullptr;
-    ForEachObject(world, [&](engine::SceneObject& object) {
-        if (!found && object.ActiveInHierarchy() && object.CompareTag("Player")) {
-            found = object.GetComponentInChildren<engine::CarController>();
-        }
-    });
-    return found;
+    engine::CarController* car = cache.taggedCar.Get();
+    return car && car->Owner().ActiveInHierarchy() ? car : nullptr;
 }
 
 // ---- driving by keys and pad ----
@@ -137,8 +165,8 @@ float Dead(float value) {
 
 // Arrows or WASD, space for the handbrake; the pad's left stick steers, its triggers drive and
 // brake, its A button is the handbrake. A bus the autopilot drives is left to it.
-void DriveByHand(engine::World& world, const Pad& pad) {
-    engine::CarController* car = FindPlayerCar(world);
+void DriveByHand(engine::World& world, const SceneCache& cache, const Pad& pad) {
+    engine::CarController* car = FindPlayerCar(cache);
     if (!car || car->Owner().GetComponent<engine::Autopilot>()) {
         return;
     }
@@ -158,8 +186,8 @@ void DriveByHand(engine::World& world, const Pad& pad) {
 
 // For the screenshot's reader: the colour of the bus's biggest shape and whether the drawn camera
 // has the bus in front of it, inside the picture.
-std::string DescribeBus(engine::World& world) {
-    engine::CarController* car = FindPlayerCar(world);
+std::string DescribeBus(engine::World& world, const SceneCache& cache) {
+    engine::CarController* car = FindPlayerCar(cache);
     if (!car) {
         return "no bus in play";
     }
@@ -197,7 +225,8 @@ std::string DescribeBus(engine::World& world) {
 
 // ---- drawing the 3D view ----
 
-void DrawScene(engine::World& world, engine::Renderer& renderer, int width, int height) {
+void DrawScene(engine::World& world, const SceneCache& cache, engine::Renderer& renderer, int width,
+               int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     engine::RenderView view;
     if (engine::Camera* camera = engine::Camera::Drawn(world)) {
@@ -209,7 +238,7 @@ void DrawScene(engine::World& world, engine::Renderer& renderer, int width, int 
                                       engine::math::LookRotation(engine::Vec3(0.0f, -0.45f, 1.0f)), 60.0f,
                                       aspect);
     }
-    if (engine::CarController* car = FindPlayerCar(world)) {
+    if (engine::CarController* car = FindPlayerCar(cache)) {
         view.focus = car->Owner().GetTransform().Position();
     }
     renderer.Draw(world, view, width, height);
@@ -278,8 +307,8 @@ void DrawGui(engine::World& world, engine::Renderer& renderer) {
 }
 
 // The full-screen fade: up in a quarter second, held, then down, while "Fade" plays.
-void DrawFade(engine::World& world, engine::Renderer& renderer, int width, int height) {
-    engine::Component* gameManager = FindComponentByType(world, "GameManager");
+void DrawFade(const SceneCache& cache, engine::Renderer& renderer, int width, int height) {
+    engine::Component* gameManager = cache.gameManager.Get();
     auto* fade =
         gameManager ? dynamic_cast<engine::Animator*>(ReadComponentField(*gameManager, "fadeObj")) : nullptr;
     if (!fade || !fade->IsActiveAndEnabled() || fade->CurrentState() != "Fade") {
@@ -294,8 +323,9 @@ void DrawFade(engine::World& world, engine::Renderer& renderer, int width, int h
 }
 
 // Confetti while GameManager.confettie is on: pieces fall from the top, each on its own seed.
-void DrawConfetti(engine::World& world, engine::Renderer& renderer, int width, int height, double& since) {
-    engine::Component* gameManager = FindComponentByType(world, "GameManager");
+void DrawConfetti(engine::World& world, const SceneCache& cache, engine::Renderer& renderer, int width,
+                  int height, double& since) {
+    engine::Component* gameManager = cache.gameManager.Get();
     engine::SceneObject* confetti = gameManager ? ReadObjectField(*gameManager, "confettie") : nullptr;
     if (!confetti || !confetti->ActiveInHierarchy()) {
         since = -1.0;
@@ -370,7 +400,7 @@ std::optional<engine::PixelRect> DrawPlatform(engine::World& world, engine::Rend
 
 // ---- sounds ----
 
-void PlaySounds(engine::World& world, SoundSynth& synth) {
+void PlaySounds(engine::World& world, const SceneCache& cache, SoundSynth& synth) {
     if (auto* audio = world.Find<engine::Audio>()) {
         for (const engine::StartedSound& sound : audio->TakeStarted()) {
             if (!sound.loop) {
@@ -379,18 +409,14 @@ void PlaySounds(engine::World& world, SoundSynth& synth) {
         }
     }
     std::vector<LoopingSound> loops;
-    ForEachObject(world, [&](engine::SceneObject& object) {
-        if (!object.ActiveInHierarchy()) {
-            return;
+    for (const engine::Ref<engine::AudioSource>& ref : cache.sources) {
+        engine::AudioSource* source = ref.Get();
+        if (source && source->loop && source->IsPlaying() && source->IsActiveAndEnabled()) {
+            loops.push_back({source->clip, source->EffectiveVolume(), 1.0f});
         }
-        for (engine::AudioSource* source : object.GetComponents<engine::AudioSource>()) {
-            if (source->loop && source->IsPlaying()) {
-                loops.push_back({source->clip, source->EffectiveVolume(), 1.0f});
-            }
-        }
-    });
+    }
     // The engine hums while the bus's engine runs, higher with speed.
-    if (engine::CarController* car = FindPlayerCar(world); car && car->engineRunning) {
+    if (engine::CarController* car = FindPlayerCar(cache); car && car->engineRunning) {
         const float revs = 1.0f + std::min(std::abs(car->CurrentSpeed()) / 40.0f, 2.0f);
         loops.push_back({"engine", 0.6f * engine::Audio::MasterVolumeOf(world), revs});
     }
@@ -487,6 +513,7 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
     // 4. The loop: input, the world's frame (fixed steps, updates, GUI), drawing.
     std::optional<engine::PixelRect> adClose;
     double confettiSince = -1.0;
+    SceneCache cache;
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
         int windowWidth = 0;
@@ -538,18 +565,19 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
             world.Step(std::chrono::duration<double>(now - last).count());
             last = now;
         }
-        DriveByHand(world, pad);
+        cache.Refresh(world);
+        DriveByHand(world, cache, pad);
 
         const int width = window.DrawableWidth();
         const int height = window.DrawableHeight();
-        DrawScene(world, *renderer, width, height);
+        DrawScene(world, cache, *renderer, width, height);
         DrawUi(world, *renderer);
         DrawGui(world, *renderer);
-        DrawConfetti(world, *renderer, width, height, confettiSince);
-        DrawFade(world, *renderer, width, height);
+        DrawConfetti(world, cache, *renderer, width, height, confettiSince);
+        DrawFade(cache, *renderer, width, height);
         adClose = DrawPlatform(world, *renderer, width, height);
         if (synth) {
-            PlaySounds(world, *synth);
+            PlaySounds(world, cache, *synth);
         }
 
         const bool lastFrame = options.frames != 0 && frame + 1 == options.frames;
@@ -561,7 +589,8 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
                 result.exitCode = 1;
             } else {
                 out << "busgame: wrote " << options.screenshot << " (" << image.width << "x" << image.height
-                    << ", scene \"" << world.Scenes().ActiveName() << "\", " << DescribeBus(world) << ")\n";
+                    << ", scene \"" << world.Scenes().ActiveName() << "\", " << DescribeBus(world, cache)
+                    << ")\n";
             }
         } else {
             window.EndFrame();
