@@ -9,7 +9,6 @@
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/media/audio.h"
-#include "engine/physics/physics_components.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/desktop_ad_service.h"
 #include "engine/platform/desktop_platform.h"
@@ -32,8 +31,6 @@ namespace {
 
 void RegisterComponents(engine::TypeRegistry& types) {
     engine::RegisterEngineComponents(types);
-    // Physics, the vehicle package and media; registering twice is harmless.
-    engine::RegisterPhysicsComponents(types);
     RegisterProgressComponents(types);
     RegisterServicesComponents(types);
     RegisterPlayComponents(types);
