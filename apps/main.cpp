@@ -1,101 +1,86 @@
 // busgame: the program players and testers run.
-// Reads top to bottom: parse the command line, initialise the world, loop, shut down.
+// Reads top to bottom: parse the command line, then play in the window, or headless: the
+// autopilot, a scripted playtest, or plain frames. The tools (store, notifications) answer first.
 
-#include "ambient/ambient_module.h"
+#include "apps/autopilot_driver.h"
+#include "apps/game_boot.h"
+#include "apps/headless_runner.h"
 #include "apps/notifications_command.h"
+#include "apps/script_runner.h"
 #include "apps/store_command.h"
-#include "classic/classic_module.h"
-#include "controls/controls_module.h"
-#include "engine/content/engine_components.h"
-#include "engine/content/game_data.h"
-#include "engine/log/log.h"
-#include "engine/scene/world.h"
-#include "engine/store/save_folder.h"
-#include "engine/store/sqlite_progress_store.h"
-#include "frontend/frontend_module.h"
-#include "play/play_module.h"
-#include "progress/progress_module.h"
-#include "services/services_module.h"
+#include "apps/window_loop.h"
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
+#include <cstdint>
 #include <iostream>
 #include <string>
 
-namespace {
-
-struct Options {
-    bool headless = false;
-    int frames = 0; // 0: until the game quits
-    std::string dataDir = BUSGAME_DATA_DIR;
-    std::string saveDir;
-    std::string build = "current";
-};
-
-void RegisterComponents(engine::TypeRegistry& types) {
-    engine::RegisterEngineComponents(types);
-    RegisterProgressComponents(types);
-    RegisterServicesComponents(types);
-    RegisterPlayComponents(types);
-    RegisterFrontendComponents(types);
-    RegisterControlsComponents(types);
-    RegisterAmbientComponents(types);
-    RegisterClassicComponents(types);
-}
-
-// Every scene of the build and every template is checked before the first frame: a bad file
-// stops the program here with its one message, never half way through a game.
-bool OpenData(engine::World& world, const Options& options) {
-    RegisterComponents(world.Types());
-    std::string error;
-    if (!engine::OpenGameData(world, engine::DataFolder(options.dataDir), options.build, error)) {
-        world.Logger().Error(error);
-        return false;
-    }
-    return true;
-}
-
-int RunHeadless(const Options& options) {
-    engine::World world;
-    world.Logger().AddSink(engine::Log::MakeConsoleSink());
-    if (!OpenData(world, options)) {
-        return 1;
-    }
-    world.Provide<engine::ProgressStore>(
-        engine::SqliteProgressStore::Open(engine::ResolveSaveFolder(options.saveDir), world.Logger()));
-    if (!world.Scenes().LoadNow(0)) {
-        return 1;
-    }
-    for (int frame = 0; (options.frames == 0 || frame < options.frames) && !world.IsQuitRequested(); ++frame) {
-        world.Step();
-        if (options.frames == 0 && world.ActiveScene().Roots().empty() && frame > 0) {
-            break; // nothing to play yet
-        }
-    }
-    return 0;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
+    // 1. The command line.
     CLI::App app{"busgame: a coach-bus driving game"};
     app.set_version_flag("--version", std::string("busgame ") + BUSGAME_VERSION);
-    Options options;
-    app.add_flag("--headless", options.headless, "Run without a window");
-    app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--data", options.dataDir, "The data folder to run on")->capture_default_str();
-    app.add_option("--save-dir", options.saveDir, "The folder of the save file");
-    app.add_option("--build", options.build, "The build to play: current or classic")->capture_default_str();
+    busgame::BootOptions boot;
+    bool headless = false;
+    bool autopilot = false;
+    bool allLevels = false;
+    int runs = 1;
+    int frames = 0;
+    std::uint32_t seed = 0;
+    std::string script;
+    std::string screenshot;
+    app.add_flag("--headless", headless, "Run without a window");
+    app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--data", boot.dataDir, "The data folder to run on")->capture_default_str();
+    app.add_option("--save-dir", boot.saveDir, "The folder of the save file");
+    app.add_option("--build", boot.build, "The build to play: current or classic")->capture_default_str();
+    app.add_option("--seed", seed, "Seed of the game's random numbers (the same seed plays the same game)");
+    app.add_flag("--autopilot", autopilot, "Play through the menu and drive the level by autopilot");
+    app.add_option("--runs", runs, "Autopilot: levels in a row, each from a fresh start")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--all-levels", allLevels,
+                 "Autopilot: every level in order from a fresh save (an empty --save-dir)");
+    app.add_option("--script", script, "Run a scripted playtest (headless)")->check(CLI::ExistingFile);
+    app.add_option("--screenshot", screenshot, "Write a PNG of the window after --frames frames");
     const auto storeCommand = AddStoreCommand(app);
     busgame::NotificationsCommand notifications(app);
     CLI11_PARSE(app, argc, argv);
+    if (app.count("--seed") > 0) {
+        boot.seed = seed;
+    }
     if (storeCommand->IsChosen()) {
-        return storeCommand->Run(options.saveDir, std::cout, std::cerr);
+        return storeCommand->Run(boot.saveDir, std::cout, std::cerr);
     }
     if (notifications.IsChosen()) {
         return notifications.Run(std::cout, std::cerr);
     }
 
-    return RunHeadless(options);
+    busgame::AutopilotCommand autoplay;
+    autoplay.boot = boot;
+    autoplay.runs = runs;
+    autoplay.allLevels = allLevels;
+
+    // 2. Headless: a playtest, the autopilot, or plain frames.
+    if (!script.empty()) {
+        return busgame::RunScriptCommand(script, boot, std::cout, std::cerr);
+    }
+    if (headless) {
+        if (autopilot || allLevels) {
+            return busgame::RunAutopilotCommand(autoplay, std::cout, std::cerr);
+        }
+        boot.deterministic = true;
+        return busgame::RunHeadless(boot, frames);
+    }
+
+    // 3. The window; without a display, the headless autoplay instead.
+    busgame::WindowRunOptions window;
+    window.boot = boot;
+    window.frames = frames == 0 && !screenshot.empty() ? 60 : frames;
+    window.screenshot = screenshot;
+    window.autopilot = autopilot;
+    const busgame::WindowResult played = busgame::RunWindow(window, std::cout, std::cerr);
+    if (played.outcome == busgame::WindowOutcome::NoDisplay) {
+        return busgame::RunAutopilotCommand(autoplay, std::cout, std::cerr);
+    }
+    return played.exitCode;
 }

@@ -183,6 +183,9 @@ void SceneManager::ProcessPending() {
     SceneLoad& load = *m_pendingAsync;
     ++load.m_framesWaited;
     if (load.m_future.valid()) {
+        if (m_waitForAsyncLoads) {
+            load.m_future.wait();
+        }
         if (load.m_future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             return;
         }

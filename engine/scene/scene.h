@@ -90,6 +90,10 @@ public:
     bool LoadNow(std::string_view name);
     bool LoadNow(int buildIndex);
 
+    // Headless runs that must replay exactly: an asynchronous switch then waits for its worker at
+    // the end of each frame, so it takes the same frames every run (two: prepared, then replaced).
+    void SetWaitForAsyncLoads(bool wait) { m_waitForAsyncLoads = wait; }
+
     int ActiveBuildIndex() const;
     const std::string& ActiveName() const;
     bool IsSwitchPending() const { return m_pendingPlain || m_pendingAsync; }
@@ -110,6 +114,7 @@ private:
     std::string m_pendingName;
     int m_pendingIndex = -1;
     std::shared_ptr<SceneLoad> m_pendingAsync;
+    bool m_waitForAsyncLoads = false;
 };
 
 } // namespace engine

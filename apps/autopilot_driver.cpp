@@ -1,0 +1,475 @@
+#include "apps/autopilot_driver.h"
+
+#include "apps/scene_query.h"
+#include "engine/physics/collider.h"
+#include "engine/store/progress_store.h"
+#include "engine/store/save_folder.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_events.h"
+#include "engine/vehicle/autopilot.h"
+#include "engine/vehicle/car_controller.h"
+
+#include <spdlog/fmt/fmt.h>
+
+#include <filesystem>
+#include <limits>
+#include <ostream>
+#include <system_error>
+
+namespace busgame {
+
+namespace {
+
+// Real seconds between two presses in the menu: the time a player's eye and thumb take, and
+// enough for the panels to settle.
+constexpr double kPressInterval = 0.5;
+// Game seconds the bus may stand at the end of a leg before the run counts as stuck.
+constexpr double kLegPatience = 8.0;
+// A steady town speed that every level's route has been driven at within its time limit.
+constexpr float kCruiseSpeedKmh = 36.0f;
+// Game seconds past the time limit that the run waits for the level to end by itself.
+constexpr double kEndPatience = 12.0;
+
+enum class Phase { Menu, Level, ToStop, Boarding, ToBay, Parking, Done };
+
+} // namespace
+
+class AutopilotDriverImpl {
+public:
+    AutopilotDriverImpl(engine::World& world, AutopilotRunResult& result)
+        : m_world(world), m_result(result) {}
+
+    // Acts before a frame; false once the run is over (completed or stuck).
+    bool BeforeFrame();
+
+private:
+    void Note(const std::string& what);
+    void Stuck(const std::string& where);
+    void WatchScene();
+    void InMenu();
+    bool Press(engine::Button& button, const std::string& what);
+    void InGameplay(engine::Component& gameManager);
+    bool StartLevel(engine::Component& gameManager);
+    void PlanRoute(engine::SceneObject& level);
+    void WatchEnd(engine::Component& gameManager);
+    engine::ProgressStore* Store() { return m_world.Find<engine::ProgressStore>(); }
+    // The scene's controllers are looked for when the scene changes and then every half second
+    // while absent, not every frame: a walk over a town's objects costs more than a frame.
+    engine::Component* Cached(engine::Ref<engine::Component>& slot, std::string_view typeName) {
+        if (!slot && (m_world.Clock().FrameCount() % 30 == 0 || m_sceneChanged)) {
+            if (engine::Component* found = FindComponentByType(m_world, typeName)) {
+                slot = engine::Ref<engine::Component>(found);
+            }
+        }
+        return slot.Get();
+    }
+    double Now() const { return m_world.Clock().Time(); }
+    double RealNow() const { return m_world.Clock().RealTime(); }
+
+    engine::World& m_world;
+    AutopilotRunResult& m_result;
+    Phase m_phase = Phase::Menu;
+    bool m_over = false;
+    std::string m_sceneName;
+    bool m_sceneChanged = false;
+    engine::Ref<engine::Component> m_gameManager;
+    engine::Ref<engine::Component> m_screens;
+    double m_nextPress = 0.0;
+    double m_menuIdleSince = 0.0;
+    int m_coinsAtStart = 0;
+    double m_levelStart = 0.0;
+    double m_legEndSince = -1.0;
+    engine::Ref<engine::CarController> m_car;
+    engine::Ref<engine::Autopilot> m_autopilot;
+    engine::Ref<engine::SceneObject> m_bus;
+    std::vector<engine::Vec3> m_toStop;
+    std::vector<engine::Vec3> m_toBay;
+};
+
+void AutopilotDriverImpl::Note(const std::string& what) {
+    m_result.timeline.push_back(fmt::format("[{:8.2f} s] {}", Now(), what));
+}
+
+void AutopilotDriverImpl::Stuck(const std::string& where) {
+    m_result.stuck = where;
+    Note("stuck: " + where);
+    m_over = true;
+}
+
+bool AutopilotDriverImpl::BeforeFrame() {
+    if (m_over) {
+        return false;
+    }
+    WatchScene();
+    if (engine::Component* gameManager = Cached(m_gameManager, "GameManager")) {
+        InGameplay(*gameManager);
+    } else if (m_phase == Phase::Menu) {
+        InMenu();
+    } else {
+        Stuck("the gameplay scene closed before the level ended (now in \"" + m_sceneName + "\")");
+    }
+    return !m_over;
+}
+
+void AutopilotDriverImpl::WatchScene() {
+    const std::string& name = m_world.Scenes().ActiveName();
+    m_sceneChanged = name != m_sceneName;
+    if (m_sceneChanged) {
+        m_sceneName = name;
+        Note(fmt::format("scene \"{}\" (build index {})", name, m_world.Scenes().ActiveBuildIndex()));
+        m_menuIdleSince = RealNow();
+    }
+}
+
+bool AutopilotDriverImpl::Press(engine::Button& button, const std::string& what) {
+    engine::Rect rect;
+    if (!button.GetScreenRect(rect)) {
+        Stuck("the button \"" + button.Owner().Path() + "\" for " + what + " is on no canvas");
+        return false;
+    }
+    const engine::Vec2 centre{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+    const auto clicked = m_world.Get<engine::UiEvents>().ClickAt(centre);
+    if (clicked != engine::UiEvents::ClickResult::Clicked) {
+        Stuck(fmt::format("pressing \"{}\" for {} at ({:.0f}, {:.0f}) reached no button there",
+                          button.Owner().Path(), what, centre.x, centre.y));
+        return false;
+    }
+    Note("press " + what + " (\"" + button.Owner().Path() + "\")");
+    m_nextPress = RealNow() + kPressInterval;
+    m_menuIdleSince = RealNow();
+    return true;
+}
+
+void AutopilotDriverImpl::InMenu() {
+    if (RealNow() < m_nextPress || m_world.Scenes().IsSwitchPending()) {
+        return;
+    }
+    // The showroom: "Select" starts the level; a bus on show that is not owned is stepped past.
+    if (engine::Button* select = FindButtonBoundTo(m_world, "SelectOrBuy"); select && select->interactable) {
+        std::string label = "Select";
+        if (engine::Component* menu = FindComponentByType(m_world, "MainMenuScript")) {
+            if (auto* text = dynamic_cast<engine::Text*>(ReadComponentField(*menu, "m_BtnText"))) {
+                label = text->text;
+            }
+        }
+        if (label == "Select") {
+            Press(*select, "\"Select\"");
+            return;
+        }
+        if (engine::Button* next = FindButtonBoundTo(m_world, "CarNext")) {
+            Press(*next, "the next bus (the one on show reads \"" + label + "\")");
+            return;
+        }
+    }
+    // The level list: the newest unlocked level is the interactable button with the highest number.
+    engine::Button* newest = nullptr;
+    int newestLevel = -1;
+    ForEachObject(m_world, [&](engine::SceneObject& object) {
+        if (!object.ActiveInHierarchy()) {
+            return;
+        }
+        for (engine::Button* button : object.GetComponents<engine::Button>()) {
+            const std::optional<int> level = BoundArgument(*button, "MissionSelection");
+            if (level && button->IsActiveAndEnabled() && button->interactable && *level > newestLevel) {
+                newest = button;
+                newestLevel = *level;
+            }
+        }
+    });
+    if (newest) {
+        Press(*newest, fmt::format("level {}", newestLevel + 1));
+        return;
+    }
+    if (engine::Button* start = FindButtonBoundTo(m_world, "MainStartBtn"); start && start->interactable) {
+        Press(*start, "start");
+        return;
+    }
+    if (RealNow() - m_menuIdleSince > 60.0) {
+        Stuck("in scene \"" + m_sceneName +
+              "\": nothing to press (no start, level or \"Select\" button shown)");
+    }
+}
+
+void AutopilotDriverImpl::InGameplay(engine::Component& gameManager) {
+    switch (m_phase) {
+    case Phase::Menu:
+        m_phase = Phase::Level;
+        m_levelStart = Now();
+        [[fallthrough]];
+    case Phase::Level:
+        if (!StartLevel(gameManager) && Now() - m_levelStart > 60.0) {
+            Stuck("the gameplay scene never showed the bus at a level's start");
+        }
+        return;
+    default:
+        break;
+    }
+    WatchEnd(gameManager);
+    if (m_over || m_phase == Phase::Done) {
+        return;
+    }
+    engine::CarController* car = m_car.Get();
+    if (!car) {
+        Stuck("the bus went away during the level");
+        return;
+    }
+    const bool driving = car->canControl && car->engineRunning;
+    if (m_phase == Phase::ToStop && !driving) {
+        Note("the bus halts at the stop: boarding");
+        m_phase = Phase::Boarding;
+    } else if (m_phase == Phase::Boarding && driving) {
+        Note("control is back: to the parking bay");
+        m_phase = Phase::ToBay;
+        if (m_autopilot) {
+            m_autopilot->SetPoints(m_toBay);
+        }
+        m_legEndSince = -1.0;
+    } else if (m_phase == Phase::ToBay && !driving) {
+        Note("the bus halts in the bay: parking");
+        m_phase = Phase::Parking;
+    }
+    // A leg driven to its end with no boarding or parking following is where the run is stuck.
+    if ((m_phase == Phase::ToStop || m_phase == Phase::ToBay) && m_autopilot && m_autopilot->IsFinished()) {
+        if (m_legEndSince < 0.0) {
+            m_legEndSince = Now();
+        } else if (Now() - m_legEndSince > kLegPatience) {
+            const engine::Vec3 at = m_bus ? m_bus->GetTransform().Position() : engine::Vec3(0.0f);
+            Stuck(
+                fmt::format("the bus stands at ({:.1f}, {:.1f}, {:.1f}) at the end of its way to the {} and "
+                            "nothing happens",
+                            at.x, at.y, at.z, m_phase == Phase::ToStop ? "stop" : "parking bay"));
+        }
+    }
+}
+
+bool AutopilotDriverImpl::StartLevel(engine::Component& gameManager) {
+    auto* busProperties = ReadComponentField(gameManager, "busModel");
+    if (!busProperties || !busProperties->Owner().ActiveInHierarchy()) {
+        return false;
+    }
+    const std::vector<engine::Component*> levels = ReadComponentListField(gameManager, "levels");
+    engine::Component* level = nullptr;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i] && levels[i]->Owner().ActiveInHierarchy()) {
+            level = levels[i];
+            m_result.level = static_cast<int>(i);
+        }
+    }
+    if (!level) {
+        return false;
+    }
+    m_result.levelCount = static_cast<int>(levels.size());
+    m_bus = engine::Ref<engine::SceneObject>(&busProperties->Owner());
+    auto* car = dynamic_cast<engine::CarController*>(ReadComponentField(*busProperties, "vehicleController"));
+    if (!car) {
+        car = busProperties->Owner().GetComponentInChildren<engine::CarController>(true);
+    }
+    if (!car) {
+        Stuck("the bus \"" + busProperties->Owner().Path() + "\" has no car controller to drive");
+        return true;
+    }
+    m_car = engine::Ref<engine::CarController>(car);
+    m_result.timeLimitSeconds = ReadFloatField(*level, "timedata").value_or(240.0f);
+    m_coinsAtStart = Store() ? Store()->GetInt("TotalCoins") : 0;
+    m_levelStart = Now();
+    Note(fmt::format("level {} of {} starts (\"{}\"), {:g} s to play, bus \"{}\"", m_result.level + 1,
+                     m_result.levelCount, level->Owner().Path(), m_result.timeLimitSeconds, m_bus->Path()));
+    PlanRoute(level->Owner());
+    if (m_over) {
+        return true;
+    }
+    auto& pilot = car->Owner().AddComponent<engine::Autopilot>();
+    pilot.car = m_car;
+    pilot.cruiseSpeedKmh = kCruiseSpeedKmh;
+    pilot.SetPoints(m_toStop);
+    m_autopilot = engine::Ref<engine::Autopilot>(&pilot);
+    m_phase = Phase::ToStop;
+    return true;
+}
+
+void AutopilotDriverImpl::PlanRoute(engine::SceneObject& level) {
+    std::optional<engine::Vec3> stop;
+    std::optional<engine::Vec3> bay;
+    std::vector<engine::Vec3> route;
+    ForEachObjectBelow(level, [&](engine::SceneObject& object) {
+        if (!stop && object.ActiveInHierarchy() && object.Layer() == 11) {
+            if (auto* collider = object.GetComponent<engine::Collider>(); collider && collider->isTrigger) {
+                stop = object.GetTransform().Position();
+            }
+        }
+        if (!bay && object.FindComponent("Parking")) {
+            bay = object.GetTransform().Position();
+        }
+        if (route.empty()) {
+            if (auto* given = object.GetComponent<engine::Autopilot>(); given && !given->points.empty()) {
+                route = given->points;
+            } else if (object.Name() == "Route" || object.Name() == "AutopilotRoute") {
+                for (engine::Transform* child : object.GetTransform().Children()) {
+                    route.push_back(child->Position());
+                }
+            }
+        }
+    });
+    if (!bay) {
+        if (engine::Component* parking = FindComponentByType(m_world, "Parking")) {
+            bay = parking->Owner().GetTransform().Position();
+        }
+    }
+    if (!stop || !bay) {
+        Stuck(fmt::format("level \"{}\" has no {}", level.Path(),
+                          !stop ? "passenger stop (a trigger on layer 11)" : "parking bay"));
+        return;
+    }
+    // The route is cut at its point nearest the stop: up to there leads to the stop, the rest to
+    // the bay. The stop and the bay themselves end the two legs, so the bus drives into them.
+    std::size_t cut = route.size();
+    float nearest = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        const float d = glm::distance(route[i], *stop);
+        if (d < nearest) {
+            nearest = d;
+            cut = i;
+        }
+    }
+    m_toStop.assign(route.begin(),
+                    route.begin() + static_cast<std::ptrdiff_t>(cut == route.size() ? 0 : cut));
+    // The stop and the bay end their legs, unless the route already ends there.
+    const auto endAt = [](std::vector<engine::Vec3>& leg, engine::Vec3 target) {
+        if (leg.empty() || glm::distance(leg.back(), target) > 1.0f) {
+            leg.push_back(target);
+        }
+    };
+    endAt(m_toStop, *stop);
+    m_toBay.assign(route.begin() + static_cast<std::ptrdiff_t>(cut == route.size() ? route.size() : cut + 1),
+                   route.end());
+    endAt(m_toBay, *bay);
+    Note(fmt::format("route: {} points to the stop, {} to the bay", m_toStop.size(), m_toBay.size()));
+}
+
+void AutopilotDriverImpl::WatchEnd(engine::Component& gameManager) {
+    const double elapsed = Now() - m_levelStart;
+    if (engine::ProgressStore* store = Store(); store && store->GetInt("TotalCoins") != m_coinsAtStart) {
+        m_result.completed = true;
+        m_result.totalCoins = store->GetInt("TotalCoins");
+        m_result.levelUnlocked = store->GetInt("LevelUnlocked");
+        m_result.timeLeftSeconds = m_result.timeLimitSeconds - static_cast<float>(elapsed);
+        if (m_bus) {
+            m_result.busPosition = m_bus->GetTransform().Position();
+            m_result.busRotation = m_bus->GetTransform().Rotation();
+        }
+        Note(fmt::format(
+            "level {} complete: {} coins paid, \"TotalCoins\" {}, \"LevelUnlocked\" {}, {:.2f} s left",
+            m_result.level + 1, m_result.totalCoins - m_coinsAtStart, m_result.totalCoins,
+            m_result.levelUnlocked, m_result.timeLeftSeconds));
+        // Hexadecimal floats: two runs that end alike print the same bits.
+        Note(fmt::format("the bus rests at ({:a}, {:a}, {:a})", m_result.busPosition.x, m_result.busPosition.y,
+                         m_result.busPosition.z));
+        m_phase = Phase::Done;
+        m_over = true;
+        return;
+    }
+    if (engine::Component* screens = Cached(m_screens, "GamePlayUIManager")) {
+        if (engine::SceneObject* fail = ReadObjectField(*screens, "failPanel");
+            fail && fail->ActiveInHierarchy()) {
+            Stuck(fmt::format("level {} failed after {:.2f} s", m_result.level + 1, elapsed));
+            return;
+        }
+    }
+    if (elapsed > m_result.timeLimitSeconds + kEndPatience) {
+        Stuck(fmt::format("level {} did not end {:g} s after its time limit", m_result.level + 1,
+                          kEndPatience));
+    }
+    (void)gameManager;
+}
+
+namespace {
+
+std::string Where(const AutopilotRunResult& result) {
+    return result.stuck.empty() ? std::string("the run ended before the level did") : result.stuck;
+}
+
+} // namespace
+
+AutopilotDriver::AutopilotDriver(engine::World& world, AutopilotRunResult& result)
+    : m_impl(std::make_unique<AutopilotDriverImpl>(world, result)) {}
+AutopilotDriver::~AutopilotDriver() = default;
+bool AutopilotDriver::BeforeFrame() {
+    return m_impl->BeforeFrame();
+}
+
+AutopilotRunResult PlayOneLevel(engine::World& world, bool deterministic, const AutopilotLimits& limits) {
+    AutopilotRunResult result;
+    AutopilotDriver driver(world, result);
+    while (driver.BeforeFrame()) {
+        if (world.IsQuitRequested()) {
+            result.stuck = "the game quit";
+            break;
+        }
+        if (world.Clock().RealTime() > limits.maxRealSeconds) {
+            result.stuck = fmt::format("no end after {:g} s of play", limits.maxRealSeconds);
+            break;
+        }
+        StepHeadless(world, deterministic);
+    }
+    result.gameSeconds = world.Clock().Time();
+    result.frames = world.Clock().FrameCount();
+    if (!result.completed && result.stuck.empty()) {
+        result.stuck = Where(result);
+    }
+    return result;
+}
+
+AutopilotRunResult BootAndPlay(const BootOptions& boot, const AutopilotLimits& limits) {
+    std::string error;
+    std::optional<BootedGame> game = BootGame(boot, error);
+    if (!game) {
+        AutopilotRunResult result;
+        result.stuck = "at start-up: " + error;
+        return result;
+    }
+    return PlayOneLevel(*game->world, boot.deterministic, limits);
+}
+
+int RunAutopilotCommand(const AutopilotCommand& command, std::ostream& out, std::ostream& err) {
+    BootOptions boot = command.boot;
+    boot.deterministic = true;
+    if (command.allLevels) {
+        // A fresh save, never by deleting one: the folder must be new or empty.
+        std::error_code ec;
+        const std::filesystem::path folder = engine::ResolveSaveFolder(boot.saveDir);
+        if (std::filesystem::exists(folder, ec) && !std::filesystem::is_empty(folder, ec)) {
+            err << "busgame: --all-levels plays from a fresh save; the save folder " << folder
+                << " is not empty (give an empty one with --save-dir)\n";
+            return 2;
+        }
+    }
+    int played = 0;
+    int levelCount = 0;
+    for (int run = 0; command.allLevels ? (played == 0 || played < levelCount) : run < command.runs; ++run) {
+        const AutopilotRunResult result = BootAndPlay(boot);
+        out << "run " << run + 1 << ":\n";
+        for (const std::string& line : result.timeline) {
+            out << "  " << line << "\n";
+        }
+        if (!result.completed) {
+            err << "busgame: autopilot run " << run + 1 << " stuck: " << Where(result) << "\n";
+            return 1;
+        }
+        if (command.allLevels) {
+            out << fmt::format("level {}: completed with {:.2f} s of {:g} s left\n", result.level + 1,
+                               result.timeLeftSeconds, result.timeLimitSeconds);
+            levelCount = result.levelCount;
+            if (result.level != played) {
+                err << "busgame: --all-levels expected level " << played + 1
+                    << " next, but the menu offered level " << result.level + 1 << "\n";
+                return 1;
+            }
+        }
+        ++played;
+    }
+    out << "autopilot: " << played << (played == 1 ? " level" : " levels") << " completed\n";
+    return 0;
+}
+
+} // namespace busgame

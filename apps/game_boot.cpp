@@ -1,0 +1,136 @@
+#include "apps/game_boot.h"
+
+#include "ambient/ambient_module.h"
+#include "classic/classic_module.h"
+#include "controls/controls_module.h"
+#include "engine/content/content_catalogue.h"
+#include "engine/content/engine_components.h"
+#include "engine/content/game_data.h"
+#include "engine/gui/gui.h"
+#include "engine/input/input.h"
+#include "engine/media/audio.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/desktop_ad_service.h"
+#include "engine/platform/desktop_platform.h"
+#include "engine/platform/settings.h"
+#include "engine/store/save_folder.h"
+#include "engine/store/sqlite_progress_store.h"
+#include "engine/ui/ui_events.h"
+#include "frontend/frontend_module.h"
+#include "play/play_module.h"
+#include "progress/progress_module.h"
+#include "services/services_module.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace busgame {
+
+namespace {
+
+void RegisterComponents(engine::TypeRegistry& types) {
+    engine::RegisterEngineComponents(types);
+    RegisterProgressComponents(types);
+    RegisterServicesComponents(types);
+    RegisterPlayComponents(types);
+    RegisterFrontendComponents(types);
+    RegisterControlsComponents(types);
+    RegisterAmbientComponents(types);
+    RegisterClassicComponents(types);
+}
+
+// How long a deterministic frame waits for worker threads before it goes on regardless; a load
+// takes milliseconds, so reaching this means a stuck worker, which the run then reports.
+constexpr auto kWorkerPatience = std::chrono::seconds(10);
+
+} // namespace
+
+namespace {
+
+bool Boot(BootedGame& game, const BootOptions& options, std::string& error);
+
+} // namespace
+
+std::optional<BootedGame> BootGame(const BootOptions& options, std::string& error) {
+    BootedGame game;
+    game.world = std::make_unique<engine::World>();
+    game.log = std::make_shared<engine::CaptureSink>();
+    game.world->Logger().AddSink(game.log);
+    if (options.consoleLog) {
+        game.world->Logger().AddSink(engine::Log::MakeConsoleSink());
+    }
+    if (!Boot(game, options, error)) {
+        // Said once, as the game's own error line; the world goes with it.
+        game.world->Logger().Error(error);
+        return std::nullopt;
+    }
+    return game;
+}
+
+namespace {
+
+bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
+    engine::World& world = *game.world;
+
+    // Every scene of the build and every template is checked before the first frame: a bad file
+    // stops the program here with its one message, never half way through a game.
+    RegisterComponents(world.Types());
+    const engine::DataFolder folder(options.dataDir);
+    if (!engine::OpenGameData(world, folder, options.build, error)) {
+        return false;
+    }
+    engine::DesktopPlatformOptions platform;
+    if (std::filesystem::exists(folder.SettingsFile()) &&
+        !engine::LoadSettingsFile(folder.SettingsFile(), platform.settings, error)) {
+        return false;
+    }
+    const std::filesystem::path saveFolder = engine::ResolveSaveFolder(options.saveDir);
+    platform.saveFolder = saveFolder.string();
+    platform.randomSeed = options.seed;
+    if (options.deterministic) {
+        platform.ads.loadDelaySeconds = 0.0;
+        platform.ads.initDelaySeconds = 0.0;
+    }
+
+    // Input comes before the services that read it (UI events, the GUI).
+    world.Provide<engine::Input>(std::make_unique<engine::Input>());
+    world.Provide<engine::UiEvents>(std::make_unique<engine::UiEvents>(world));
+    world.Provide<engine::Gui>(std::make_unique<engine::Gui>());
+    world.Provide<engine::Audio>(std::make_unique<engine::Audio>());
+    world.Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>());
+    world.Provide<engine::ProgressStore>(engine::SqliteProgressStore::Open(saveFolder, world.Logger()));
+    engine::ProvideDesktopPlatform(world, platform);
+    world.Scenes().SetWaitForAsyncLoads(options.deterministic);
+
+    if (world.Scenes().Build().empty()) {
+        error = "busgame: [" + folder.BuildFile(options.build) + "] the build lists no scene to play";
+        return false;
+    }
+    if (!world.Scenes().LoadNow(0)) {
+        error = "busgame: [" + folder.BuildFile(options.build) + "] build index 0 (\"" +
+                world.Scenes().Build().front() + "\") cannot be loaded";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void StepHeadless(engine::World& world, bool deterministic) {
+    if (deterministic) {
+        if (auto* catalogue = world.Find<engine::ContentCatalogue>();
+            catalogue && catalogue->PendingCount() > 0) {
+            catalogue->WaitUntilIdle(std::chrono::duration_cast<std::chrono::milliseconds>(kWorkerPatience));
+        }
+        if (auto* ads = dynamic_cast<engine::DesktopAdService*>(world.Find<engine::AdService>())) {
+            const auto giveUp = std::chrono::steady_clock::now() + kWorkerPatience;
+            while (ads->PendingWork() > 0 && std::chrono::steady_clock::now() < giveUp) {
+                std::this_thread::yield();
+            }
+        }
+    }
+    world.Step();
+}
+
+} // namespace busgame

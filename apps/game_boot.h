@@ -1,0 +1,41 @@
+#pragma once
+// Boots one game: a world with every component type registered, the data folder checked and
+// opened on the chosen build, the save, the platform services, input, UI, GUI, audio and physics
+// provided, and build index 0 loaded. The window, the headless runner, the autopilot and the
+// scripted playtests all start the game through here, so they play the same game.
+
+#include "engine/log/log.h"
+#include "engine/scene/world.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace busgame {
+
+struct BootOptions {
+    std::string dataDir = BUSGAME_DATA_DIR; // the data folder (builds, scenes, content, settings)
+    std::string build = "current";          // data/builds/<build>.json
+    std::string saveDir;                    // the save folder; "" for $XDG_DATA_HOME/busgame
+    std::optional<std::uint32_t> seed;      // the game's random numbers; none: from the system
+    // Headless runs: ad loads finish at once and every load is waited for at the frame that
+    // asks, so that a run depends on nothing but its inputs. The window keeps the real delays.
+    bool deterministic = false;
+    bool consoleLog = true; // log lines to standard error
+};
+
+struct BootedGame {
+    std::unique_ptr<engine::World> world;
+    std::shared_ptr<engine::CaptureSink> log; // every line of the run, for the scripts and the timeline
+};
+
+// Returns a game at build index 0 (before its first frame), or nothing with `error` set to the one
+// message that stopped it (a bad data file names the file, object and field).
+std::optional<BootedGame> BootGame(const BootOptions& options, std::string& error);
+
+// One frame as the headless runs take it: in deterministic mode, first waits until the content
+// being read on worker threads is ready, so that it is delivered at the same frame every run.
+void StepHeadless(engine::World& world, bool deterministic);
+
+} // namespace busgame

@@ -1,0 +1,51 @@
+#pragma once
+// Looking at a running game from the outside, as a tester does: objects by walking the scenes,
+// components by their registered type name, editor fields by name, buttons by the operation they
+// are bound to. The autopilot and the scripted playtests use these instead of the game's headers,
+// so that they drive whatever content the build lists.
+
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/type_info.h"
+#include "engine/scene/world.h"
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Button;
+}
+
+namespace busgame {
+
+// Every object of the active scene and then of the scene that survives loads, depth first, inactive
+// ones included.
+void ForEachObject(engine::World& world, const std::function<void(engine::SceneObject&)>& visit);
+// The same below (and including) `root`.
+void ForEachObjectBelow(engine::SceneObject& root, const std::function<void(engine::SceneObject&)>& visit);
+
+// The first live component of type `typeName` in the world (inactive objects included), or nullptr.
+engine::Component* FindComponentByType(engine::World& world, std::string_view typeName);
+
+// The address of the editor field `name` of `component` when it is of `kind`, else nullptr.
+void* FieldAddress(engine::Component& component, std::string_view name, engine::FieldKind kind);
+
+// Typed reads of editor fields; nothing when the field is missing or of another kind.
+std::optional<float> ReadFloatField(engine::Component& component, std::string_view name);
+std::optional<bool> ReadBoolField(engine::Component& component, std::string_view name);
+engine::SceneObject* ReadObjectField(engine::Component& component, std::string_view name);
+engine::Component* ReadComponentField(engine::Component& component, std::string_view name);
+// The components of a list-of-component-references field, absent entries as nullptr.
+std::vector<engine::Component*> ReadComponentListField(engine::Component& component, std::string_view name);
+
+// A shown button (enabled, on an active object) with a click listener bound to `operation`, and,
+// when given, that integer argument. Interactable ones first. nullptr when there is none.
+engine::Button* FindButtonBoundTo(engine::World& world, std::string_view operation,
+                                  std::optional<int> argument = std::nullopt);
+// The integer argument of the first listener of `button` bound to `operation`.
+std::optional<int> BoundArgument(const engine::Button& button, std::string_view operation);
+
+} // namespace busgame

@@ -1,0 +1,33 @@
+#pragma once
+// Windowed play: `busgame` with no --headless. Opens the window first, so that a machine without
+// a display is told so in one line and the caller can play the headless autoplay instead.
+
+#include "apps/game_boot.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace busgame {
+
+struct WindowRunOptions {
+    BootOptions boot;
+    int frames = 0;         // stop after this many frames; 0: until the window is closed
+    std::string screenshot; // a PNG of the last frame; frames then step 1/60 s of game time each
+    bool autopilot = false; // the autopilot plays (the menu, then the level) in the window
+    int width = 1280;       // the window's first size, screen coordinates
+    int height = 720;
+};
+
+enum class WindowOutcome {
+    Played,    // the window was closed, or the frames ran out; `exitCode` says how it went
+    NoDisplay, // no display: nothing was started, the one line has been written to `err`
+};
+
+struct WindowResult {
+    WindowOutcome outcome = WindowOutcome::Played;
+    int exitCode = 0;
+};
+
+WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace busgame

@@ -1,0 +1,116 @@
+// The autopilot plays the shipped game: three levels in a row pay 505, 1,515 and 3,030 coins,
+// every level can be completed in order from a fresh save, and two runs from the same fresh save
+// and seed replay exactly.
+
+#include "apps_content.h"
+
+#include "apps/autopilot_driver.h"
+#include "engine/log/log.h"
+#include "engine/store/sqlite_progress_store.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+busgame::BootOptions Boot(const enginetest::TempFolder& save) {
+    busgame::BootOptions boot;
+    boot.saveDir = save.Path().string();
+    boot.seed = 7;
+    boot.deterministic = true;
+    boot.consoleLog = false;
+    return boot;
+}
+
+std::string Timeline(const busgame::AutopilotRunResult& result) {
+    std::string text;
+    for (const std::string& line : result.timeline) {
+        text += "  " + line + "\n";
+    }
+    return text + "stuck: " + result.stuck;
+}
+
+TEST(Autopilot, ThreeLevelsInARowPay505Then1515Then3030) {
+    SKIP_WITHOUT_LEVEL_CONTENT();
+    enginetest::TempFolder save;
+    const int expectedCoins[3] = {505, 1515, 3030};
+    for (int run = 0; run < 3; ++run) {
+        const busgame::AutopilotRunResult result = busgame::BootAndPlay(Boot(save));
+        ASSERT_TRUE(result.completed) << "run " << run + 1 << ":\n" << Timeline(result);
+        EXPECT_EQ(result.level, run) << "the newest unlocked level is played";
+        EXPECT_EQ(result.totalCoins, expectedCoins[run]);
+        EXPECT_EQ(result.levelUnlocked, run + 1);
+        EXPECT_GT(result.timeLeftSeconds, 0.0f);
+    }
+    // What the save file holds after the program has gone.
+    engine::Log log;
+    auto store = engine::SqliteProgressStore::Open(save.Path(), log);
+    EXPECT_EQ(store->GetInt("TotalCoins"), 3030);
+    EXPECT_EQ(store->GetInt("LevelUnlocked"), 3);
+}
+
+TEST(Autopilot, AllLevelsCompleteInOrderFromAFreshSave) {
+    SKIP_WITHOUT_LEVEL_CONTENT();
+    enginetest::TempFolder save;
+    busgame::AutopilotCommand command;
+    command.boot = Boot(save);
+    command.allLevels = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(busgame::RunAutopilotCommand(command, out, err), 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find("level 1: completed with "), std::string::npos) << out.str();
+    engine::Log log;
+    auto store = engine::SqliteProgressStore::Open(save.Path(), log);
+    const int levels = store->GetInt("LevelUnlocked");
+    EXPECT_GE(levels, 3);
+    EXPECT_NE(out.str().find("autopilot: " + std::to_string(levels) + " levels completed"), std::string::npos)
+        << out.str();
+}
+
+TEST(Autopilot, AllLevelsRefusesASaveThatIsNotFresh) {
+    enginetest::TempFolder save;
+    std::ofstream(save.Path() / "progress.db") << "a player's progress";
+    busgame::AutopilotCommand command;
+    command.boot = Boot(save);
+    command.allLevels = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(busgame::RunAutopilotCommand(command, out, err), 2);
+    EXPECT_NE(err.str().find("is not empty"), std::string::npos) << err.str();
+    std::ifstream kept(save.Path() / "progress.db");
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "a player's progress"); // nothing of a save is ever deleted
+}
+
+TEST(Autopilot, SameFreshSaveAndSeedReplayExactly) {
+    SKIP_WITHOUT_LEVEL_CONTENT();
+    enginetest::TempFolder first;
+    enginetest::TempFolder second;
+    const busgame::AutopilotRunResult a = busgame::BootAndPlay(Boot(first));
+    const busgame::AutopilotRunResult b = busgame::BootAndPlay(Boot(second));
+    ASSERT_TRUE(a.completed) << Timeline(a);
+    EXPECT_EQ(a.timeline, b.timeline);
+    EXPECT_EQ(a.frames, b.frames);
+    // Bit for bit, not within a tolerance.
+    EXPECT_EQ(std::memcmp(&a.busPosition, &b.busPosition, sizeof a.busPosition), 0)
+        << a.busPosition.x << " " << a.busPosition.y << " " << a.busPosition.z << " vs " << b.busPosition.x
+        << " " << b.busPosition.y << " " << b.busPosition.z;
+    EXPECT_EQ(std::memcmp(&a.busRotation, &b.busRotation, sizeof a.busRotation), 0);
+}
+
+TEST(Autopilot, SaysWhereItStuckWhenTheGameDoesNotBoot) {
+    enginetest::TempFolder save;
+    busgame::BootOptions boot = Boot(save);
+    boot.build = "no-such-build";
+    const busgame::AutopilotRunResult result = busgame::BootAndPlay(boot);
+    EXPECT_FALSE(result.completed);
+    EXPECT_TRUE(result.stuck.starts_with("at start-up: ")) << result.stuck;
+    EXPECT_NE(result.stuck.find("no-such-build.json"), std::string::npos) << result.stuck;
+}
+
+} // namespace
