@@ -170,29 +170,29 @@ BUSES = [
 ]
 
 
-def bus(index, spec):
+def bus(index, model):
     name = "bus%d" % index
-    size = [spec["width"], spec["height"], spec["length"]]
-    half = spec["length"] / 2
-    exits = [obj("E%d" % (i + 1), active=False, position=[spec["width"] / 2 + 0.3, 0.0, half - 2.5 - i * 0.9],
+    size = [model["width"], model["height"], model["length"]]
+    half = model["length"] / 2
+    exits = [obj("E%d" % (i + 1), active=False, position=[model["width"] / 2 + 0.3, 0.0, half - 2.5 - i * 0.9],
                  euler=[0, 90, 0], components=[
                      comp("Animator", defaultState="Idle", walkSpeed=1.4),
                      shape([0.5, 1.7, 0.5], [0.3, 0.3, 0.7 + 0.1 * i], kind="Capsule", offset=[0, 0.85, 0]),
                  ]) for i in range(3)]
     children = [
-        obj("Body", tag="Player", position=[0, 0.6 + spec["height"] / 2, 0], components=[
+        obj("Body", tag="Player", position=[0, 0.6 + model["height"] / 2, 0], components=[
             comp("BoxCollider", size=size),
-            shape(size, spec["color"]),
+            shape(size, model["color"]),
         ]),
-        obj("Windows", position=[0, 0.6 + spec["height"] * 0.72, 0.2], components=[
-            shape([spec["width"] + 0.04, spec["height"] * 0.3, spec["length"] - 1.2], [0.2, 0.25, 0.3]),
+        obj("Windows", position=[0, 0.6 + model["height"] * 0.72, 0.2], components=[
+            shape([model["width"] + 0.04, model["height"] * 0.3, model["length"] - 1.2], [0.2, 0.25, 0.3]),
         ]),
-        obj("LookAtPoint", position=[spec["width"] / 2 + 0.2, 0.0, half - 2.0]),
-        obj("Arrow", position=[0, spec["height"] + 2.2, 0], components=[
+        obj("LookAtPoint", position=[model["width"] / 2 + 0.2, 0.0, half - 2.0]),
+        obj("Arrow", position=[0, model["height"] + 2.2, 0], components=[
             comp("ArrowLookAt"),
             shape([0.5, 0.3, 2.4], [0.1, 0.9, 0.2], offset=[0, 0, 1.2]),
         ]),
-        obj("BusCamera", active=False, position=[spec["width"] / 2 + 7, 4.5, half + 8], euler=[15, -145, 0],
+        obj("BusCamera", active=False, position=[model["width"] / 2 + 7, 4.5, half + 8], euler=[15, -145, 0],
             components=[comp("Camera", depth=1.0, fieldOfView=55.0)]),
         obj("WaterSplash", position=[0, 0.5, 0], components=[
             comp("ParticleSystem", effect="splash", duration=2.0, color=[0.7, 0.85, 1.0], size=6.0),
@@ -200,9 +200,9 @@ def bus(index, spec):
         obj("Exit", children=exits),
     ]
     return {"object": obj(name, tag="Player", components=[
-        comp("RigidBody", mass=float(spec["mass"]), centerOfMass=[0, 1.1, 0], angularDrag=0.5),
-        comp("CarController", maxSpeedKmh=float(spec["speed"]), engineForce=float(spec["force"]),
-             maxSteerAngle=float(spec["steer"]), wheelbase=spec["wheelbase"], track=spec["width"] - 0.4),
+        comp("RigidBody", mass=float(model["mass"]), centerOfMass=[0, 1.1, 0], angularDrag=0.5),
+        comp("CarController", maxSpeedKmh=float(model["speed"]), engineForce=float(model["force"]),
+             maxSteerAngle=float(model["steer"]), wheelbase=model["wheelbase"], track=model["width"] - 0.4),
         comp("BusProperties", rigidbody=name + "#RigidBody", vehicleController=name + "#CarController",
              passangersExit=["%s/Exit/E%d#Animator" % (name, i + 1) for i in range(3)],
              lookAtPoint=name + "/LookAtPoint", busCamera=name + "/BusCamera",
@@ -450,8 +450,8 @@ def scene():
 def main():
     write("data/content/environment.json", environment())
     addresses = {"environment": "environment.json"}
-    for i, spec in enumerate(BUSES):
-        write("data/content/buses/bus%d.json" % i, bus(i, spec))
+    for i, model in enumerate(BUSES):
+        write("data/content/buses/bus%d.json" % i, bus(i, model))
         addresses["bus%d" % i] = "buses/bus%d.json" % i
     catalogue_path = os.path.join(ROOT, "data/content/catalogue.json")
     catalogue = {"addresses": {}}
