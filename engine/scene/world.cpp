@@ -333,43 +333,31 @@ void World::DestroyComponentNow(Component& c, bool removeFromOwner) {
     m_listsDirty = true;
 }
 
-void World::SendTriggerEnter(SceneObject& receiver, Collider& other) {
+template <class Hook>
+void World::Deliver(SceneObject& receiver, std::string_view hookName, Hook hook) {
     if (!receiver.ActiveInHierarchy()) {
         return;
     }
+    // By index and count at entry: a hook may add components, or destroy the receiver.
     std::size_t count = receiver.m_components.size();
     for (std::size_t i = 0; i < count && !receiver.IsDestroyed(); ++i) {
         Component& c = *receiver.m_components[i];
         if (c.m_awoken && !c.IsDestroyed()) {
-            Guard(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
+            Guard(c, hookName, [&] { hook(c); });
         }
     }
+}
+
+void World::SendTriggerEnter(SceneObject& receiver, Collider& other) {
+    Deliver(receiver, "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(other); });
 }
 
 void World::SendTriggerExit(SceneObject& receiver, Collider& other) {
-    if (!receiver.ActiveInHierarchy()) {
-        return;
-    }
-    std::size_t count = receiver.m_components.size();
-    for (std::size_t i = 0; i < count && !receiver.IsDestroyed(); ++i) {
-        Component& c = *receiver.m_components[i];
-        if (c.m_awoken && !c.IsDestroyed()) {
-            Guard(c, "OnTriggerExit", [&] { c.OnTriggerExit(other); });
-        }
-    }
+    Deliver(receiver, "OnTriggerExit", [&](Component& c) { c.OnTriggerExit(other); });
 }
 
 void World::SendCollisionEnter(SceneObject& receiver, Collider& other) {
-    if (!receiver.ActiveInHierarchy()) {
-        return;
-    }
-    std::size_t count = receiver.m_components.size();
-    for (std::size_t i = 0; i < count && !receiver.IsDestroyed(); ++i) {
-        Component& c = *receiver.m_components[i];
-        if (c.m_awoken && !c.IsDestroyed()) {
-            Guard(c, "OnCollisionEnter", [&] { c.OnCollisionEnter(other); });
-        }
-    }
+    Deliver(receiver, "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(other); });
 }
 
 // ---- lifecycle batches ----

@@ -146,6 +146,8 @@ private:
         Ref<SceneObject> object;
     };
 
+    template <class Hook>
+    void Deliver(SceneObject& receiver, std::string_view hookName, Hook hook);
     void SetService(std::type_index key, std::unique_ptr<Service> service);
     Service* FindService(std::type_index key) const;
 
