@@ -7,9 +7,9 @@ namespace engine::detail {
 [[noreturn]] void AssertFailed(const char* condition, const char* message, const char* file, int line);
 }
 
-#define ENGINE_ASSERT(condition, message)                                                          \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            ::engine::detail::AssertFailed(#condition, message, __FILE__, __LINE__);               \
-        }                                                                                          \
+#define ENGINE_ASSERT(condition, message)                                                                    \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            ::engine::detail::AssertFailed(#condition, message, __FILE__, __LINE__);                         \
+        }                                                                                                    \
     } while (false)

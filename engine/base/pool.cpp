@@ -13,8 +13,12 @@ namespace engine::detail {
 
 #ifdef ENGINE_POOL_DISABLED
 
-void* PoolAllocate(std::size_t size) { return ::operator new(size); }
-void PoolFree(void* block, std::size_t) noexcept { ::operator delete(block); }
+void* PoolAllocate(std::size_t size) {
+    return ::operator new(size);
+}
+void PoolFree(void* block, std::size_t) noexcept {
+    ::operator delete(block);
+}
 
 #else
 

@@ -21,8 +21,8 @@ public:
     Ref(T* target) : m_anchor(target ? target->Anchor() : nullptr) {}
     Ref(T& target) : m_anchor(target.Anchor()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : m_anchor(other.Get() ? other.Get()->Anchor() : nullptr) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : m_anchor(other.Get() ? other.Get()->Anchor() : nullptr) {}
 
     // The target, or nullptr when unset or destroyed.
     T* Get() const {

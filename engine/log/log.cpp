@@ -27,7 +27,9 @@ std::vector<std::string> CaptureSink::Texts() const {
     return texts;
 }
 
-bool CaptureSink::Contains(std::string_view text) const { return Count(text) > 0; }
+bool CaptureSink::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int CaptureSink::Count(std::string_view text) const {
     std::lock_guard lock(m_mutex);
@@ -92,7 +94,8 @@ public:
         } else if (line.level == LogLevel::Error) {
             lvl = spdlog::level::err;
         }
-        spdlog::details::log_msg msg("busgame", lvl, spdlog::string_view_t(formatted.data(), formatted.size()));
+        spdlog::details::log_msg msg("busgame", lvl,
+                                     spdlog::string_view_t(formatted.data(), formatted.size()));
         m_sink->log(msg);
         m_sink->flush();
     }

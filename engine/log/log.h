@@ -34,7 +34,7 @@ public:
     void Write(const LogLine& line, std::string_view formatted) override;
 
     std::vector<LogLine> Lines() const;
-    std::vector<std::string> Texts() const; // bare messages, in order
+    std::vector<std::string> Texts() const;     // bare messages, in order
     bool Contains(std::string_view text) const; // some line's bare message equals `text`
     int Count(std::string_view text) const;
     int CountLevel(LogLevel level) const;

@@ -63,11 +63,17 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
     return glm::normalize(glm::quat_cast(basis));
 }
 
-float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+float Clamp01(float t) {
+    return std::clamp(t, 0.0f, 1.0f);
+}
 
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
-Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
+Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 Quat Slerp(Quat a, Quat b, float t) {
     t = Clamp01(t);

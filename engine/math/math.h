@@ -36,7 +36,9 @@ inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
 
-inline Quat Identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat Identity() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Rotation of `degrees` about `axis` (need not be normalised; a zero axis gives identity).
 Quat AngleAxis(float degrees, Vec3 axis);

@@ -6,15 +6,25 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return m_owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return m_owner->GetTransform();
+}
 
-World& Component::GetWorld() const { return m_owner->GetWorld(); }
+World& Component::GetWorld() const {
+    return m_owner->GetWorld();
+}
 
-Log& Component::Logger() const { return m_owner->GetWorld().Logger(); }
+Log& Component::Logger() const {
+    return m_owner->GetWorld().Logger();
+}
 
-std::string_view Component::TypeName() const { return m_type ? std::string_view(m_type->name) : "Component"; }
+std::string_view Component::TypeName() const {
+    return m_type ? std::string_view(m_type->name) : "Component";
+}
 
-bool Component::IsActiveAndEnabled() const { return m_enableCalled; }
+bool Component::IsActiveAndEnabled() const {
+    return m_enableCalled;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled || IsDestroyed()) {
@@ -41,9 +51,13 @@ RoutineId Component::StartRoutine(Routine routine) {
     return GetWorld().Sequences().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { GetWorld().Sequences().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    GetWorld().Sequences().Stop(id);
+}
 
-void Component::StopAllRoutines() { GetWorld().Sequences().StopAll(*this); }
+void Component::StopAllRoutines() {
+    GetWorld().Sequences().StopAll(*this);
+}
 
 void Component::Invoke(std::string_view operation, float delaySeconds) {
     const OperationInfo* op = m_type ? m_type->FindOperation(operation) : nullptr;
@@ -56,7 +70,9 @@ void Component::Invoke(std::string_view operation, float delaySeconds) {
     GetWorld().Sequences().Invoke(*this, *op, delaySeconds);
 }
 
-void Component::CancelInvoke() { GetWorld().Sequences().CancelInvokes(*this); }
+void Component::CancelInvoke() {
+    GetWorld().Sequences().CancelInvokes(*this);
+}
 
 bool Component::IsInvoking(std::string_view operation) const {
     return GetWorld().Sequences().IsInvoking(*this, operation);

@@ -149,9 +149,13 @@ bool SceneManager::LoadNow(std::string_view name) {
     return true;
 }
 
-int SceneManager::ActiveBuildIndex() const { return m_world.m_activeScene->BuildIndex(); }
+int SceneManager::ActiveBuildIndex() const {
+    return m_world.m_activeScene->BuildIndex();
+}
 
-const std::string& SceneManager::ActiveName() const { return m_world.m_activeScene->Name(); }
+const std::string& SceneManager::ActiveName() const {
+    return m_world.m_activeScene->Name();
+}
 
 void SceneManager::Replace(const std::string& name, int buildIndex, std::unique_ptr<SceneContent> content) {
     m_world.UnloadActiveScene();

@@ -27,7 +27,8 @@ void SceneObject::SetActive(bool active) {
 }
 
 Component& SceneObject::AddComponent(const TypeInfo& type) {
-    ENGINE_ASSERT(type.create, "this component type cannot be created by name: give it a default constructor");
+    ENGINE_ASSERT(type.create,
+                  "this component type cannot be created by name: give it a default constructor");
     std::unique_ptr<Component> component = type.create();
     Component& ref = *component;
     Attach(std::move(component), type);
@@ -86,6 +87,8 @@ SceneObject* SceneObject::Parent() const {
     return parent ? &parent->Owner() : nullptr;
 }
 
-SceneObject& SceneObject::ChildObject(std::size_t index) const { return m_transform.Child(index).Owner(); }
+SceneObject& SceneObject::ChildObject(std::size_t index) const {
+    return m_transform.Child(index).Owner();
+}
 
 } // namespace engine

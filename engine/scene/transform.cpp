@@ -26,7 +26,9 @@ void Transform::NotifyPoseChanged() {
     }
 }
 
-Vec3 Transform::Position() const { return WorldPose().position; }
+Vec3 Transform::Position() const {
+    return WorldPose().position;
+}
 
 void Transform::SetPosition(Vec3 position) {
     if (!m_parent) {
@@ -39,7 +41,9 @@ void Transform::SetPosition(Vec3 position) {
     NotifyPoseChanged();
 }
 
-Quat Transform::Rotation() const { return WorldPose().rotation; }
+Quat Transform::Rotation() const {
+    return WorldPose().rotation;
+}
 
 void Transform::SetRotation(Quat rotation) {
     m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->Rotation()) * rotation) : rotation;
@@ -57,11 +61,17 @@ void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
     }
 }
 
-Vec3 Transform::EulerAngles() const { return math::ToEuler(Rotation()); }
+Vec3 Transform::EulerAngles() const {
+    return math::ToEuler(Rotation());
+}
 
-void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(math::Euler(degrees)); }
+void Transform::SetEulerAngles(Vec3 degrees) {
+    SetRotation(math::Euler(degrees));
+}
 
-Vec3 Transform::LossyScale() const { return WorldPose().scale; }
+Vec3 Transform::LossyScale() const {
+    return WorldPose().scale;
+}
 
 void Transform::SetLocalPosition(Vec3 position) {
     m_localPosition = position;
@@ -78,9 +88,15 @@ void Transform::SetLocalScale(Vec3 scale) {
     NotifyPoseChanged();
 }
 
-Vec3 Transform::Forward() const { return Rotation() * math::kForward; }
-Vec3 Transform::Up() const { return Rotation() * math::kUp; }
-Vec3 Transform::Right() const { return Rotation() * math::kRight; }
+Vec3 Transform::Forward() const {
+    return Rotation() * math::kForward;
+}
+Vec3 Transform::Up() const {
+    return Rotation() * math::kUp;
+}
+Vec3 Transform::Right() const {
+    return Rotation() * math::kRight;
+}
 
 void Transform::LookAt(Vec3 target, Vec3 worldUp) {
     Vec3 d = target - Position();
@@ -134,7 +150,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return (glm::inverse(p.rotation) * (world - p.position)) / p.scale;
 }
 
-Vec3 Transform::TransformDirection(Vec3 local) const { return Rotation() * local; }
+Vec3 Transform::TransformDirection(Vec3 local) const {
+    return Rotation() * local;
+}
 
 Mat4 Transform::LocalToWorldMatrix() const {
     Pose p = WorldPose();

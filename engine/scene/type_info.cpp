@@ -2,9 +2,8 @@
 
 #include "engine/scene/component.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
+#include <cxxabi.h>
 
 namespace engine {
 
@@ -39,7 +38,9 @@ bool InvokeBinding(const Binding& binding) {
     return true;
 }
 
-void TypeRegistry::Add(const TypeInfo& info) { m_types[info.name] = &info; }
+void TypeRegistry::Add(const TypeInfo& info) {
+    m_types[info.name] = &info;
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     auto it = m_types.find(name);

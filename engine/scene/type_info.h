@@ -54,7 +54,22 @@ class StructBuilder;
 template <class S>
 struct FieldStruct;
 
-enum class FieldKind { Int, Float, Bool, String, Vector2, Vector3, Quaternion, Color, Enum, List, ObjectRef, ComponentRef, Binding, Struct };
+enum class FieldKind {
+    Int,
+    Float,
+    Bool,
+    String,
+    Vector2,
+    Vector3,
+    Quaternion,
+    Color,
+    Enum,
+    List,
+    ObjectRef,
+    ComponentRef,
+    Binding,
+    Struct
+};
 
 struct EnumValue {
     std::string name;
@@ -88,18 +103,18 @@ struct FieldMember {
 
 struct FieldType {
     FieldKind kind = FieldKind::Int;
-    std::vector<EnumValue> enumValues;       // Enum
-    int (*enumGet)(const void*) = nullptr;   // Enum
-    void (*enumSet)(void*, int) = nullptr;   // Enum
+    std::vector<EnumValue> enumValues;        // Enum
+    int (*enumGet)(const void*) = nullptr;    // Enum
+    void (*enumSet)(void*, int) = nullptr;    // Enum
     std::shared_ptr<const FieldType> element; // List
     std::size_t (*listSize)(const void*) = nullptr;
     void (*listResize)(void*, std::size_t) = nullptr;
     void* (*listAt)(void*, std::size_t) = nullptr;
-    std::string refTypeName;                                 // ComponentRef: what it must name
-    bool (*assignComponent)(void*, Component*) = nullptr;    // ComponentRef: false on a wrong type
-    bool (*acceptsComponent)(const Component*) = nullptr;    // ComponentRef: whether it may point there
-    Component* (*readComponent)(const void*) = nullptr;      // ComponentRef: the target, or nullptr
-    std::vector<FieldMember> members;                        // Struct: in the order they are written
+    std::string refTypeName;                              // ComponentRef: what it must name
+    bool (*assignComponent)(void*, Component*) = nullptr; // ComponentRef: false on a wrong type
+    bool (*acceptsComponent)(const Component*) = nullptr; // ComponentRef: whether it may point there
+    Component* (*readComponent)(const void*) = nullptr;   // ComponentRef: the target, or nullptr
+    std::vector<FieldMember> members;                     // Struct: in the order they are written
 };
 
 struct FieldInfo {
@@ -151,9 +166,13 @@ namespace detail {
 std::string Demangle(const char* mangled);
 
 template <class T>
-concept HasTypeName = requires { T::kTypeName; };
+concept HasTypeName = requires {
+    T::kTypeName;
+};
 template <class T>
-concept HasDescribe = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept HasDescribe = requires(TypeBuilder<T>& b) {
+    T::Describe(b);
+};
 
 template <class T>
 std::string TypeNameOf() {
@@ -171,7 +190,9 @@ struct IsVector<std::vector<E>> : std::true_type {
     using Element = E;
 };
 template <class S>
-concept IsFieldStruct = requires(StructBuilder<S>& b) { FieldStruct<S>::Describe(b); };
+concept IsFieldStruct = requires(StructBuilder<S>& b) {
+    FieldStruct<S>::Describe(b);
+};
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -216,7 +237,8 @@ FieldType DescribeFieldType() {
         if constexpr (std::is_same_v<Target, SceneObject>) {
             t.kind = FieldKind::ObjectRef;
         } else {
-            static_assert(std::is_base_of_v<Component, Target>, "a Ref field names a SceneObject or a component");
+            static_assert(std::is_base_of_v<Component, Target>,
+                          "a Ref field names a SceneObject or a component");
             t.kind = FieldKind::ComponentRef;
             t.refTypeName = TypeNameOf<Target>();
             t.assignComponent = [](void* address, Component* target) {
@@ -262,23 +284,23 @@ public:
     explicit StructBuilder(FieldType& type) : m_type(type) {}
 
     template <class M>
-        requires(!std::is_enum_v<M>)
-    StructBuilder& Member(std::string name, M S::*member) {
+    requires(!std::is_enum_v<M>) StructBuilder& Member(std::string name, M S::*member) {
         static_assert(!detail::IsRef<M>::value && !std::is_same_v<M, Binding>,
                       "struct members hold plain values; keep references in fields of the component");
         return Add(std::move(name), detail::DescribeFieldType<M>(), member);
     }
     template <class E>
-        requires std::is_enum_v<E>
-    StructBuilder& Member(std::string name, E S::*member, std::initializer_list<EnumValue> values) {
+    requires std::is_enum_v<E> StructBuilder& Member(std::string name, E S::*member,
+                                                     std::initializer_list<EnumValue> values) {
         return Add(std::move(name), detail::DescribeEnumType<E>(values), member);
     }
 
 private:
     template <class M>
     StructBuilder& Add(std::string name, FieldType type, M S::*member) {
-        m_type.members.push_back(FieldMember{std::move(name), std::make_shared<const FieldType>(std::move(type)),
-                                             [member](void* s) -> void* { return &(static_cast<S*>(s)->*member); }});
+        m_type.members.push_back(
+            FieldMember{std::move(name), std::make_shared<const FieldType>(std::move(type)),
+                        [member](void* s) -> void* { return &(static_cast<S*>(s)->*member); }});
         return *this;
     }
     FieldType& m_type;
@@ -290,29 +312,31 @@ public:
     explicit TypeBuilder(TypeInfo& info) : m_info(info) {}
 
     template <class M>
-        requires(!std::is_enum_v<M>)
-    TypeBuilder& Field(std::string name, M T::*member) {
-        m_info.fields.push_back(FieldInfo{std::move(name), detail::DescribeFieldType<M>(),
-                                          [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+    requires(!std::is_enum_v<M>) TypeBuilder& Field(std::string name, M T::*member) {
+        m_info.fields.push_back(
+            FieldInfo{std::move(name), detail::DescribeFieldType<M>(),
+                      [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
         return *this;
     }
 
     // An enumeration, written by name in the editor data.
     template <class E>
-        requires std::is_enum_v<E>
-    TypeBuilder& Field(std::string name, E T::*member, std::initializer_list<EnumValue> values) {
+    requires std::is_enum_v<E> TypeBuilder& Field(std::string name, E T::*member,
+                                                  std::initializer_list<EnumValue> values) {
         FieldType type;
         type.kind = FieldKind::Enum;
         type.enumValues = values;
         type.enumGet = [](const void* a) { return static_cast<int>(*static_cast<const E*>(a)); };
         type.enumSet = [](void* a, int v) { *static_cast<E*>(a) = static_cast<E>(v); };
-        m_info.fields.push_back(FieldInfo{std::move(name), std::move(type),
-                                          [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+        m_info.fields.push_back(FieldInfo{std::move(name), std::move(type), [member](Component& c) -> void* {
+                                              return &(static_cast<T&>(c).*member);
+                                          }});
         return *this;
     }
 
     TypeBuilder& Operation(std::string name, void (T::*fn)()) {
-        return Add(std::move(name), ArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); });
+        return Add(std::move(name), ArgKind::None,
+                   [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); });
     }
     TypeBuilder& Operation(std::string name, void (T::*fn)(int)) {
         return Add(std::move(name), ArgKind::Int,

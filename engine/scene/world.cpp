@@ -53,7 +53,8 @@ World::~World() {
 }
 
 void World::ReportHookError(Component& component, std::string_view hook, std::string_view what) {
-    m_log.Error("exception in {}.{} on \"{}\": {}", component.TypeName(), hook, component.Owner().Path(), what);
+    m_log.Error("exception in {}.{} on \"{}\": {}", component.TypeName(), hook, component.Owner().Path(),
+                what);
 }
 
 // ---- services ----
@@ -303,8 +304,8 @@ void World::Destroy(SceneObject& object, float delaySeconds) {
         Destroy(object);
         return;
     }
-    m_delayedDestroys.push_back(
-        DelayedDestroy{m_clock.Time() + delaySeconds, m_nextDestroySeq++, m_clock.FrameCount(), Ref<SceneObject>(object)});
+    m_delayedDestroys.push_back(DelayedDestroy{m_clock.Time() + delaySeconds, m_nextDestroySeq++,
+                                               m_clock.FrameCount(), Ref<SceneObject>(object)});
     std::push_heap(m_delayedDestroys.begin(), m_delayedDestroys.end(), DestroyLater{});
 }
 
@@ -362,7 +363,9 @@ void World::SendCollisionEnter(SceneObject& receiver, Collider& other) {
 
 // ---- lifecycle batches ----
 
-World::LifecycleBatch::LifecycleBatch(World& world) : m_world(world) { ++m_world.m_batchDepth; }
+World::LifecycleBatch::LifecycleBatch(World& world) : m_world(world) {
+    ++m_world.m_batchDepth;
+}
 
 World::LifecycleBatch::~LifecycleBatch() {
     if (--m_world.m_batchDepth > 0) {
@@ -396,7 +399,9 @@ void World::BeginScene(const std::string& name, int buildIndex) {
 
 // ---- the frame ----
 
-void World::Step() { Step(m_clock.HeadlessFrameSeconds()); }
+void World::Step() {
+    Step(m_clock.HeadlessFrameSeconds());
+}
 
 void World::StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) {

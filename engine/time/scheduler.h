@@ -20,7 +20,8 @@ struct OperationInfo;
 class Scheduler {
 public:
     // Called when a routine or a delayed call throws; the scheduler goes on.
-    using ErrorHandler = std::function<void(Component& owner, std::string_view what, std::exception_ptr error)>;
+    using ErrorHandler =
+        std::function<void(Component& owner, std::string_view what, std::exception_ptr error)>;
 
     explicit Scheduler(const GameClock& clock);
     ~Scheduler();

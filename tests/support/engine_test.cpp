@@ -2,7 +2,9 @@
 
 namespace enginetest {
 
-EngineTest::EngineTest() { ResetWorld(); }
+EngineTest::EngineTest() {
+    ResetWorld();
+}
 
 void EngineTest::ResetWorld() {
     m_world.reset();

@@ -71,7 +71,8 @@ TEST_F(LifecycleTest, FrameOrderAwakeEnableStartUpdate) {
     AddRecorder(o, "a");
     EXPECT_EQ(journal, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
     StepFrames(2);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update"}));
 }
 
 TEST_F(LifecycleTest, BatchAwakensComponentByComponentInCreationOrder) {
@@ -84,8 +85,8 @@ TEST_F(LifecycleTest, BatchAwakensComponentByComponentInCreationOrder) {
         b.AddComponent<Recorder>().label = "b";
         EXPECT_TRUE(journal.empty()) << "nothing is awoken while the batch is open";
     }
-    EXPECT_EQ(journal, (std::vector<std::string>{"a1:Awake", "a1:OnEnable", "a2:Awake", "a2:OnEnable", "b:Awake",
-                                                 "b:OnEnable"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a1:Awake", "a1:OnEnable", "a2:Awake", "a2:OnEnable",
+                                                 "b:Awake", "b:OnEnable"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectCreatesComponentOnlyAtFirstActivation) {
@@ -162,7 +163,8 @@ TEST_F(LifecycleTest, DestroyRunsDisableThenDestroyAndRefsReadAbsent) {
     engine::Ref<Recorder> childRecorder(child.GetComponent<Recorder>());
     journal.clear();
     world().Destroy(parent);
-    EXPECT_EQ(journal, (std::vector<std::string>{"p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}));
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRecorder);
     EXPECT_EQ(world().FindObject("P"), nullptr);
@@ -222,7 +224,8 @@ TEST_F(LifecycleTest, ExceptionInHookIsLoggedAndFrameGoesOn) {
 
 TEST_F(LifecycleTest, SharedInstanceTakenByFirstLiveAndReleasedWithItsScene) {
     Manager::instance.Reset();
-    world().Scenes().RegisterScene("Game", [](engine::World& w) { w.CreateObject("GM").AddComponent<Manager>(); });
+    world().Scenes().RegisterScene("Game",
+                                   [](engine::World& w) { w.CreateObject("GM").AddComponent<Manager>(); });
     world().Scenes().SetBuild({"Game"});
     ASSERT_TRUE(world().Scenes().LoadNow("Game"));
     Manager* first = Manager::instance.Get();

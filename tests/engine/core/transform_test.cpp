@@ -12,8 +12,9 @@ namespace math = engine::math;
     if (glm::all(glm::epsilonEqual(actual, expected, eps))) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
 }
 
 class TransformTest : public EngineTest {};
