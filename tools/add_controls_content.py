@@ -94,7 +94,7 @@ def gameplay(path):
     canvas = next(o for o in objs if o["name"] == "Canvas")
     panel = next(c for c in canvas["children"] if c["name"] == "GamePlayPanel")
     panel["children"].append({"name": "CameraButton", "components": [
-        {"type": "UiRect", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0], "position": [-210, 20], "size": [90, 90]}},
+        {"type": "UiRect", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0], "position": [-210, 100], "size": [90, 90]}},
         {"type": "Button", "fields": {"onClick": ["TopView#CameraRotation.CameraFunc()"], "color": [0.2, 0.2, 0.2, 0.8]}}],
         "children": [{"name": "Label", "components": [
             {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}},

@@ -137,7 +137,7 @@ car_panel = {"name": "CarSelectionPanel", "active": False, "components": [stretc
         button("BackButton", 60, 940, 280, 100, [C + "BackCar()"], "Back", "#6d4c41"),
     ]}
 
-coin_bar = {"name": "CoinBar", "components": [rect(1480, 20, 420, 90), {"type": "Panel", "fields": {"color": "#000000a0"}}],
+coin_bar = {"name": "CoinBar", "components": [rect(1480, 100, 420, 90), {"type": "Panel", "fields": {"color": "#000000a0"}}],
     "children": [
         {"name": "Caption", "components": [rect(20, 0, 180, 90), text("Coins", 44, "#ffca28", "Left")]},
         {"name": "Coins", "components": [rect(200, 0, 200, 90), text("0", 48, "#ffffff", "Right")]},

@@ -386,10 +386,10 @@ def scene():
     canvas = obj("Canvas", components=[comp("Canvas", referenceResolution=[1920, 1080])], children=[
         obj("GamePlayPanel", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0])], children=[
             obj("TimeText", components=[
-                comp("UiRect", anchorMin=[0.5, 0], anchorMax=[0.5, 0], position=[-100, 20], size=[200, 70]),
+                comp("UiRect", anchorMin=[0.5, 0], anchorMax=[0.5, 0], position=[-100, 100], size=[200, 70]),
                 comp("Text", text="240", fontSize=54, alignment="Center", color=[1, 1, 1])]),
             obj("PauseButton", components=[
-                comp("UiRect", anchorMin=[1, 0], anchorMax=[1, 0], position=[-110, 20], size=[90, 90]),
+                comp("UiRect", anchorMin=[1, 0], anchorMax=[1, 0], position=[-110, 100], size=[90, 90]),
                 comp("Button", onClick=["GamePlayUIManager#GamePlayUIManager.OnPauseClick()"], color=[0.2, 0.2, 0.2, 0.8]),
             ], children=[obj("Label", components=[
                 comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
