@@ -8,23 +8,15 @@
 namespace engine {
 
 Button::ListenerId Button::AddListener(std::function<void()> listener) {
-    ListenerId id = m_nextId++;
-    m_listeners.emplace_back(id, std::move(listener));
-    return id;
+    return m_listeners.Add(std::move(listener));
 }
 
 bool Button::RemoveListener(ListenerId id) {
-    auto it =
-        std::find_if(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
-    if (it == m_listeners.end()) {
-        return false;
-    }
-    m_listeners.erase(it);
-    return true;
+    return m_listeners.Remove(id);
 }
 
 void Button::RemoveAllListeners() {
-    m_listeners.clear();
+    m_listeners.Clear();
 }
 
 bool Button::Click() {
@@ -38,11 +30,7 @@ bool Button::Click() {
 void Button::InvokeListeners() {
     // Copies: a listener may add or remove listeners, change the bindings or destroy the button.
     std::vector<Binding> bound = onClick;
-    std::vector<std::function<void()>> added;
-    added.reserve(m_listeners.size());
-    for (const auto& [id, fn] : m_listeners) {
-        added.push_back(fn);
-    }
+    std::vector<std::function<void()>> added = m_listeners.Snapshot();
     World& world = GetWorld();
     Ref<Button> self(*this);
     for (std::size_t i = 0; i < bound.size(); ++i) {

@@ -13,6 +13,7 @@
 // The button draws a fill of `color` (`disabledColor` while not interactable) over its rectangle;
 // an Image or Text on the same object or below it adds the look.
 
+#include "engine/ui/listener_list.h"
 #include "engine/scene/type_info.h"
 #include "engine/ui/widget.h"
 
@@ -34,7 +35,7 @@ public:
         DescribeWidget(t);
     }
 
-    using ListenerId = std::uint64_t;
+    using ListenerId = ListenerList<void()>::Id;
 
     bool interactable = true;
     std::vector<Binding> onClick; // bound in the scene file; they run before the code listeners
@@ -48,7 +49,7 @@ public:
     bool RemoveListener(ListenerId id);
     // Removes the listeners added from code; the bound ones are editor data and stay.
     void RemoveAllListeners();
-    std::size_t ListenerCount() const { return m_listeners.size(); } // added from code
+    std::size_t ListenerCount() const { return m_listeners.Size(); } // added from code
 
     // A click as the player makes it: runs the listeners when interactable and shown, and says
     // whether it did.
@@ -59,8 +60,7 @@ public:
     void AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawItem>& out) const override;
 
 private:
-    std::vector<std::pair<ListenerId, std::function<void()>>> m_listeners;
-    ListenerId m_nextId = 1;
+    ListenerList<void()> m_listeners;
 };
 
 } // namespace engine

@@ -46,31 +46,20 @@ void Slider::SetNormalizedValue(float normalized) {
 }
 
 Slider::ListenerId Slider::AddListener(std::function<void(float)> listener) {
-    ListenerId id = m_nextId++;
-    m_listeners.emplace_back(id, std::move(listener));
-    return id;
+    return m_listeners.Add(std::move(listener));
 }
 
 bool Slider::RemoveListener(ListenerId id) {
-    auto it =
-        std::find_if(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
-    if (it == m_listeners.end()) {
-        return false;
-    }
-    m_listeners.erase(it);
-    return true;
+    return m_listeners.Remove(id);
 }
 
 void Slider::RemoveAllListeners() {
-    m_listeners.clear();
+    m_listeners.Clear();
 }
 
 void Slider::Notify(float value) {
     std::vector<Binding> bound = onValueChanged;
-    std::vector<std::function<void(float)>> added;
-    for (const auto& [id, fn] : m_listeners) {
-        added.push_back(fn);
-    }
+    std::vector<std::function<void(float)>> added = m_listeners.Snapshot();
     World& world = GetWorld();
     Ref<Slider> self(*this);
     for (std::size_t i = 0; i < bound.size(); ++i) {

@@ -8,6 +8,7 @@
 // engines do; SetValueWithoutNotify does not. Loading the scene sets the field without firing.
 // A press or drag of the pointer on the slider sets the value from the pointer's x position.
 
+#include "engine/ui/listener_list.h"
 #include "engine/scene/type_info.h"
 #include "engine/ui/widget.h"
 
@@ -34,7 +35,7 @@ public:
         DescribeWidget(t);
     }
 
-    using ListenerId = std::uint64_t;
+    using ListenerId = ListenerList<void(float)>::Id;
 
     float minValue = 0.0f;
     float maxValue = 1.0f;
@@ -65,8 +66,7 @@ private:
     void Notify(float value);
 
     float m_value = 0.0f;
-    std::vector<std::pair<ListenerId, std::function<void(float)>>> m_listeners;
-    ListenerId m_nextId = 1;
+    ListenerList<void(float)> m_listeners;
 };
 
 } // namespace engine
