@@ -31,12 +31,12 @@ constexpr float kCruiseSpeedKmh = 36.0f;
 // Game seconds past the time limit that the run waits for the level to end by itself.
 constexpr double kEndPatience = 12.0;
 
-enum class Phase { Menu, Level, ToStop, Boarding, ToBay, Parking, Done };
-
 } // namespace
 
 class AutopilotDriverImpl {
 public:
+    enum class Phase { Menu, Level, ToStop, Boarding, ToBay, Parking, Done };
+
     AutopilotDriverImpl(engine::World& world, AutopilotRunResult& result)
         : m_world(world), m_result(result) {}
 

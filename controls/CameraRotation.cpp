@@ -5,22 +5,12 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
 
-namespace {
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (engine::SceneObject* o = object.Get()) {
-        o->SetActive(active);
-    }
-}
-
-} // namespace
-
 void CameraRotation::Start() {
     OnlyOnce = true;
     OnlyOnce2 = true;
-    SetActive(vehicleRig, true);
+    engine::SetActiveIfSet(vehicleRig, true);
     DisableOwnCamera();
-    SetActive(TopCamera, false);
+    engine::SetActiveIfSet(TopCamera, false);
     counter = 0;
 }
 
@@ -42,8 +32,8 @@ void CameraRotation::CameraFunc() {
     if (counter > 1) {
         counter = 0;
     }
-    SetActive(vehicleRig, counter == 0);
-    SetActive(TopCamera, counter == 1);
+    engine::SetActiveIfSet(vehicleRig, counter == 0);
+    engine::SetActiveIfSet(TopCamera, counter == 1);
     DisableOwnCamera();
 }
 

@@ -139,39 +139,29 @@ void MainMenuScript::UpdateCoins() {
 
 // ---- Panels and exit ------------------------------------------------------------------------
 
-namespace {
-
-void SetActiveIfSet(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
-}
-
-} // namespace
-
 void MainMenuScript::MainStartBtn() {
     PlayClick();
-    SetActiveIfSet(menuPanel, false);
-    SetActiveIfSet(levelSelectionPanel, true);
+    engine::SetActiveIfSet(menuPanel, false);
+    engine::SetActiveIfSet(levelSelectionPanel, true);
 }
 
 void MainMenuScript::BackLevel() {
     PlayClick();
-    SetActiveIfSet(levelSelectionPanel, false);
-    SetActiveIfSet(menuPanel, true);
+    engine::SetActiveIfSet(levelSelectionPanel, false);
+    engine::SetActiveIfSet(menuPanel, true);
 }
 
 void MainMenuScript::BackCar() {
     PlayClick();
-    SetActiveIfSet(levelSelectionPanel, true);
-    SetActiveIfSet(carSelectionPanel, false);
+    engine::SetActiveIfSet(levelSelectionPanel, true);
+    engine::SetActiveIfSet(carSelectionPanel, false);
 }
 
 void MainMenuScript::MissionSelection(int Number) {
     PlayClick();
     progress::SetLevelSelected(Store(), Number);
-    SetActiveIfSet(levelSelectionPanel, false);
-    SetActiveIfSet(carSelectionPanel, true);
+    engine::SetActiveIfSet(levelSelectionPanel, false);
+    engine::SetActiveIfSet(carSelectionPanel, true);
     ActivateCar();
 }
 
@@ -210,15 +200,15 @@ void MainMenuScript::OnVolumeChange() {
 void MainMenuScript::MusioOnOff() {
     ismusic = !ismusic;
     // The button shown is the one that switches to the other state.
-    SetActiveIfSet(musicOn, ismusic);
-    SetActiveIfSet(musicOff, !ismusic);
-    SetActiveIfSet(bgMusic, !ismusic);
+    engine::SetActiveIfSet(musicOn, ismusic);
+    engine::SetActiveIfSet(musicOff, !ismusic);
+    engine::SetActiveIfSet(bgMusic, !ismusic);
 }
 
 void MainMenuScript::AudioOnOff() {
     isaudio = !isaudio;
-    SetActiveIfSet(soundOn, isaudio);
-    SetActiveIfSet(soundOff, !isaudio);
+    engine::SetActiveIfSet(soundOn, isaudio);
+    engine::SetActiveIfSet(soundOff, !isaudio);
     // Back on is full volume, not the slider's value: neither the slider nor "Volume" changes.
     SetMasterVolume(isaudio ? 0.0f : 1.0f);
 }
@@ -237,7 +227,7 @@ void MainMenuScript::MoreAppsButton() {
 
 void MainMenuScript::ActivateCar() {
     for (const auto& car : m_Cars) {
-        SetActiveIfSet(car, false);
+        engine::SetActiveIfSet(car, false);
     }
     if (m_currentCar < 0 || m_currentCar >= static_cast<int>(m_Cars.size()) || !m_Cars[m_currentCar]) {
         Logger().Error("MainMenuScript: m_Cars[{}] names no object ({} buses on show); no bus is shown",

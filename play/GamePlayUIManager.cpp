@@ -9,16 +9,6 @@
 #include "play/BusProperties.h"
 #include "play/GameManager.h"
 
-namespace {
-
-void SetActiveIfSet(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
-}
-
-} // namespace
-
 void GamePlayUIManager::Describe(engine::TypeBuilder<GamePlayUIManager>& t) {
     t.Field("pausePanel", &GamePlayUIManager::pausePanel);
     t.Field("completePanel", &GamePlayUIManager::completePanel);
@@ -43,24 +33,24 @@ void GamePlayUIManager::Awake() {
 
 void GamePlayUIManager::OnPauseClick() {
     GetWorld().Clock().SetTimeScale(kPausedTimeScale);
-    SetActiveIfSet(gamePlayPanel, false);
-    SetActiveIfSet(pausePanel, true);
+    engine::SetActiveIfSet(gamePlayPanel, false);
+    engine::SetActiveIfSet(pausePanel, true);
 }
 
 void GamePlayUIManager::OnResumeClick() {
     GetWorld().Clock().SetTimeScale(1.0f);
-    SetActiveIfSet(gamePlayPanel, true);
-    SetActiveIfSet(pausePanel, false);
+    engine::SetActiveIfSet(gamePlayPanel, true);
+    engine::SetActiveIfSet(pausePanel, false);
 }
 
 void GamePlayUIManager::FailPanleShow() {
-    SetActiveIfSet(gamePlayPanel, false);
-    SetActiveIfSet(failPanel, true);
+    engine::SetActiveIfSet(gamePlayPanel, false);
+    engine::SetActiveIfSet(failPanel, true);
 }
 
 void GamePlayUIManager::CompPanleShow() {
-    SetActiveIfSet(gamePlayPanel, false);
-    SetActiveIfSet(completePanel, true);
+    engine::SetActiveIfSet(gamePlayPanel, false);
+    engine::SetActiveIfSet(completePanel, true);
 }
 
 void GamePlayUIManager::OnHomeClick() {
@@ -72,7 +62,7 @@ void GamePlayUIManager::OnRestartClick() {
 }
 
 void GamePlayUIManager::TakeToTheGarage() {
-    SetActiveIfSet(takeToTheGarageImg, true);
+    engine::SetActiveIfSet(takeToTheGarageImg, true);
     StartRoutine(takeToTheGaregeCor());
 }
 
@@ -88,7 +78,7 @@ void GamePlayUIManager::RateUsButton() {
 
 engine::Routine GamePlayUIManager::takeToTheGaregeCor() {
     co_await engine::WaitForSeconds(4.0f);
-    SetActiveIfSet(takeToTheGarageImg, false);
+    engine::SetActiveIfSet(takeToTheGarageImg, false);
     GameManager* manager = GameManager::instance.Get();
     if (!manager) {
         co_return;
@@ -97,7 +87,7 @@ engine::Routine GamePlayUIManager::takeToTheGaregeCor() {
         manager->vehicleCamera->Owner().SetActive(true);
     }
     if (BusProperties* bus = manager->busModel.Get()) {
-        SetActiveIfSet(bus->busCamera, false);
+        engine::SetActiveIfSet(bus->busCamera, false);
         if (bus->vehicleController) {
             bus->vehicleController->canControl = true;
             bus->vehicleController->engineRunning = true;

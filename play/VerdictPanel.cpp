@@ -3,16 +3,6 @@
 #include "engine/media/animator.h"
 #include "engine/scene/scene_object.h"
 
-namespace {
-
-void SetActiveIfSet(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
-}
-
-} // namespace
-
 void VerdictPanel::Describe(engine::TypeBuilder<VerdictPanel>& t) {
     t.Field("leftArrow", &VerdictPanel::leftArrow);
     t.Field("rightArrow", &VerdictPanel::rightArrow);
@@ -23,8 +13,8 @@ void VerdictPanel::Describe(engine::TypeBuilder<VerdictPanel>& t) {
 }
 
 void VerdictPanel::MoveArrow(bool right) {
-    SetActiveIfSet(rightObj, false);
-    SetActiveIfSet(leftObj, false);
+    engine::SetActiveIfSet(rightObj, false);
+    engine::SetActiveIfSet(leftObj, false);
     const engine::Ref<engine::Animator>& hidden = right ? leftArrow : rightArrow;
     const engine::Ref<engine::Animator>& shown = right ? rightArrow : leftArrow;
     if (hidden) {
@@ -36,8 +26,8 @@ void VerdictPanel::MoveArrow(bool right) {
 }
 
 void VerdictPanel::EnableAllStuff() {
-    SetActiveIfSet(rightObj, true);
-    SetActiveIfSet(leftObj, true);
+    engine::SetActiveIfSet(rightObj, true);
+    engine::SetActiveIfSet(leftObj, true);
     if (rightArrow) {
         rightArrow->Owner().SetActive(true);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/base/assert.h"
 #include "engine/base/object.h"
+#include "engine/base/ref.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/type_info.h"
 
@@ -129,6 +130,13 @@ T* SceneObject::GetComponentInParent() const {
         }
     }
     return nullptr;
+}
+
+// Editor references may be left empty; switching an unset one is no error.
+inline void SetActiveIfSet(const Ref<SceneObject>& object, bool active) {
+    if (SceneObject* o = object.Get()) {
+        o->SetActive(active);
+    }
 }
 
 template <class T>

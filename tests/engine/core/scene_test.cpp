@@ -7,7 +7,7 @@ namespace {
 
 using enginetest::EngineTest;
 
-class Marker : public engine::Component {
+class NoteMarker : public engine::Component {
 public:
     std::string note;
 };
@@ -18,7 +18,7 @@ protected:
         auto& scenes = world().Scenes();
         for (std::string name : {"Services", "Menu", "Game"}) {
             scenes.RegisterScene(name, [name](engine::World& w) {
-                w.CreateObject(name + "Root").AddComponent<Marker>().note = name;
+                w.CreateObject(name + "Root").AddComponent<NoteMarker>().note = name;
             });
         }
         scenes.SetBuild({"Services", "Menu", "Game"});
