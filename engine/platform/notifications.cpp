@@ -148,13 +148,13 @@ ScheduledNotification ScheduledFrom(const Json& j) {
 std::string FormatSpan(Ticks span) {
     using namespace std::chrono;
     auto total = duration_cast<seconds>(span).count();
-    auto days = total / 86400;
+    auto wholeDays = total / 86400;
     auto rest = total % 86400;
-    if (rest == 0 && days > 0) {
-        return fmt::format("{} day{}", days, days == 1 ? "" : "s");
+    if (rest == 0 && wholeDays > 0) {
+        return fmt::format("{} day{}", wholeDays, wholeDays == 1 ? "" : "s");
     }
     std::string clock = fmt::format("{:02}:{:02}:{:02}", rest / 3600, rest / 60 % 60, rest % 60);
-    return days > 0 ? fmt::format("{} day{} {}", days, days == 1 ? "" : "s", clock) : clock;
+    return wholeDays > 0 ? fmt::format("{} day{} {}", wholeDays, wholeDays == 1 ? "" : "s", clock) : clock;
 }
 
 bool WriteAll(int fd, const std::string& data) {
