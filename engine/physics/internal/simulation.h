@@ -12,6 +12,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -222,6 +223,27 @@ private:
     bool m_anyDirty = false;
     bool m_writingBack = false;
 };
+
+constexpr float kMinExtent = 0.001f; // metres: the smallest shape Bullet is given
+constexpr btScalar kPoseTolerance = 1e-5f;
+
+inline bool NearlyEqual(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > kPoseTolerance * kPoseTolerance) {
+        return false;
+    }
+    return std::fabs(a.getRotation().dot(b.getRotation())) > 1 - kPoseTolerance;
+}
+
+inline bool IsIdentity(const btTransform& t) {
+    return NearlyEqual(t, btTransform::getIdentity());
+}
+
+inline bool IsDynamic(const BodyState& b) {
+    return b.dynamic;
+}
+
+// The Bullet shape of a collider at its object's present scale (simulation_colliders.cpp).
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider);
 
 } // namespace physics_internal
 } // namespace engine
