@@ -363,8 +363,8 @@ void AutopilotDriverImpl::WatchEnd(engine::Component& gameManager) {
             m_result.level + 1, m_result.totalCoins - m_coinsAtStart, m_result.totalCoins,
             m_result.levelUnlocked, m_result.timeLeftSeconds));
         // Hexadecimal floats: two runs that end alike print the same bits.
-        Note(fmt::format("the bus rests at ({:a}, {:a}, {:a})", m_result.busPosition.x, m_result.busPosition.y,
-                         m_result.busPosition.z));
+        Note(fmt::format("the bus rests at ({:a}, {:a}, {:a})", m_result.busPosition.x,
+                         m_result.busPosition.y, m_result.busPosition.z));
         m_phase = Phase::Done;
         m_over = true;
         return;

@@ -8,8 +8,8 @@
 //
 // The way to drive comes from the level: an Autopilot component under the level's object gives
 // the route (its points), or else an object named "Route" (or "AutopilotRoute") under it, whose
-// children are the points in order; the route is cut at its point nearest the stop. Without either, the bus heads
-// straight for the stop's trigger (layer 11) and then for the bay (the Parking component).
+// children are the points in order; the route is cut at its point nearest the stop. Without either, the bus
+// heads straight for the stop's trigger (layer 11) and then for the bay (the Parking component).
 
 #include "apps/game_boot.h"
 #include "engine/math/math.h"

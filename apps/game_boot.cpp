@@ -1,10 +1,7 @@
 #include "apps/game_boot.h"
 
-#include "ambient/ambient_module.h"
-#include "classic/classic_module.h"
-#include "controls/controls_module.h"
+#include "apps/all_components.h"
 #include "engine/content/content_catalogue.h"
-#include "engine/content/engine_components.h"
 #include "engine/content/game_data.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
@@ -16,10 +13,6 @@
 #include "engine/store/save_folder.h"
 #include "engine/store/sqlite_progress_store.h"
 #include "engine/ui/ui_events.h"
-#include "frontend/frontend_module.h"
-#include "play/play_module.h"
-#include "progress/progress_module.h"
-#include "services/services_module.h"
 
 #include <chrono>
 #include <filesystem>
@@ -28,17 +21,6 @@
 namespace busgame {
 
 namespace {
-
-void RegisterComponents(engine::TypeRegistry& types) {
-    engine::RegisterEngineComponents(types);
-    RegisterProgressComponents(types);
-    RegisterServicesComponents(types);
-    RegisterPlayComponents(types);
-    RegisterFrontendComponents(types);
-    RegisterControlsComponents(types);
-    RegisterAmbientComponents(types);
-    RegisterClassicComponents(types);
-}
 
 // How long a deterministic frame waits for worker threads before it goes on regardless; a load
 // takes milliseconds, so reaching this means a stuck worker, which the run then reports.
@@ -75,7 +57,7 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
 
     // Every scene of the build and every template is checked before the first frame: a bad file
     // stops the program here with its one message, never half way through a game.
-    RegisterComponents(world.Types());
+    RegisterAllComponents(world.Types());
     const engine::DataFolder folder(options.dataDir);
     if (!engine::OpenGameData(world, folder, options.build, error)) {
         return false;

@@ -13,14 +13,14 @@ namespace busgame {
 class NotificationsCommand {
 public:
     // Adds the subcommand to `app`.
-    explicit NotificationsCommand(CLI::App &app);
+    explicit NotificationsCommand(CLI::App& app);
 
     bool IsChosen() const { return m_command->parsed(); }
     // Prints the schedule; returns the exit code (1, with the reason on `err`, for a bad file).
-    int Run(std::ostream &out, std::ostream &err) const;
+    int Run(std::ostream& out, std::ostream& err) const;
 
 private:
-    CLI::App *m_command;
+    CLI::App* m_command;
     std::string m_saveDir;
 };
 

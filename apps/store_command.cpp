@@ -23,13 +23,11 @@ constexpr int kExitBadValue = 2;
 // The store's log lines, marked "warning:" / "error:", on the command's error stream.
 class StreamSink final : public engine::LogSink {
 public:
-    explicit StreamSink(std::ostream &stream) : m_stream(stream) {}
-    void Write(const engine::LogLine &, std::string_view formatted) override {
-        m_stream << formatted << '\n';
-    }
+    explicit StreamSink(std::ostream& stream) : m_stream(stream) {}
+    void Write(const engine::LogLine&, std::string_view formatted) override { m_stream << formatted << '\n'; }
 
 private:
-    std::ostream &m_stream;
+    std::ostream& m_stream;
 };
 
 // One entry stays on one line: backslash, tab, newline and other control bytes are escaped.
@@ -70,7 +68,7 @@ std::string FloatText(float value) {
     return std::string(text, end);
 }
 
-std::string ValueText(const engine::ProgressValue &value) {
+std::string ValueText(const engine::ProgressValue& value) {
     switch (engine::TypeOf(value)) {
     case engine::ProgressType::Int:
         return std::to_string(std::get<int>(value));
@@ -83,9 +81,9 @@ std::string ValueText(const engine::ProgressValue &value) {
 }
 
 template <class T>
-std::optional<T> ParseNumber(const std::string &text) {
+std::optional<T> ParseNumber(const std::string& text) {
     T value{};
-    const char *end = text.data() + text.size();
+    const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || text.empty()) {
         return std::nullopt;
@@ -95,7 +93,7 @@ std::optional<T> ParseNumber(const std::string &text) {
 
 } // namespace
 
-StoreCommand::StoreCommand(CLI::App &app) {
+StoreCommand::StoreCommand(CLI::App& app) {
     m_store = app.add_subcommand("store", "Look at or change the progress store (the save file)");
     m_store->require_subcommand(1);
     const std::string saveDirHelp =
@@ -127,7 +125,7 @@ bool StoreCommand::IsChosen() const {
     return m_store->parsed();
 }
 
-int StoreCommand::Run(const std::string &programSaveDir, std::ostream &out, std::ostream &err) const {
+int StoreCommand::Run(const std::string& programSaveDir, std::ostream& out, std::ostream& err) const {
     std::optional<int> intValue;
     std::optional<float> floatValue;
     if (m_set->parsed()) {
@@ -171,16 +169,16 @@ int StoreCommand::Run(const std::string &programSaveDir, std::ostream &out, std:
     return code;
 }
 
-int StoreCommand::List(engine::SqliteProgressStore &store, std::ostream &out) const {
-    for (const auto &entry : store.ListEntries()) {
+int StoreCommand::List(engine::SqliteProgressStore& store, std::ostream& out) const {
+    for (const auto& entry : store.ListEntries()) {
         out << Escaped(entry.key) << '\t' << engine::ProgressTypeName(engine::TypeOf(entry.value)) << '\t'
             << Escaped(ValueText(entry.value)) << '\n';
     }
     return kExitDone;
 }
 
-int StoreCommand::Get(engine::SqliteProgressStore &store, std::ostream &out, std::ostream &err) const {
-    for (const auto &entry : store.ListEntries()) {
+int StoreCommand::Get(engine::SqliteProgressStore& store, std::ostream& out, std::ostream& err) const {
+    for (const auto& entry : store.ListEntries()) {
         if (entry.key == m_key) {
             out << ValueText(entry.value) << '\n';
             return kExitDone;
@@ -190,6 +188,6 @@ int StoreCommand::Get(engine::SqliteProgressStore &store, std::ostream &out, std
     return kExitNotFound;
 }
 
-std::unique_ptr<StoreCommand> AddStoreCommand(CLI::App &app) {
+std::unique_ptr<StoreCommand> AddStoreCommand(CLI::App& app) {
     return std::make_unique<StoreCommand>(app);
 }

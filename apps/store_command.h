@@ -24,23 +24,23 @@ class SqliteProgressStore;
 
 class StoreCommand {
 public:
-    explicit StoreCommand(CLI::App &app);
-    StoreCommand(const StoreCommand &) = delete;
-    StoreCommand &operator=(const StoreCommand &) = delete;
+    explicit StoreCommand(CLI::App& app);
+    StoreCommand(const StoreCommand&) = delete;
+    StoreCommand& operator=(const StoreCommand&) = delete;
 
     bool IsChosen() const;
     // Runs the chosen action; `programSaveDir` is the program's `--save-dir` (may be empty).
     // Values go to `out`, messages to `err`. Returns the exit code.
-    int Run(const std::string &programSaveDir, std::ostream &out, std::ostream &err) const;
+    int Run(const std::string& programSaveDir, std::ostream& out, std::ostream& err) const;
 
 private:
-    int List(engine::SqliteProgressStore &store, std::ostream &out) const;
-    int Get(engine::SqliteProgressStore &store, std::ostream &out, std::ostream &err) const;
+    int List(engine::SqliteProgressStore& store, std::ostream& out) const;
+    int Get(engine::SqliteProgressStore& store, std::ostream& out, std::ostream& err) const;
 
-    CLI::App *m_store = nullptr;
-    CLI::App *m_list = nullptr;
-    CLI::App *m_get = nullptr;
-    CLI::App *m_set = nullptr;
+    CLI::App* m_store = nullptr;
+    CLI::App* m_list = nullptr;
+    CLI::App* m_get = nullptr;
+    CLI::App* m_set = nullptr;
     std::string m_saveDir;
     std::string m_key;
     std::string m_type;
@@ -48,4 +48,4 @@ private:
 };
 
 // Adds the `store` subcommand to `app`; the command must outlive the parse of the command line.
-std::unique_ptr<StoreCommand> AddStoreCommand(CLI::App &app);
+std::unique_ptr<StoreCommand> AddStoreCommand(CLI::App& app);

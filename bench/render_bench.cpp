@@ -2,12 +2,11 @@
 // frame (culling, batching, the shadow box), beside references measured in the same run: the
 // naive collection through each transform's own world matrix, and a plain copy of the instances.
 
-#include "smoke_scene.h"
-
 #include "engine/render/internal/frame_plan.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shape_list.h"
 #include "engine/scene/world.h"
+#include "tests/engine/render/smoke_scene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // run prints the ratio of the two; the target is at most 2. On a busy machine run it with
 // --benchmark_repetitions=10: the ratio then takes the fastest repetition of each.
 
-#include "engine/content/engine_components.h"
 #include "engine/content/scene_file.h"
+#include "engine/engine_components.h"
 #include "engine/scene/world.h"
 
 #include <benchmark/benchmark.h>

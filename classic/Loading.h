@@ -3,8 +3,8 @@
 // build index 1 asynchronously. Names kept as the game has always had them.
 
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/type_info.h"
-#include "engine/time/routine.h"
 
 class Loading : public engine::Component {
 public:

@@ -14,8 +14,8 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/type_info.h"
-#include "engine/time/routine.h"
 #include "engine/ui/button.h"
 
 #include <array>

@@ -2,8 +2,8 @@
 
 #include "controls/debug_draw.h"
 #include "engine/input/input.h"
+#include "engine/math/ray.h"
 #include "engine/media/camera.h"
-#include "engine/physics/ray.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 

@@ -1,9 +1,9 @@
 // The scene loader on arbitrary bytes, read as a scene and as a template. A refused file must say
 // why; an accepted one must make its objects, write back, and read back to the very same text.
 
-#include "engine/content/engine_components.h"
 #include "engine/content/scene_file.h"
 #include "engine/content/scene_writer.h"
+#include "engine/engine_components.h"
 #include "engine/scene/world.h"
 
 #include <cstdint>

@@ -6,14 +6,16 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kNames = {
-    "unknown",
-    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
-    "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "space", "return", "escape", "backspace", "tab",
-    "left", "right", "up", "down",
-    "left shift", "right shift", "left ctrl", "right ctrl", "left alt", "right alt",
-    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
+    // clang-format off: the names in the rows of the enum
+    "unknown",   "a",          "b",        "c",         "d",  "e",     "f",          "g",
+    "h",         "i",          "j",        "k",         "l",  "m",     "n",          "o",
+    "p",         "q",          "r",        "s",         "t",  "u",     "v",          "w",
+    "x",         "y",          "z",        "0",         "1",  "2",     "3",          "4",
+    "5",         "6",          "7",        "8",         "9",  "space", "return",     "escape",
+    "backspace", "tab",        "left",     "right",     "up", "down",  "left shift", "right shift",
+    "left ctrl", "right ctrl", "left alt", "right alt", "f1", "f2",    "f3",         "f4",
+    "f5",        "f6",         "f7",       "f8",        "f9", "f10",   "f11",        "f12",
+    // clang-format on
 };
 } // namespace
 

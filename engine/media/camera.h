@@ -8,7 +8,7 @@
 // with y up, as in the usual engines; (width / 2, height / 2) is the centre of the view.
 
 #include "engine/math/math.h"
-#include "engine/physics/ray.h"
+#include "engine/math/ray.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
 

@@ -1,7 +1,6 @@
 #pragma once
-// Registers the component types of physics, the vehicle package and media (cameras, audio,
-// animation, particles) so that scene files and templates can name them. The engine's central
-// registration calls it; Shape is registered there.
+// Adds the physics component types (RigidBody and the colliders) to a registry, so that scene files
+// can name them.
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 // Runs are deterministic: the same scene and the same inputs give bit-identical poses.
 
 #include "engine/math/math.h"
-#include "engine/physics/ray.h"
+#include "engine/math/ray.h"
 #include "engine/scene/service.h"
 
 #include <cstdint>

@@ -221,6 +221,7 @@ VehicleState& Simulation::CreateVehicle(BodyState& b, std::unique_ptr<btVehicleR
     b.vehicle = std::make_unique<VehicleState>();
     b.vehicle->raycaster = std::move(raycaster);
     b.vehicle->vehicle = std::move(vehicle);
+    b.vehicle->wheels = std::make_unique<WheelSet>(*b.vehicle);
     m_vehicles.push_back(&b);
     // A vehicle is never put to sleep: its wheels hold it on its springs.
     b.body->forceActivationState(DISABLE_DEACTIVATION);

@@ -10,7 +10,7 @@
 
 #include "engine/base/object.h"
 #include "engine/base/pool.h"
-#include "engine/time/routine.h"
+#include "engine/scene/routine.h"
 
 #include <cstdint>
 #include <string_view>

@@ -21,10 +21,10 @@
 #include "engine/scene/main_thread_queue.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/scheduler.h"
 #include "engine/scene/service.h"
 #include "engine/scene/type_info.h"
 #include "engine/time/game_clock.h"
-#include "engine/time/scheduler.h"
 
 #include <cstdint>
 #include <memory>

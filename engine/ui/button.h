@@ -13,8 +13,8 @@
 // The button draws a fill of `color` (`disabledColor` while not interactable) over its rectangle;
 // an Image or Text on the same object or below it adds the look.
 
-#include "engine/ui/listener_list.h"
 #include "engine/scene/type_info.h"
+#include "engine/ui/listener_list.h"
 #include "engine/ui/widget.h"
 
 #include <cstdint>

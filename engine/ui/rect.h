@@ -30,7 +30,10 @@ struct Rect {
 template <>
 struct FieldStruct<Rect> {
     static void Describe(StructBuilder<Rect>& s) {
-        s.Member("x", &Rect::x).Member("y", &Rect::y).Member("width", &Rect::width).Member("height", &Rect::height);
+        s.Member("x", &Rect::x)
+            .Member("y", &Rect::y)
+            .Member("width", &Rect::width)
+            .Member("height", &Rect::height);
     }
 };
 

@@ -8,8 +8,8 @@
 // engines do; SetValueWithoutNotify does not. Loading the scene sets the field without firing.
 // A press or drag of the pointer on the slider sets the value from the pointer's x position.
 
-#include "engine/ui/listener_list.h"
 #include "engine/scene/type_info.h"
+#include "engine/ui/listener_list.h"
 #include "engine/ui/widget.h"
 
 #include <cstdint>

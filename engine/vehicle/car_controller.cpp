@@ -1,19 +1,14 @@
 #include "engine/vehicle/car_controller.h"
 
-#include "engine/physics/internal/simulation.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel_set.h"
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
-
-using physics_internal::Access;
-using physics_internal::BodyState;
-using physics_internal::FromBt;
-using physics_internal::Simulation;
-using physics_internal::ToBt;
 
 namespace {
 
@@ -32,31 +27,6 @@ float Taper(float speed, float topSpeed) {
     }
     return std::clamp((topSpeed - speed) / (0.15f * topSpeed), 0.0f, 1.0f);
 }
-
-// Wheel rays miss the chassis itself and everything that stops nothing (triggers).
-class WheelRaycaster final : public btVehicleRaycaster {
-public:
-    WheelRaycaster(const Simulation& simulation, const btCollisionObject& chassis)
-        : m_simulation(simulation), m_chassis(chassis) {}
-
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        auto accept = [](void* context, const btCollisionObject& object, int) {
-            return &object != static_cast<const btCollisionObject*>(context) && object.hasContactResponse();
-        };
-        Simulation::RayResult hit;
-        if (!m_simulation.CastRay(from, to, accept, const_cast<btCollisionObject*>(&m_chassis), hit)) {
-            return nullptr;
-        }
-        result.m_hitPointInWorld = from.lerp(to, hit.fraction);
-        result.m_hitNormalInWorld = hit.normal;
-        result.m_distFraction = hit.fraction;
-        return const_cast<btCollisionObject*>(hit.object);
-    }
-
-private:
-    const Simulation& m_simulation;
-    const btCollisionObject& m_chassis;
-};
 
 } // namespace
 
@@ -93,9 +63,7 @@ RigidBody* CarController::Body() const {
 
 void CarController::OnDisable() {
     if (RigidBody* rb = Body()) {
-        if (BodyState* state = Access::State(*rb)) {
-            state->simulation->DestroyVehicle(*state);
-        }
+        WheelSet::Remove(*rb);
     }
 }
 
@@ -119,14 +87,13 @@ void CarController::SetCurrentSpeed(float kmh) {
 
 int CarController::WheelsOnGround() const {
     const RigidBody* rb = Body();
-    BodyState* state = rb ? Access::State(*rb) : nullptr;
-    if (!state || !state->vehicle) {
+    const WheelSet* wheels = rb ? WheelSet::Find(*rb) : nullptr;
+    if (!wheels) {
         return 0;
     }
-    const btRaycastVehicle& v = *state->vehicle->vehicle;
     int count = 0;
-    for (int i = 0; i < v.getNumWheels(); ++i) {
-        count += v.getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+    for (int i = 0; i < wheels->Count(); ++i) {
+        count += wheels->IsOnGround(i) ? 1 : 0;
     }
     return count;
 }
@@ -141,43 +108,38 @@ void CarController::FixedUpdate() {
         }
         return;
     }
-    BodyState* state = Access::State(*rb);
-    if (!state) {
-        return; // no physics world, or the body is disabled
-    }
-    Simulation& simulation = *state->simulation;
     const float mass = std::max(rb->Mass(), 1e-4f);
     const float radius = std::max(wheelRadius, 0.05f);
     const float stiffness = std::max(suspensionStiffness, 0.1f);
     const float rest = std::max(suspensionRestLength, 0.01f);
 
-    btRaycastVehicle::btVehicleTuning tuning;
-    tuning.m_suspensionStiffness = stiffness;
-    tuning.m_suspensionCompression = suspensionDamping * std::sqrt(stiffness);
-    tuning.m_suspensionDamping = suspensionDamping * std::sqrt(stiffness);
-    tuning.m_maxSuspensionTravelCm = rest * 100.0f;
-    tuning.m_frictionSlip = wheelFriction;
-    tuning.m_maxSuspensionForce = mass * kGravity * 2.0f;
+    WheelTuning tuning;
+    tuning.stiffness = stiffness;
+    tuning.compressionDamping = suspensionDamping * std::sqrt(stiffness);
+    tuning.relaxationDamping = suspensionDamping * std::sqrt(stiffness);
+    tuning.maxTravel = rest;
+    tuning.frictionSlip = wheelFriction;
+    tuning.maxSuspensionForce = mass * kGravity * 2.0f;
+    tuning.rollInfluence = rollInfluence;
 
-    if (!simulation.Vehicle(*state)) {
-        // Built once per body; the wheel layout is read then, the tuning every step.
-        auto raycaster = std::make_unique<WheelRaycaster>(simulation, *state->body);
-        auto vehicle = std::make_unique<btRaycastVehicle>(tuning, state->body.get(), raycaster.get());
-        vehicle->setCoordinateSystem(0, 1, 2); // right X, up Y, forward Z
-        // The mounts sit so that, with the springs compressed by the weight, the origin is on the ground.
-        const float sag = kGravity / (kWheels * stiffness);
-        const float mountHeight = radius + std::max(rest - sag, 0.0f);
-        for (int i = 0; i < kWheels; ++i) {
-            const bool front = i < 2;
-            const float x = (i % 2 == 0 ? -0.5f : 0.5f) * track;
-            const float z = wheelbaseOffset + (front ? 0.5f : -0.5f) * wheelbase;
-            const Vec3 mount = Vec3(x, mountHeight, z) - rb->CenterOfMass();
-            vehicle->addWheel(ToBt(mount), btVector3(0, -1, 0), btVector3(-1, 0, 0), rest, radius, tuning,
-                              front);
-        }
-        simulation.CreateVehicle(*state, std::move(raycaster), std::move(vehicle));
+    // The mounts sit so that, with the springs compressed by the weight, the origin is on the ground.
+    // The layout is read when the wheels are made, the tuning at every step.
+    const float sag = kGravity / (kWheels * stiffness);
+    const float mountHeight = radius + std::max(rest - sag, 0.0f);
+    std::array<WheelMount, kWheels> mounts;
+    for (int i = 0; i < kWheels; ++i) {
+        const bool front = i < 2;
+        WheelMount& mount = mounts[static_cast<std::size_t>(i)];
+        mount.position = Vec3((i % 2 == 0 ? -0.5f : 0.5f) * track, mountHeight,
+                              wheelbaseOffset + (front ? 0.5f : -0.5f) * wheelbase);
+        mount.restLength = rest;
+        mount.radius = radius;
+        mount.steered = front;
     }
-    btRaycastVehicle& vehicle = *state->vehicle->vehicle;
+    WheelSet* wheels = WheelSet::Ensure(*rb, mounts, tuning);
+    if (!wheels) {
+        return; // no physics world, or the body is disabled
+    }
 
     const float dt = GetWorld().Clock().FixedDeltaTime();
     const float speed = CurrentSpeed() / 3.6f;
@@ -216,29 +178,21 @@ void CarController::FixedUpdate() {
     const float turn = std::max(steerSpeed, 0.0f) * dt;
     m_steerAngle = m_steerAngle + std::clamp(target - m_steerAngle, -turn, turn);
 
-    // Bullet takes a brake as the largest impulse per step that may stop the wheel's roll.
+    // A brake is the largest impulse per step that may stop the wheel's roll.
     const float brakeImpulse = std::max(brakeTorque, 0.0f) / radius * dt;
     const float coastImpulse = std::max(rollingResistance, 0.0f) * mass * kGravity / kWheels * dt;
-    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+    for (int i = 0; i < wheels->Count(); ++i) {
         const bool front = i < 2;
-        btWheelInfo& wheel = vehicle.getWheelInfo(i);
-        wheel.m_suspensionStiffness = tuning.m_suspensionStiffness;
-        wheel.m_wheelsDampingCompression = tuning.m_suspensionCompression;
-        wheel.m_wheelsDampingRelaxation = tuning.m_suspensionDamping;
-        wheel.m_frictionSlip = tuning.m_frictionSlip;
-        wheel.m_maxSuspensionForce = tuning.m_maxSuspensionForce;
-        wheel.m_rollInfluence = rollInfluence;
         const float share = front ? brake : std::max(brake, handbrake);
-        // Bullet ignores a wheel's brake while it drives: a braked wheel gets no engine force.
+        // A braked wheel gets no engine force (the physics ignores the brake of a driving wheel).
         const float force = (!front && share == 0.0f) ? drive * 0.5f : 0.0f;
         float impulse = share * brakeImpulse;
         if (force == 0.0f && impulse == 0.0f) {
             impulse = coastImpulse;
         }
-        vehicle.applyEngineForce(force, i);
-        vehicle.setBrake(impulse, i);
+        wheels->SetDrive(i, force, impulse);
         if (front) {
-            vehicle.setSteeringValue(glm::radians(m_steerAngle), i);
+            wheels->SetSteering(i, glm::radians(m_steerAngle));
         }
     }
 
@@ -254,17 +208,17 @@ void CarController::Update() {
         return;
     }
     const RigidBody* rb = Body();
-    BodyState* state = rb ? Access::State(*rb) : nullptr;
-    if (!state || !state->vehicle) {
+    const WheelSet* wheels = rb ? WheelSet::Find(*rb) : nullptr;
+    if (!wheels) {
         return;
     }
-    const btRaycastVehicle& vehicle = *state->vehicle->vehicle;
-    const std::size_t count = std::min(wheelObjects.size(), static_cast<std::size_t>(vehicle.getNumWheels()));
+    const std::size_t count = std::min(wheelObjects.size(), static_cast<std::size_t>(wheels->Count()));
     for (std::size_t i = 0; i < count; ++i) {
         if (SceneObject* wheel = wheelObjects[i].Get()) {
-            const btTransform& t = vehicle.getWheelInfo(static_cast<int>(i)).m_worldTransform;
-            wheel->GetTransform().SetPositionAndRotation(FromBt(t.getOrigin()),
-                                                         glm::normalize(FromBt(t.getRotation())));
+            Vec3 position;
+            Quat rotation;
+            wheels->GetPose(static_cast<int>(i), position, rotation);
+            wheel->GetTransform().SetPositionAndRotation(position, rotation);
         }
     }
 }

@@ -2,11 +2,10 @@
 // every level can be completed in order from a fresh save, and two runs from the same fresh save
 // and seed replay exactly.
 
-#include "apps_content.h"
-
 #include "apps/autopilot_driver.h"
 #include "engine/log/log.h"
 #include "engine/store/sqlite_progress_store.h"
+#include "tests/apps/apps_content.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

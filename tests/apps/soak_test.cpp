@@ -1,9 +1,8 @@
 // A soak: 200 autopilot runs in one process, each a fresh start of the game on one save. Whatever a
 // run leaves behind would pile up; peak memory may grow by less than 5% from the 20th run on.
 
-#include "apps_content.h"
-
 #include "apps/autopilot_driver.h"
+#include "tests/apps/apps_content.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -25,7 +25,7 @@ struct Outcome {
 class StoreCommandTest : public ::testing::Test {
 protected:
     // Parses `args` (after the program name) as the program does and runs the store command.
-    Outcome Run(std::vector<std::string> args, const std::string &programSaveDir = "") {
+    Outcome Run(std::vector<std::string> args, const std::string& programSaveDir = "") {
         CLI::App app{"busgame"};
         std::string saveDir;
         app.add_option("--save-dir", saveDir);
@@ -90,7 +90,7 @@ TEST_F(StoreCommandTest, AValueThatDoesNotParseExitsTwoAndWritesNothing) {
         {"float", "0.5x"}, {"bool", "1"},
     };
     const std::filesystem::path saves = folder / "saves";
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         const Outcome outcome = Run({"store", "set", row[0], "Key", row[1], "--save-dir", saves.string()});
         EXPECT_EQ(outcome.code, 2) << row[0] << " " << row[1];
         EXPECT_NE(outcome.err.find("error: "), std::string::npos) << outcome.err;
@@ -105,7 +105,7 @@ TEST_F(StoreCommandTest, TheProgramsSaveDirServesWhenTheCommandHasNone) {
 }
 
 TEST_F(StoreCommandTest, ASaveThatCannotBeUsedExitsOneAndSaysWhy) {
-    std::FILE *file = std::fopen((folder / "file").c_str(), "w");
+    std::FILE* file = std::fopen((folder / "file").c_str(), "w");
     std::fclose(file);
     const std::string bad = (folder / "file" / "busgame").string();
     const Outcome set = Run({"store", "set", "int", "TotalCoins", "5", "--save-dir", bad});
@@ -119,9 +119,9 @@ TEST_F(StoreCommandTest, ASaveThatCannotBeUsedExitsOneAndSaysWhy) {
 
 #ifdef BUSGAME_PROGRAM
 // Through the program itself: its command line reaches the command and its exit code comes back.
-Outcome RunProgram(const std::string &arguments) {
+Outcome RunProgram(const std::string& arguments) {
     Outcome outcome;
-    std::FILE *pipe = popen((std::string(BUSGAME_PROGRAM) + " " + arguments + " 2>/dev/null").c_str(), "r");
+    std::FILE* pipe = popen((std::string(BUSGAME_PROGRAM) + " " + arguments + " 2>/dev/null").c_str(), "r");
     if (pipe == nullptr) {
         ADD_FAILURE() << "cannot start " << BUSGAME_PROGRAM;
         return outcome;

@@ -6,7 +6,7 @@
 #include "classic/classic_module.h"
 #include "classic/destroyer.h"
 #include "engine/content/data_folder.h"
-#include "engine/content/engine_components.h"
+#include "engine/engine_components.h"
 #include "engine/gui/gui.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"

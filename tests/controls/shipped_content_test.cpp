@@ -2,15 +2,11 @@
 
 #include "ambient/AgentTraffic.h"
 #include "ambient/Flying.h"
-#include "ambient/ambient_module.h"
+#include "apps/all_components.h"
 #include "controls/Rotator.h"
-#include "controls/controls_module.h"
 #include "engine/content/data_folder.h"
-#include "engine/content/engine_components.h"
 #include "engine/content/scene_file.h"
 #include "engine/physics/rigid_body.h"
-#include "play/play_module.h"
-#include "services/services_module.h"
 #include "tests/controls/controls_fixture.h"
 #include "tests/support/physics_scenes.h"
 
@@ -23,11 +19,7 @@ class ShippedContent : public controlstest::ControlsTest {
 protected:
     ShippedContent() {
         engine::TypeRegistry& types = world().Types();
-        engine::RegisterEngineComponents(types);
-        RegisterServicesComponents(types);
-        RegisterPlayComponents(types);
-        RegisterControlsComponents(types);
-        RegisterAmbientComponents(types);
+        busgame::RegisterAllComponents(types);
         enginetest::ProvidePhysics(world());
     }
     std::shared_ptr<const engine::SceneDescription> Read(const std::string& path,

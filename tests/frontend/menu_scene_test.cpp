@@ -2,12 +2,9 @@
 // of the buttons on a 1920 x 1080 screen, through the services scene at build index 0, the menu,
 // the showroom and the loading screen into the gameplay scene.
 
-#include "ambient/ambient_module.h"
-#include "classic/classic_module.h"
-#include "controls/controls_module.h"
+#include "apps/all_components.h"
 #include "engine/content/content_catalogue.h"
 #include "engine/content/data_folder.h"
-#include "engine/content/engine_components.h"
 #include "engine/content/game_data.h"
 #include "engine/media/audio.h"
 #include "engine/physics/physics_world.h"
@@ -22,11 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
 #include "frontend/MainMenuScript.h"
-#include "frontend/frontend_module.h"
 #include "play/GameManager.h"
-#include "play/play_module.h"
-#include "progress/progress_module.h"
-#include "services/services_module.h"
 #include "tests/support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -43,14 +36,7 @@ class MenuSceneTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         engine::TypeRegistry& types = world().Types();
-        engine::RegisterEngineComponents(types);
-        RegisterProgressComponents(types);
-        RegisterServicesComponents(types);
-        RegisterPlayComponents(types);
-        RegisterFrontendComponents(types);
-        RegisterControlsComponents(types);
-        RegisterAmbientComponents(types);
-        RegisterClassicComponents(types);
+        busgame::RegisterAllComponents(types);
         const engine::DataFolder data;
         std::string error;
         ASSERT_TRUE(engine::OpenGameData(world(), data, "current", error)) << error;

@@ -2,11 +2,9 @@
 // physics (the vehicle package's autopilot) along each level's route, through the stop and into
 // the bay.
 
-#include "ambient/ambient_module.h"
-#include "controls/controls_module.h"
+#include "apps/all_components.h"
 #include "engine/content/content_catalogue.h"
 #include "engine/content/data_folder.h"
-#include "engine/content/engine_components.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/haptics.h"
 #include "engine/store/memory_progress_store.h"
@@ -16,9 +14,7 @@
 #include "play/GameManager.h"
 #include "play/GamePlayUIManager.h"
 #include "play/LevelProperties.h"
-#include "play/play_module.h"
 #include "progress/progress_keys.h"
-#include "services/services_module.h"
 #include "tests/support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +32,7 @@ class LevelPlay : public enginetest::EngineTest {
 protected:
     LevelPlay() {
         engine::World& w = world();
-        engine::RegisterEngineComponents(w.Types());
-        RegisterServicesComponents(w.Types());
-        RegisterPlayComponents(w.Types());
-        RegisterControlsComponents(w.Types());
-        RegisterAmbientComponents(w.Types());
+        busgame::RegisterAllComponents(w.Types());
         store = &w.Provide<engine::ProgressStore>(std::make_unique<engine::MemoryProgressStore>());
         auto fake = std::make_unique<engine::FakeHaptics>();
         haptics = fake.get();

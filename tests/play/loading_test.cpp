@@ -3,7 +3,7 @@
 
 #include "controls/controls_module.h"
 #include "engine/content/content_catalogue.h"
-#include "engine/content/engine_components.h"
+#include "engine/engine_components.h"
 #include "engine/scene/world.h"
 #include "play/AddressAbleLoad.h"
 #include "play/play_module.h"

@@ -2,7 +2,7 @@
 // the facade and the reminder, which survive the switch to the menu at build index 1.
 
 #include "engine/content/data_folder.h"
-#include "engine/content/engine_components.h"
+#include "engine/engine_components.h"
 #include "services/AdsScript.h"
 #include "services/GoogleAdMobController.h"
 #include "services/MobileNotificationManager.h"

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -38,7 +39,21 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_path; }
+    std::string Str() const { return m_path.string(); }
     std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+
+    // A copy of the folder `source` inside this one, under its own name; returns its path.
+    std::string CopyOf(const std::filesystem::path& source) const {
+        const std::filesystem::path copy = m_path / source.filename();
+        std::filesystem::copy(source, copy, std::filesystem::copy_options::recursive);
+        return copy.string();
+    }
+
+    // Writes `text` to `file`, making its folders.
+    static void Write(const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
 
 private:
     std::filesystem::path m_path;

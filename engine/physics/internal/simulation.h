@@ -9,6 +9,7 @@
 
 #include "engine/math/math.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/wheel_set.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -70,6 +71,7 @@ struct ColliderState : Entry {
 struct VehicleState {
     std::unique_ptr<btVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
+    std::unique_ptr<WheelSet> wheels; // the public face of this state
 };
 
 struct BodyState : Entry {

@@ -2,7 +2,7 @@
 // Component types for the scene file and content tests: one field of every kind the files can
 // set, and operations with every kind of argument.
 
-#include "engine/content/engine_components.h"
+#include "engine/engine_components.h"
 #include "engine/scene/world.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 #include "engine/content/data_folder.h"
 #include "engine/content/game_data.h"
 #include "tests/engine/content/content_test_types.h"
-#include "tests/engine/content/temp_folder.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/temp_folder.h"
 
 #include <algorithm>
 #include <string>
@@ -12,7 +12,7 @@
 namespace {
 
 using contenttest::Probe;
-using contenttest::TempFolder;
+using enginetest::TempFolder;
 
 class DataFolderTest : public enginetest::EngineTest {
 protected:
@@ -54,8 +54,8 @@ TEST_F(DataFolderTest, TheGamesBuildListsPutTheirScenesWhereTheGameExpects) {
 
 TEST_F(DataFolderTest, BadBuildListsAreRefusedWithOneMessage) {
     TempFolder temp;
-    engine::DataFolder folder(temp.Path());
-    std::string file = temp.Path() + "/builds/b.json";
+    engine::DataFolder folder(temp.Str());
+    std::string file = temp.Str() + "/builds/b.json";
     struct Row {
         const char* why;
         const char* text; // nullptr: no file
@@ -92,7 +92,7 @@ TEST_F(DataFolderTest, BadBuildListsAreRefusedWithOneMessage) {
     std::vector<std::string> scenes;
     std::string error;
     EXPECT_FALSE(engine::ReadBuildList(folder, "../b", scenes, error));
-    EXPECT_EQ(error, "build \"../b\": expected the name of a file in " + temp.Path() + "/builds");
+    EXPECT_EQ(error, "build \"../b\": expected the name of a file in " + temp.Str() + "/builds");
 }
 
 TEST_F(DataFolderTest, CatalogueMapsAddressesToTemplateFiles) {
@@ -106,10 +106,10 @@ TEST_F(DataFolderTest, CatalogueMapsAddressesToTemplateFiles) {
 
 TEST_F(DataFolderTest, BadCataloguesAreRefusedWithOneMessage) {
     TempFolder temp;
-    engine::DataFolder folder(temp.Path());
-    std::string file = temp.Path() + "/content/catalogue.json";
+    engine::DataFolder folder(temp.Str());
+    std::string file = temp.Str() + "/content/catalogue.json";
     std::string inside =
-        "expected a template file inside " + temp.Path() + "/content (a relative path without \"..\")";
+        "expected a template file inside " + temp.Str() + "/content (a relative path without \"..\")";
     struct Row {
         const char* why;
         const char* text;
@@ -162,7 +162,7 @@ TEST_F(DataFolderTest, OpeningGameDataChecksEveryFileFirst) {
     EXPECT_TRUE(engine::CheckGameData(m_fixture, "test", world().Types(), error)) << error;
 
     TempFolder temp;
-    engine::DataFolder copy(temp.CopyOfTestData());
+    engine::DataFolder copy(temp.CopyOf(CONTENT_TEST_DATA));
     // A broken scene of the build, then a broken template: each stops the opening with its message.
     TempFolder::Write(copy.SceneFile("Empty"), R"({"objects": [{"name": "A", "layer": "UI"}]})");
     EXPECT_FALSE(engine::OpenGameData(world(), copy, "test", error));

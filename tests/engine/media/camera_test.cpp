@@ -1,7 +1,7 @@
 // Cameras: rays through screen points, the plane they meet, which camera is main and which drawn.
 
+#include "engine/math/ray.h"
 #include "engine/media/camera.h"
-#include "engine/physics/ray.h"
 #include "tests/support/engine_test.h"
 
 #include <cmath>

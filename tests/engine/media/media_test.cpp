@@ -1,12 +1,12 @@
 // Audio sources and the master volume, animation state machines and the walk, clip animations,
 // particle systems: their state as the game and the tests see it.
 
+#include "engine/engine_components.h"
 #include "engine/media/animator.h"
 #include "engine/media/audio.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/clip_animation.h"
 #include "engine/media/particle_system.h"
-#include "engine/physics/physics_components.h"
 #include "tests/support/engine_test.h"
 
 #include <memory>
@@ -185,7 +185,7 @@ TEST_F(Media, ParticlesPlayForTheirDurationAndBurstWhenSwitchedOn) {
 
 TEST_F(Media, ComponentTypesAreRegisteredWithTheirFields) {
     engine::TypeRegistry registry;
-    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterEngineComponents(registry);
     struct Row {
         const char* type;
         const char* field;

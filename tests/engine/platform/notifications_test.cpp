@@ -1,6 +1,6 @@
 #include "engine/platform/notifications.h"
-#include "tests/engine/platform/temp_folder.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/temp_folder.h"
 
 #include <chrono>
 #include <filesystem>
@@ -33,7 +33,7 @@ engine::Notification Reminder(const engine::LocalMoment& fireTime) {
 
 class NotificationsTest : public enginetest::EngineTest {
 protected:
-    platformtest::TempFolder folder;
+    enginetest::TempFolder folder;
     std::string SaveFolder() const { return (folder.Path() / "save").string(); }
 };
 

@@ -1,8 +1,8 @@
 // The vehicle package as scene files name it: a coach and its follow camera written as editor
 // data, loaded through the scene loader, and driven.
 
-#include "engine/content/engine_components.h"
 #include "engine/content/scene_file.h"
+#include "engine/engine_components.h"
 #include "engine/media/camera.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/autopilot.h"

@@ -95,4 +95,4 @@ struct RoutineId {
 
 } // namespace engine
 
-#include "engine/time/scheduler.h" // the awaitables' inline bodies need the scheduler
+#include "engine/scene/scheduler.h" // the awaitables' inline bodies need the scheduler

@@ -1,12 +1,11 @@
 // The renderer's CPU side: views, the shapes a frame draws, the unit meshes, PNG files. No window.
 
-#include "smoke_scene.h"
-
 #include "engine/render/internal/frame_plan.h"
 #include "engine/render/internal/meshes.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/shape_list.h"
+#include "tests/engine/render/smoke_scene.h"
 #include "tests/support/engine_test.h"
 
 #include <glm/ext/matrix_transform.hpp>

@@ -3,8 +3,8 @@
 // ordered by due time, so waiting costs nothing per frame: a frame looks only at the entries
 // whose time has come. An entry is never run in the frame in which it was scheduled.
 
+#include "engine/scene/routine.h"
 #include "engine/time/game_clock.h"
-#include "engine/time/routine.h"
 
 #include <cstdint>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "smoke_scene.h"
+#include "tests/engine/render/smoke_scene.h"
 
 #include "engine/media/shape.h"
 #include "engine/scene/world.h"

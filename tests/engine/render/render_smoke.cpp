@@ -2,13 +2,12 @@
 // frame as a PNG; `--check FILE` then tells whether a picture shows what it should. Run under Xvfb
 // by the test command; `--town N` times the drawing of a town of N shapes instead.
 
-#include "smoke_scene.h"
-
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/window.h"
 #include "engine/scene/world.h"
+#include "tests/engine/render/smoke_scene.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,4 +1,4 @@
-#include "engine/physics/ray.h"
+#include "engine/math/ray.h"
 
 #include <cmath>
 

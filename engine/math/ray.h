@@ -1,6 +1,7 @@
 #pragma once
 // Rays and planes, for camera picking (a ray through a screen point meeting the ground plane) and
-// for the physics world's ray casts.
+// for the physics world's ray casts: plain geometry, so that cameras and physics share it without
+// knowing each other.
 
 #include "engine/math/math.h"
 

@@ -1,0 +1,16 @@
+#include "engine/vehicle/vehicle_components.h"
+
+#include "engine/scene/type_info.h"
+#include "engine/vehicle/autopilot.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/follow_camera.h"
+
+namespace engine {
+
+void RegisterVehicleComponents(TypeRegistry& registry) {
+    registry.Add<CarController>();
+    registry.Add<FollowCamera>();
+    registry.Add<Autopilot>();
+}
+
+} // namespace engine
