@@ -13,10 +13,13 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <exception>
 #include <iostream>
 #include <string>
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     // 1. The command line.
     CLI::App app{"busgame: a coach-bus driving game"};
     app.set_version_flag("--version", std::string("busgame ") + BUSGAME_VERSION);
@@ -83,4 +86,17 @@ int main(int argc, char** argv) {
         return busgame::RunAutopilotCommand(autoplay, std::cout, std::cerr);
     }
     return played.exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A failure nothing below expected (no memory, a file system gone) still ends with one line and a
+    // non-zero exit, never an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "busgame: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -136,7 +136,9 @@ struct SoundSynth::State {
             sample += Engine(engine, revs);
             out[i] = std::clamp(sample, -1.0f, 1.0f);
         }
-        std::erase_if(shots, [](const OneShot& s) { return s.sample > Length(s.voice) * kRate; });
+        std::erase_if(shots, [](const OneShot& s) {
+            return static_cast<float>(s.sample) > Length(s.voice) * static_cast<float>(kRate);
+        });
     }
 };
 

@@ -6,7 +6,7 @@
 #include "progress/progress_keys.h"
 
 namespace {
-constexpr std::size_t kStarCount = Stars::kLevelCount * Stars::kStarsPerLevel;
+constexpr std::size_t kStarCount = std::size_t{Stars::kLevelCount} * Stars::kStarsPerLevel;
 }
 
 void Stars::Start() {

@@ -25,7 +25,7 @@ void PoolFree(void* block, std::size_t) noexcept {
 namespace {
 constexpr std::size_t kGranule = 8;
 constexpr std::size_t kMaxPooled = 1024; // larger blocks go to the global allocator
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 constexpr std::size_t kClasses = kMaxPooled / kGranule;
 
 struct FreeBlock {

@@ -90,21 +90,21 @@ bool ContentCatalogue::HasAddress(std::string_view address) const {
     return m_index.files.find(address) != m_index.files.end();
 }
 
-void ContentCatalogue::LoadAsync(std::string address, Completion done) {
+void ContentCatalogue::LoadAsync(const std::string& address, Completion done) {
     Request request;
     request.done = std::move(done);
-    Start(std::move(address), std::move(request));
+    Start(address, std::move(request));
 }
 
-void ContentCatalogue::LoadAsync(std::string address, Component& owner, Completion done) {
+void ContentCatalogue::LoadAsync(const std::string& address, Component& owner, Completion done) {
     Request request;
     request.done = std::move(done);
     request.hasOwner = true;
     request.owner = Ref<Component>(owner);
-    Start(std::move(address), std::move(request));
+    Start(address, std::move(request));
 }
 
-void ContentCatalogue::Start(std::string address, Request request) {
+void ContentCatalogue::Start(const std::string& address, Request request) {
     std::uint64_t id = ++m_nextRequest;
     std::int64_t frame = m_world.Clock().FrameCount();
     auto file = m_index.files.find(address);

@@ -96,10 +96,10 @@ public:
 
     // Main thread. Starts a load and returns at once; `done` runs on the main thread at the
     // start of a later frame (OnFrameBegin), whether the load succeeded or failed.
-    void LoadAsync(std::string address, Completion done);
+    void LoadAsync(const std::string& address, Completion done);
     // The same, for a component: when `owner` has been destroyed by the time the load completes,
     // `done` is not run and nothing stays loaded (a scene left while its content was loading).
-    void LoadAsync(std::string address, Component& owner, Completion done);
+    void LoadAsync(const std::string& address, Component& owner, Completion done);
 
     // Releases a completed load. A handle that is empty, unknown or already released: nothing.
     void Release(ContentHandle handle);
@@ -139,7 +139,7 @@ private:
         std::string path;
     };
 
-    void Start(std::string address, Request request);
+    void Start(const std::string& address, Request request);
     void WorkerLoop();
     void Deliver(Finished finished);
 

@@ -317,7 +317,7 @@ std::string Renderer::Build() {
         for (GLuint i = 0; i < 5; ++i) {
             glEnableVertexAttribArray(2 + i);
             glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, instanceStride,
-                                  reinterpret_cast<void*>(i * 4 * sizeof(float)));
+                                  reinterpret_cast<void*>(std::size_t{i} * 4 * sizeof(float)));
             glVertexAttribDivisor(2 + i, 1);
         }
     }
@@ -388,8 +388,10 @@ void Renderer::DrawInstances(ShapeKind kind, int detail, const std::vector<float
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
     // A fresh store each time: the driver need not wait for the previous draw from this buffer.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * kFloatsPerInstance * sizeof(float)),
-                 packed.data(), GL_STREAM_DRAW);
+    glBufferData(
+        GL_ARRAY_BUFFER,
+        static_cast<GLsizeiptr>(static_cast<std::size_t>(count) * kFloatsPerInstance * sizeof(float)),
+        packed.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++m_drawCalls;
 }

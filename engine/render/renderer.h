@@ -124,7 +124,7 @@ private:
     RenderSettings m_settings;
     RenderStats m_stats;
     int m_drawCalls = 0;
-    std::array<Mesh, kKinds * 2> m_meshes{}; // by kind, fine then coarse
+    std::array<Mesh, std::size_t{kKinds} * 2> m_meshes{}; // by kind, fine then coarse
     std::uint32_t m_shapeProgram = 0;
     std::uint32_t m_depthProgram = 0;
     std::uint32_t m_skyProgram = 0;

@@ -56,7 +56,7 @@ Component* SceneObject::FindComponent(std::string_view typeName) const {
 std::string SceneObject::Path() const {
     std::string path = m_name;
     for (const SceneObject* o = Parent(); o; o = o->Parent()) {
-        path = o->m_name + "/" + path;
+        path.insert(0, o->m_name + "/");
     }
     return path;
 }

@@ -21,15 +21,16 @@ void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
 } // namespace
 
 World::World() : m_scheduler(m_clock), m_scenes(*this) {
-    m_scheduler.SetErrorHandler([this](Component& owner, std::string_view what, std::exception_ptr error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            ReportHookError(owner, what, e.what());
-        } catch (...) {
-            ReportHookError(owner, what, "unknown exception");
-        }
-    });
+    m_scheduler.SetErrorHandler(
+        [this](Component& owner, std::string_view what, const std::exception_ptr& error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                ReportHookError(owner, what, e.what());
+            } catch (...) {
+                ReportHookError(owner, what, "unknown exception");
+            }
+        });
     m_sceneStore.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
     m_persistentScene = m_sceneStore.back().get();
     m_sceneStore.push_back(std::make_unique<Scene>("", -1));

@@ -1,7 +1,7 @@
 #pragma once
 // Whether the shipped data holds the game to play: the menu's controller in "Menu" and the level
-// flow controller in "MySceneMobile". Until both are there, the tests that play the game skip
-// with a message that says so.
+// flow controller in "MySceneMobile". The tests that play the game fail, saying what is missing,
+// when either is not there: a checkout without the shipped content is broken, not untested.
 
 #include <gtest/gtest.h>
 
@@ -32,9 +32,9 @@ inline std::string MissingLevelContent() {
 
 } // namespace appstest
 
-#define SKIP_WITHOUT_LEVEL_CONTENT()                                                                         \
+#define ASSERT_LEVEL_CONTENT()                                                                         \
     do {                                                                                                     \
         if (const std::string missing = appstest::MissingLevelContent(); !missing.empty()) {                 \
-            GTEST_SKIP() << "the game's level content has not landed: " << missing;                          \
+            FAIL() << "the game's shipped content is missing: " << missing;                                  \
         }                                                                                                    \
     } while (false)

@@ -34,7 +34,7 @@ std::string Timeline(const busgame::AutopilotRunResult& result) {
 }
 
 TEST(Autopilot, ThreeLevelsInARowPay505Then1515Then3030) {
-    SKIP_WITHOUT_LEVEL_CONTENT();
+    ASSERT_LEVEL_CONTENT();
     enginetest::TempFolder save;
     const int expectedCoins[3] = {505, 1515, 3030};
     for (int run = 0; run < 3; ++run) {
@@ -53,7 +53,7 @@ TEST(Autopilot, ThreeLevelsInARowPay505Then1515Then3030) {
 }
 
 TEST(Autopilot, AllLevelsCompleteInOrderFromAFreshSave) {
-    SKIP_WITHOUT_LEVEL_CONTENT();
+    ASSERT_LEVEL_CONTENT();
     enginetest::TempFolder save;
     busgame::AutopilotCommand command;
     command.boot = Boot(save);
@@ -87,7 +87,7 @@ TEST(Autopilot, AllLevelsRefusesASaveThatIsNotFresh) {
 }
 
 TEST(Autopilot, SameFreshSaveAndSeedReplayExactly) {
-    SKIP_WITHOUT_LEVEL_CONTENT();
+    ASSERT_LEVEL_CONTENT();
     enginetest::TempFolder first;
     enginetest::TempFolder second;
     const busgame::AutopilotRunResult a = busgame::BootAndPlay(Boot(first));

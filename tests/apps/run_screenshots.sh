@@ -2,31 +2,32 @@
 # Screenshots of the game under a virtual X server: the menu must be a picture, and a level played
 # by the autopilot must show the bus in view in its own colour.
 # Usage: run_screenshots.sh BUSGAME SCREENSHOT_CHECK DATA_DIR OUT_DIR
-# Exits 77 (skipped) where xvfb-run is missing, or while the menu or level content is.
+# Fails where xvfb-run or the shipped content is missing: the test command installs the one and
+# ships the other.
 set -eu
 busgame="$1"
 check="$2"
 data="$3"
 out="$4"
 if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "busgame screenshots: xvfb-run is not installed (scripts/install-deps.sh installs it); skipped"
-    exit 77
+    echo "busgame screenshots: xvfb-run is not installed (scripts/install-deps.sh installs it)" >&2
+    exit 1
 fi
 rm -rf "$out"
 mkdir -p "$out"
 export SDL_AUDIODRIVER=dummy
 
 if ! grep -q '"MainMenuScript"' "$data/scenes/Menu.json"; then
-    echo "busgame screenshots: the menu content has not landed ($data/scenes/Menu.json has no MainMenuScript); skipped"
-    exit 77
+    echo "busgame screenshots: $data/scenes/Menu.json has no MainMenuScript" >&2
+    exit 1
 fi
 xvfb-run -a -s "-screen 0 1280x720x24" "$busgame" --screenshot "$out/menu.png" --frames 240 \
     --save-dir "$out/save-menu" --seed 1
 "$check" "$out/menu.png"
 
 if ! grep -q '"GameManager"' "$data/scenes/MySceneMobile.json"; then
-    echo "busgame screenshots: the level content has not landed ($data/scenes/MySceneMobile.json has no GameManager); the level picture is skipped"
-    exit 77
+    echo "busgame screenshots: $data/scenes/MySceneMobile.json has no GameManager" >&2
+    exit 1
 fi
 xvfb-run -a -s "-screen 0 1280x720x24" "$busgame" --autopilot --screenshot "$out/level.png" --frames 900 \
     --save-dir "$out/save-level" --seed 1 | tee "$out/level.txt"

@@ -18,7 +18,7 @@ long PeakKilobytes() {
 }
 
 TEST(AutopilotSoak, TwoHundredRunsKeepPeakMemoryFlat) {
-    SKIP_WITHOUT_LEVEL_CONTENT();
+    ASSERT_LEVEL_CONTENT();
     enginetest::TempFolder save;
     busgame::BootOptions boot;
     boot.saveDir = save.Path().string();

@@ -60,7 +60,7 @@ std::string SceneReader::Path(std::int32_t index) const {
     std::string path = m_out.objects[static_cast<std::size_t>(index)].name;
     for (std::int32_t p = m_out.objects[static_cast<std::size_t>(index)].parent; p >= 0;
          p = m_out.objects[static_cast<std::size_t>(p)].parent) {
-        path = m_out.objects[static_cast<std::size_t>(p)].name + "/" + path;
+        path.insert(0, m_out.objects[static_cast<std::size_t>(p)].name + "/");
     }
     return path;
 }

@@ -25,7 +25,7 @@ struct FramePlan {
     Mat4 lightViewProjection{1.0f};
     float shadowTexelMetres = 0.0f; // the size of one shadow-map texel on the ground
     // Packed instances inside the view, by BatchIndex(kind, detail).
-    std::array<std::vector<float>, kShapeKinds * kDetailLevels> opaque;
+    std::array<std::vector<float>, std::size_t{kShapeKinds} * kDetailLevels> opaque;
     // Packed opaque instances in the shadow box, by kind (all drawn coarse).
     std::array<std::vector<float>, kShapeKinds> casters;
     // (distance from the eye, index into the shapes) of the see-through shapes in view, far first;

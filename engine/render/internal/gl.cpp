@@ -7,6 +7,8 @@
 namespace engine::gl {
 
 std::string LoadFunctions() {
+// `type` is a type and `name` a variable: neither can be put in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ENGINE_GL_LOAD(type, name)                                                                           \
     name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                                             \
     if (!name) {                                                                                             \
@@ -14,6 +16,7 @@ std::string LoadFunctions() {
     }
     ENGINE_GL_FUNCTIONS(ENGINE_GL_LOAD)
 #undef ENGINE_GL_LOAD
+    // NOLINTEND(bugprone-macro-parentheses)
     return {};
 }
 

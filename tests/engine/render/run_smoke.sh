@@ -1,12 +1,12 @@
 #!/bin/sh
 # Draws the smoke street under a virtual X server and checks the picture.
-# Usage: run_smoke.sh RENDER_SMOKE OUTPUT_PNG. Exits 77 (skipped) where xvfb-run is missing.
+# Usage: run_smoke.sh RENDER_SMOKE OUTPUT_PNG. Fails where xvfb-run is missing (the test command installs it).
 set -eu
 smoke="$1"
 out="$2"
 if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "render smoke: xvfb-run is not installed (scripts/install-deps.sh installs it); skipped"
-    exit 77
+    echo "render smoke: xvfb-run is not installed (scripts/install-deps.sh installs it)" >&2
+    exit 1
 fi
 rm -f "$out"
 xvfb-run -a -s "-screen 0 1280x720x24" "$smoke" --out "$out" --frames 5

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The source checks of the test command: formatting, the module rule for internal/ folders, and
+# clang-tidy (.clang-tidy). Fails, listing every finding, when any check finds something.
+#
+# Usage: scripts/check-source.sh BUILD_DIR [JOBS]
+# BUILD_DIR is a configured unity build (the release preset's): clang-tidy reads its
+# compile_commands.json and checks the unity batches, so that every header is parsed once per batch
+# rather than once per source (a sixth of the time), and reports findings in the sources inside.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:?usage: scripts/check-source.sh BUILD_DIR [JOBS]}
+jobs=${2:-$(nproc)}
+status=0
+
+# 1. Formatting: every C++ file as .clang-format has it.
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+if ! clang-format --dry-run --Werror "${sources[@]}" 2>/tmp/busgame-format.$$; then
+    echo "check-source: files not formatted (run clang-format -i on them):"
+    grep -oE '^[^:]+\.(cpp|h)' /tmp/busgame-format.$$ | sort -u | sed 's/^/  /'
+    status=1
+fi
+rm -f /tmp/busgame-format.$$
+
+# 2. An internal/ folder belongs to its module: nothing outside the folder that holds it includes it,
+# but the module's own tests (tests/<folder>/) and the benchmarks, which measure internals.
+bad=$(git grep -nE '#include "[a-z_/]+/internal/' -- '*.cpp' '*.h' | while IFS=: read -r file line text; do
+    included=$(sed -E 's/.*#include "([^"]+)\/internal\/.*/\1/' <<<"$text")
+    case "$file" in "$included"/* | tests/"$included"/* | bench/*) ;; *) echo "  $file:$line: ${text#*#include }" ;; esac
+done)
+if [ -n "$bad" ]; then
+    echo "check-source: includes of another module's internal/ headers:"
+    echo "$bad"
+    status=1
+fi
+
+# 3. clang-tidy on the game's and the engine's code (tests, benchmarks and fuzz targets left out).
+if [ ! -f "$build/compile_commands.json" ]; then
+    echo "check-source: $build/compile_commands.json is missing (configure the build first)"
+    exit 1
+fi
+mapfile -t units < <(python3 - "$build/compile_commands.json" <<'PY'
+import json, sys
+for entry in json.load(open(sys.argv[1])):
+    f = entry["file"]
+    if not any(part in f for part in ("/tests/", "/bench/", "/fuzz/")):
+        print(f)
+PY
+)
+out=$(mktemp)
+printf '%s\n' "${units[@]}" | xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet >"$out" 2>/dev/null || true
+if grep -qE ': (warning|error):' "$out"; then
+    echo "check-source: clang-tidy findings:"
+    grep -E ': (warning|error):' "$out" | sort -u | sed 's/^/  /'
+    status=1
+fi
+rm -f "$out"
+
+[ $status -eq 0 ] && echo "check-source: formatting, module rule and clang-tidy clean (${#units[@]} units)"
+exit $status
