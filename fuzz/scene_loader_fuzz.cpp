@@ -3,8 +3,8 @@
 
 #include "engine/content/scene_file.h"
 #include "engine/content/scene_writer.h"
-#include "engine/engine_components.h"
 #include "engine/scene/world.h"
+#include "tests/support/probe_components.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,70 +15,8 @@
 
 namespace {
 
-enum class Mood { Calm, Busy, Late };
-
-// Every kind of field, and operations with every kind of argument. No hooks: the objects must
-// write back as they were read.
-class Probe : public engine::Component {
-public:
-    static constexpr const char* kTypeName = "Probe";
-    static void Describe(engine::TypeBuilder<Probe>& t) {
-        t.Field("count", &Probe::count);
-        t.Field("speed", &Probe::speed);
-        t.Field("visible", &Probe::visible);
-        t.Field("label", &Probe::label);
-        t.Field("offset", &Probe::offset);
-        t.Field("target", &Probe::target);
-        t.Field("turn", &Probe::turn);
-        t.Field("tint", &Probe::tint);
-        t.Field("mood", &Probe::mood, {{"Calm", 0}, {"Busy", 1}, {"Late", 2}});
-        t.Field("steps", &Probe::steps);
-        t.Field("grid", &Probe::grid);
-        t.Field("stops", &Probe::stops);
-        t.Field("other", &Probe::other);
-        t.Field("partner", &Probe::partner);
-        t.Field("anything", &Probe::anything);
-        t.Field("onClick", &Probe::onClick);
-        t.Field("onChange", &Probe::onChange);
-        t.Operation("Ping", &Probe::Ping);
-        t.Operation("Select", &Probe::Select);
-        t.Operation("SetSpeed", &Probe::SetSpeed);
-        t.Operation("Toggle", &Probe::Toggle);
-        t.Operation("Say", &Probe::Say);
-    }
-    int count = 7;
-    float speed = 1.5f;
-    bool visible = true;
-    std::string label;
-    engine::Vec2 offset{0.0f};
-    engine::Vec3 target{0.0f};
-    engine::Quat turn{1.0f, 0.0f, 0.0f, 0.0f};
-    engine::Color tint;
-    Mood mood = Mood::Calm;
-    std::vector<int> steps;
-    std::vector<std::vector<int>> grid;
-    std::vector<engine::Ref<engine::SceneObject>> stops;
-    engine::Ref<engine::SceneObject> other;
-    engine::Ref<Probe> partner;
-    engine::Ref<engine::Component> anything;
-    engine::Binding onClick;
-    std::vector<engine::Binding> onChange;
-    void Ping() {}
-    void Select(int) {}
-    void SetSpeed(float) {}
-    void Toggle(bool) {}
-    void Say(const std::string&) {}
-};
-
-class SpecialProbe : public Probe {
-public:
-    static constexpr const char* kTypeName = "SpecialProbe";
-};
-
 void Register(engine::TypeRegistry& types) {
-    engine::RegisterEngineComponents(types);
-    types.Add<Probe>();
-    types.Add<SpecialProbe>();
+    enginetest::RegisterProbeTypes(types);
 }
 
 [[noreturn]] void Fault(const char* what, const std::string& detail) {

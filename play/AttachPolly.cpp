@@ -44,12 +44,7 @@ engine::Routine AttachPolly::EnterCor(engine::Ref<engine::SceneObject> other, in
         co_await engine::WaitForSeconds(0.2f);
 
         if (car) {
-            car->SetCurrentSpeed(0.0f);
-            car->canControl = false;
-            car->engineRunning = false;
-            car->brakeTorque = 199000.0f;
-            car->handbrakeInput = 199000.0f;
-            car->brakeInput = 199000.0f;
+            HaltBus(*car);
         }
         engine::Ref<engine::RigidBody> body = bus->rigidbody;
         level->isPicked = true;

@@ -14,3 +14,12 @@ void BusProperties::Describe(engine::TypeBuilder<BusProperties>& t) {
     t.Field("busCamera", &BusProperties::busCamera);
     t.Field("waterSplash", &BusProperties::waterSplash);
 }
+
+void HaltBus(engine::CarController& car) {
+    car.SetCurrentSpeed(0.0f);
+    car.canControl = false;
+    car.engineRunning = false;
+    car.brakeTorque = 199000.0f;
+    car.handbrakeInput = 199000.0f;
+    car.brakeInput = 199000.0f;
+}

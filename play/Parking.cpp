@@ -38,12 +38,7 @@ engine::Routine Parking::ParkCor() {
         manager->confettie->SetActive(true);
     }
     if (engine::CarController* car = bus->vehicleController.Get()) {
-        car->SetCurrentSpeed(0.0f);
-        car->canControl = false;
-        car->engineRunning = false;
-        car->brakeTorque = 199000.0f;
-        car->handbrakeInput = 199000.0f;
-        car->brakeInput = 199000.0f;
+        HaltBus(*car);
     }
     if (bus->rigidbody) {
         bus->rigidbody->SetConstraints(engine::Constraint::FreezeAll);

@@ -4,8 +4,6 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
-#include <cmath>
-
 namespace engine {
 
 void AudioSource::OnEnable() {
@@ -25,16 +23,14 @@ void AudioSource::Play() {
             Owner().Path());
         return;
     }
-    m_playing = true;
-    m_time = 0.0f;
+    m_clip.Start();
     if (Audio* audio = GetWorld().Find<Audio>()) {
         audio->NotifyStarted(StartedSound{clip, EffectiveVolume(), loop});
     }
 }
 
 void AudioSource::Stop() {
-    m_playing = false;
-    m_time = 0.0f;
+    m_clip.Stop();
 }
 
 float AudioSource::EffectiveVolume() const {
@@ -45,19 +41,7 @@ float AudioSource::EffectiveVolume() const {
 }
 
 void AudioSource::Update() {
-    if (!m_playing) {
-        return;
-    }
-    m_time += GetWorld().Clock().DeltaTime();
-    const float length = std::max(clipSeconds, 0.0f);
-    if (m_time < length) {
-        return;
-    }
-    if (loop && length > 0.0f) {
-        m_time = std::fmod(m_time, length);
-    } else {
-        m_playing = false;
-    }
+    m_clip.Advance(GetWorld().Clock().DeltaTime(), clipSeconds, loop);
 }
 
 } // namespace engine

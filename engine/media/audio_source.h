@@ -4,6 +4,7 @@
 // source or deactivating its object stops it; playing a disabled source logs a warning and
 // does nothing. The clip's sound itself is the mixer's (see Audio).
 
+#include "engine/media/clip_playback.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
 
@@ -31,9 +32,9 @@ public:
 
     void Play();
     void Stop();
-    bool IsPlaying() const { return m_playing; }
+    bool IsPlaying() const { return m_clip.IsPlaying(); }
     // Game seconds since the clip (re)started.
-    float Time() const { return m_time; }
+    float Time() const { return m_clip.Time(); }
     // volume x master volume, 0 when muted.
     float EffectiveVolume() const;
 
@@ -45,8 +46,7 @@ public:
     bool playOnAwake = false; // plays each time it is enabled on an active object
 
 private:
-    bool m_playing = false;
-    float m_time = 0.0f;
+    ClipPlayback m_clip;
 };
 
 } // namespace engine

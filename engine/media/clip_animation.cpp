@@ -24,24 +24,15 @@ void ClipAnimation::Play() {
             defaultClip, Owner().Path());
         return;
     }
-    m_playing = true;
-    m_time = 0.0f;
-    ++m_playCount;
+    m_clip.Start();
 }
 
 void ClipAnimation::Stop() {
-    m_playing = false;
-    m_time = 0.0f;
+    m_clip.Stop();
 }
 
 void ClipAnimation::Update() {
-    if (!m_playing) {
-        return;
-    }
-    m_time += GetWorld().Clock().DeltaTime();
-    if (m_time >= clipSeconds) {
-        m_playing = false;
-    }
+    m_clip.Advance(GetWorld().Clock().DeltaTime(), clipSeconds, false);
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 // `clipSeconds` of game time (the window shows it). Deactivating the object stops it; playing
 // while disabled or inactive logs a warning and does nothing.
 
+#include "engine/media/clip_playback.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
 
@@ -28,20 +29,18 @@ public:
     // Plays the default clip from its start; nothing when no default clip is set.
     void Play();
     void Stop();
-    bool IsPlaying() const { return m_playing; }
+    bool IsPlaying() const { return m_clip.IsPlaying(); }
     // Game seconds since the clip started.
-    float Time() const { return m_time; }
+    float Time() const { return m_clip.Time(); }
     // How many times Play started the clip.
-    int PlayCount() const { return m_playCount; }
+    int PlayCount() const { return m_clip.Starts(); }
 
     std::string defaultClip = "Default"; // name of the clip Play runs
     float clipSeconds = 1.0f;
     bool playAutomatically = false; // plays each time it is enabled on an active object
 
 private:
-    bool m_playing = false;
-    float m_time = 0.0f;
-    int m_playCount = 0;
+    ClipPlayback m_clip;
 };
 
 } // namespace engine

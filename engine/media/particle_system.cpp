@@ -2,8 +2,6 @@
 
 #include "engine/scene/world.h"
 
-#include <cmath>
-
 namespace engine {
 
 void ParticleSystem::OnEnable() {
@@ -23,29 +21,15 @@ void ParticleSystem::Play() {
             Owner().Path());
         return;
     }
-    m_playing = true;
-    m_time = 0.0f;
-    ++m_playCount;
+    m_clip.Start();
 }
 
 void ParticleSystem::Stop() {
-    m_playing = false;
-    m_time = 0.0f;
+    m_clip.Stop();
 }
 
 void ParticleSystem::Update() {
-    if (!m_playing) {
-        return;
-    }
-    m_time += GetWorld().Clock().DeltaTime();
-    if (m_time < duration) {
-        return;
-    }
-    if (loop && duration > 0.0f) {
-        m_time = std::fmod(m_time, duration);
-    } else {
-        m_playing = false;
-    }
+    m_clip.Advance(GetWorld().Clock().DeltaTime(), duration, loop);
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 // at once.
 
 #include "engine/math/math.h"
+#include "engine/media/clip_playback.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
 
@@ -33,10 +34,10 @@ public:
 
     void Play();
     void Stop();
-    bool IsPlaying() const { return m_playing; }
+    bool IsPlaying() const { return m_clip.IsPlaying(); }
     // Game seconds since it (re)started.
-    float Time() const { return m_time; }
-    int PlayCount() const { return m_playCount; }
+    float Time() const { return m_clip.Time(); }
+    int PlayCount() const { return m_clip.Starts(); }
 
     std::string effect;    // what it looks like ("splash", "confetti")
     float duration = 2.0f; // seconds
@@ -46,9 +47,7 @@ public:
     float size = 1.0f;            // metres across the burst
 
 private:
-    bool m_playing = false;
-    float m_time = 0.0f;
-    int m_playCount = 0;
+    ClipPlayback m_clip;
 };
 
 } // namespace engine

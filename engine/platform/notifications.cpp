@@ -1,5 +1,6 @@
 #include "engine/platform/notifications.h"
 
+#include "engine/base/text_file.h"
 #include "engine/log/log.h"
 
 #include <nlohmann/json.hpp>
@@ -270,15 +271,12 @@ bool ReadScheduleFile(const std::string& path, NotificationSchedule& out, std::s
         out = NotificationSchedule{};
         return true;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = fmt::format("{}: cannot be opened", path);
+    std::string text;
+    if (!ReadTextFile(path, text, error)) {
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     try {
-        Json root = Json::parse(text.str());
+        Json root = Json::parse(text);
         int version = root.at("version").get<int>();
         if (version != kFormatVersion) {
             error = fmt::format("{}: version {} is not known (expected {})", path, version, kFormatVersion);

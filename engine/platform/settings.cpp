@@ -1,5 +1,7 @@
 #include "engine/platform/settings.h"
 
+#include "engine/base/text_file.h"
+
 #include <nlohmann/json.hpp>
 #include <spdlog/fmt/fmt.h>
 
@@ -111,14 +113,11 @@ bool ParseSettings(const std::string& text, const std::string& origin, Settings&
 }
 
 bool LoadSettingsFile(const std::string& path, Settings& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = fmt::format("{}: cannot be opened", path);
+    std::string text;
+    if (!ReadTextFile(path, text, error)) {
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseSettings(text.str(), path, out, error);
+    return ParseSettings(text, path, out, error);
 }
 
 } // namespace engine

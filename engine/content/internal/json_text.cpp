@@ -84,22 +84,6 @@ bool ParseJson(std::string_view text, std::string_view label, Json& out, std::st
     return false;
 }
 
-bool ReadTextFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read (" + std::strerror(errno) + ")";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot be read (" + std::strerror(errno) + ")";
-        return false;
-    }
-    text = std::move(buffer).str();
-    return true;
-}
-
 std::string Quote(std::string_view text, std::size_t maxBytes) {
     bool cut = text.size() > maxBytes;
     if (cut) {

@@ -3,6 +3,8 @@
 // parsing with the line and column of a syntax error, and short descriptions of found values for
 // messages ("7", "\"Cube\"", "an array of 2 values").
 
+#include "engine/base/text_file.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -16,8 +18,8 @@ using Json = nlohmann::json;
 // error returns false with `error` = "<label>: line L, column C: invalid JSON (<what>)".
 bool ParseJson(std::string_view text, std::string_view label, Json& out, std::string& error);
 
-// Reads a whole file. On failure `error` = "<path>: cannot be read (<reason>)".
-bool ReadTextFile(const std::string& path, std::string& text, std::string& error);
+// Reading a whole file is engine::ReadTextFile (engine/base/text_file.h).
+using engine::ReadTextFile;
 
 // A found value as a message shows it: numbers, true/false/null and short strings as written,
 // long strings cut, arrays and objects by their shape only (never dumped whole).

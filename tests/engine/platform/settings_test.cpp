@@ -64,7 +64,7 @@ TEST(Settings, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
                                        settings, error));
     EXPECT_EQ(error.rfind("data/settings.json: not valid JSON", 0), 0u) << error;
     EXPECT_FALSE(engine::LoadSettingsFile("/nonexistent/settings.json", settings, error));
-    EXPECT_EQ(error, "/nonexistent/settings.json: cannot be opened");
+    EXPECT_EQ(error, "/nonexistent/settings.json: cannot be read (No such file or directory)");
 }
 
 } // namespace
