@@ -47,6 +47,7 @@ TEST_F(StarsTest, RatingsLightTheirLevelsStars) {
         {{{"FS20", 3}}, {57, 58, 59, 60}},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row " << (&row - rows));
         ResetWorld();
         store = &world().Provide<engine::ProgressStore>(std::make_unique<engine::MemoryProgressStore>());
         for (const auto& [key, value] : row.ratings) {

@@ -163,6 +163,7 @@ TEST(ProgressKeys, LevelRewardAndCoinsThatNeverWrap) {
         {100, -100, 0},
     };
     for (const Row& row : sums) {
+        SCOPED_TRACE(::testing::Message() << row.balance << " + " << row.amount);
         engine::MemoryProgressStore store;
         progress::SetTotalCoins(store, row.balance);
         EXPECT_EQ(progress::AddCoinsSaturating(store, progress::kTotalCoins, row.amount), row.expected);
@@ -192,6 +193,7 @@ TEST(ProgressKeys, BusPurchase) {
         {9000, -1, 2, 7000, false, 9000, -1, "any flag but 0 counts as bought"},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
         engine::MemoryProgressStore store;
         progress::SetTotalCoins(store, row.balance);
         if (row.flag != 0) {

@@ -80,6 +80,7 @@ TEST_F(GuiTest, InjectedClicksAreHitTestedThroughTheMatrix) {
         {{300, 250}, false, "below it"},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
         screen->clickedOnFrames.clear();
         gui->InjectClick(row.point);
         StepFrames(1);

@@ -47,6 +47,7 @@ TEST_F(PhysicsBody, ForceModesChangeVelocityAsTheyPromise) {
         {"velocity change: as given", 7.0f, ForceMode::VelocityChange, 3.0f, 3.0f},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
         ResetWorld();
         physics = &enginetest::ProvidePhysics(world());
         RigidBody& body = FloatingBox(row.mass);

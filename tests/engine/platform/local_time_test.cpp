@@ -24,6 +24,7 @@ TEST(LocalTime, FormatsWallTimeWithSevenFractionDigitsAndTheOffset) {
         {MakeLocalMoment(1970, 1, 1, 0, 0, 0, 0), "1970-01-01T00:00:00.0000000+00:00"},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
         EXPECT_EQ(engine::FormatRoundTrip(row.moment), row.text);
         auto back = engine::ParseRoundTrip(row.text, row.moment.offsetMinutes);
         ASSERT_TRUE(back.has_value()) << row.text;

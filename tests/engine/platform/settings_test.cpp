@@ -51,6 +51,7 @@ TEST(Settings, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
         {R"([1, 2])", "data/settings.json: expected an object at the top, found an array"},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
         engine::Settings settings;
         std::string error;
         EXPECT_FALSE(engine::ParseSettings(row.text, "data/settings.json", settings, error)) << row.text;

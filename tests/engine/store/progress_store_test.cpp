@@ -106,18 +106,21 @@ TYPED_TEST(ProgressStoreContract, WrittenValuesReadBackExactly) {
     for (int pass = 0; pass < (TypeParam::kPersists ? 2 : 1); ++pass) {
         auto& store = this->store();
         for (const auto& row : kInts) {
+            SCOPED_TRACE(row.key);
             if (pass == 0) {
                 store.SetInt(row.key, row.value);
             }
             EXPECT_EQ(store.GetInt(row.key), row.value) << row.key << (pass ? " after reopening" : "");
         }
         for (const auto& row : kFloats) {
+            SCOPED_TRACE(row.key);
             if (pass == 0) {
                 store.SetFloat(row.key, row.value);
             }
             EXPECT_EQ(store.GetFloat(row.key), row.value) << row.key << (pass ? " after reopening" : "");
         }
         for (const auto& row : kStrings) {
+            SCOPED_TRACE(row.key);
             if (pass == 0) {
                 store.SetString(row.key, row.value);
             }

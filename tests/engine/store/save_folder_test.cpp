@@ -49,6 +49,7 @@ TEST(SaveFolder, FollowsXdgDataHomeThenHome) {
         {"relative/dir", "/home/p", "/home/p/.local/share/busgame"}, // a relative path is ignored
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.expected);
         ScopedEnv dataHome("XDG_DATA_HOME", row.dataHome);
         ScopedEnv home("HOME", row.home);
         EXPECT_EQ(engine::DefaultSaveFolder(), row.expected) << row.dataHome.value_or("(unset)");

@@ -91,6 +91,7 @@ TEST_F(VehicleSceneFile, WrongFieldKindsAreRefusedWithTheirPlace) {
          "RigidBody.constraints"},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
         std::string error;
         auto description = engine::ParseSceneFile(row.text, "bad.json", engine::SceneFileKind::Scene,
                                                   world().Types(), error);

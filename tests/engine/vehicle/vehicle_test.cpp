@@ -150,6 +150,7 @@ TEST_F(Coach, IgnoresTheDriverWhileItCannotBeControlled) {
         {"both on: it drives", true, true, true},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
         Rebuild();
         car->canControl = row.canControl;
         car->engineRunning = row.engineRunning;
@@ -222,6 +223,7 @@ TEST_F(AutopilotDrive, ReachesAPointFiftyMetresAwayAndStopsThere) {
         {"off to the left", {-40.0f, 0.0f, 30.0f}},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
         Rebuild();
         auto& pilot = Pilot({row.point});
         ASSERT_TRUE(StepUntil([&] { return pilot.IsFinished(); }, 60 * 60)) << row.why;
