@@ -313,7 +313,21 @@ def uvsphere(part, centre, radius, mat, segments=8, rings=6, scale=(1, 1, 1)):
     return part.merge(bm, mat)
 
 
-def text(part, string, centre, facing, width, height, mat, depth=0.0):
+def tbox(part, centre_xy, z0, z1, bottom, top, mat, bevel=0.0, shift=(0.0, 0.0)):
+    """A tapered box standing from z0 to z1: bottom and top are (width, depth); the top may be shifted."""
+    bm = bmesh.new()
+    bmesh.ops.create_cube(bm, size=1.0)
+    cx, cy = centre_xy
+    for v in bm.verts:
+        up = v.co.z > 0
+        w, d = top if up else bottom
+        v.co = Vector((cx + v.co.x * w + (shift[0] if up else 0), cy + v.co.y * d + (shift[1] if up else 0),
+                       z1 if up else z0))
+    _bevel(bm, bevel)
+    return part.merge(bm, mat)
+
+
+def text(part, string, centre, facing, width, height, mat, depth=0.0, stretch=1.0):
     """Letters as flat (or extruded) geometry, fitted inside width x height and centred on centre, their
     face toward facing ('-y' front, '+y' back, '-x' right side, '+x' left side, '+z' up)."""
     cu = bpy.data.curves.new("text", "FONT")
@@ -334,13 +348,14 @@ def text(part, string, centre, facing, width, height, mat, depth=0.0):
     w, h = max(xs) - min(xs), max(ys) - min(ys)
     s = min(width / w, height / h)
     bmesh.ops.translate(bm, verts=bm.verts, vec=Vector((-(max(xs) + min(xs)) / 2, -(max(ys) + min(ys)) / 2, 0)))
-    bmesh.ops.scale(bm, verts=bm.verts, vec=Vector((s, s, s)))
+    bmesh.ops.scale(bm, verts=bm.verts, vec=Vector((s, s * stretch, s)))
     # Letters are drawn in XY reading +X, seen from +Z; turn them so they read from the facing side.
     turn = {"-y": Matrix.Rotation(math.pi / 2, 4, "X"),
             "+y": Matrix.Rotation(math.pi, 4, "Z") @ Matrix.Rotation(math.pi / 2, 4, "X"),
             "-x": Matrix.Rotation(-math.pi / 2, 4, "Z") @ Matrix.Rotation(math.pi / 2, 4, "X"),
             "+x": Matrix.Rotation(math.pi / 2, 4, "Z") @ Matrix.Rotation(math.pi / 2, 4, "X"),
-            "+z": Matrix.Identity(4)}[facing]
+            "+z": Matrix.Identity(4),
+            "+z180": Matrix.Rotation(math.pi, 4, "Z")}[facing]
     bmesh.ops.transform(bm, matrix=Matrix.Translation(Vector(centre)) @ turn, verts=bm.verts)
     return part.merge(bm, mat)
 

@@ -21,7 +21,8 @@ CELL = tuple(int(v) for v in os.environ.get('ART_CELL', '480x320').split('x'))
 
 def clear():
     for o in list(bpy.data.objects):
-        bpy.data.objects.remove(o, do_unlink=True)
+        if o.type != "LIGHT":
+            bpy.data.objects.remove(o, do_unlink=True)
     for coll in (bpy.data.meshes, bpy.data.materials, bpy.data.cameras):
         for x in list(coll):
             coll.remove(x)
@@ -29,7 +30,17 @@ def clear():
 
 def setup():
     sc = bpy.context.scene
-    sc.render.engine = "BLENDER_WORKBENCH"
+    sc.render.engine = "BLENDER_EEVEE"
+    sc.eevee.taa_render_samples = 8
+    sun = bpy.data.objects.new("sun", bpy.data.lights.new("sun", "SUN"))
+    sun.data.energy = 3.5
+    sun.rotation_euler = (math.radians(40), math.radians(10), math.radians(-35))
+    sc.collection.objects.link(sun)
+    if sc.world is None:
+        sc.world = bpy.data.worlds.new("w")
+    sc.world.use_nodes = True
+    sc.world.node_tree.nodes["Background"].inputs["Color"].default_value = (0.5, 0.55, 0.6, 1)
+    sc.world.node_tree.nodes["Background"].inputs["Strength"].default_value = 0.9
     sc.display.shading.light = "STUDIO"
     sc.display.shading.color_type = "MATERIAL"
     sc.display.shading.show_cavity = False
@@ -38,8 +49,8 @@ def setup():
     sc.render.film_transparent = False
     sc.world.color = (0.55, 0.62, 0.7)
     sc.view_settings.view_transform = "Standard"
-    sc.view_settings.exposure = 1.1
-    sc.display.shading.studio_light = "paint.sl"
+    sc.view_settings.exposure = float(os.environ.get("ART_EXPOSURE", "0"))
+    sc.display.shading.studio_light = os.environ.get("ART_LIGHT", "Default")
 
 
 def render_views(path, views):
@@ -52,7 +63,8 @@ def render_views(path, views):
             em = b.inputs["Emission"].default_value
             if max(em[:3]) > 0.05:
                 col = [min(1.0, c + e) for c, e in zip(col[:3], em[:3])] + [1.0]
-            m.diffuse_color = col
+            # Shown as the sRGB colour the palette names: Workbench here passes material colours through as is.
+            m.diffuse_color = [c ** (1 / 2.2) for c in col[:3]] + [1.0]
     pts = []
     for o in bpy.data.objects:
         if o.type == "MESH":
