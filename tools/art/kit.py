@@ -50,6 +50,16 @@ PALETTE = {
     "Shoes": ("#2a2320", 0.0, 0.6, None),
     "Eyes": ("#1d1d22", 0.0, 0.4, None),
     "Water": ("#3a8fd0", 0.1, 0.1, None),
+    "Asphalt": ("#4c5059", 0.0, 0.9, None),
+    "Kerb": ("#b4b8bf", 0.0, 0.8, None),
+    "Pavement": ("#c9c4b8", 0.0, 0.9, None),
+    "PavementSeam": ("#b3aea2", 0.0, 0.9, None),
+    "LineWhite": ("#f2f2ee", 0.0, 0.7, None),
+    "LineYellow": ("#ffcf2e", 0.0, 0.7, None),
+    "Tactile": ("#d9a441", 0.0, 0.9, None),
+    "SignBlue": ("#1f62d6", 0.0, 0.5, "#0b2a66"),
+    "SignWhite": ("#ffffff", 0.0, 0.5, "#5a5a5a"),
+    "Metal": ("#9aa1aa", 0.6, 0.4, None),
 }
 
 
