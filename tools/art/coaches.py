@@ -124,14 +124,15 @@ class Shape:
         return best if best is not None else self.yf
 
 
-def segment_panel(part, seg, x_half, out, thick, mat, trim=(0.0, 0.0)):
-    """A plate lying on a front segment of the profile (y, z) across the width, standing out toward -Y."""
+def segment_panel(part, seg, x_half, out, thick, mat, trim=(0.0, 0.0), toward=-1):
+    """A plate lying on a segment of the profile (y, z) across the width, standing out toward -Y (a front
+    face) or, with toward=+1, toward +Y (a rear face)."""
     (y0, z0), (y1, z1) = seg
     dy, dz = y1 - y0, z1 - z0
     n = math.hypot(dy, dz)
     ty, tz = dy / n, dz / n
     ny, nz = -tz, ty          # the outward normal of a segment climbing toward the rear
-    if ny > 0:
+    if ny * toward < 0:
         ny, nz = -ny, -nz
     s0, s1 = trim[0], n - trim[1]
     mid = (s0 + s1) / 2
@@ -146,17 +147,18 @@ def side_x(side, out):
     return side * (out)
 
 
-def wheel(model, name, centre, radius, side):
+def wheel(model, name, centre, radius, side, width=TYRE_WIDTH, segments=14, studs=5):
+    """A wheel node at its centre, axle along X; side is +1 for a left wheel (its face toward +X)."""
     p = model.part(name, pivot=centre)
     x, y, z = centre
-    cylinder(p, centre, radius, TYRE_WIDTH, "x", "Tyre", segments=14, bevel=0.05)
-    cylinder(p, (x + side * 0.005, y, z), radius * 0.62, TYRE_WIDTH, "x", "Rim", segments=14)
-    cylinder(p, (x + side * (TYRE_WIDTH / 2 + 0.02), y, z), radius * 0.22, 0.05, "x", "Chrome", segments=8)
-    # Five studs so a turning wheel reads as turning.
-    for k in range(5):
-        a = 2 * math.pi * k / 5
-        cbox(p, (x + side * (TYRE_WIDTH / 2 + 0.012), y + math.cos(a) * radius * 0.38, z + math.sin(a) * radius * 0.38),
-             (0.03, 0.07, 0.07), "Trim")
+    cylinder(p, centre, radius, width, "x", "Tyre", segments=segments, bevel=min(0.05, radius * 0.12))
+    cylinder(p, (x + side * 0.005, y, z), radius * 0.62, width, "x", "Rim", segments=segments)
+    cylinder(p, (x + side * (width / 2 + 0.02), y, z), radius * 0.22, 0.05, "x", "Chrome", segments=8)
+    # Studs so a turning wheel reads as turning.
+    for k in range(studs):
+        a = 2 * math.pi * k / studs
+        cbox(p, (x + side * (width / 2 + 0.012), y + math.cos(a) * radius * 0.38, z + math.sin(a) * radius * 0.38),
+             (0.03, radius * 0.14, radius * 0.14), "Trim")
     return p
 
 

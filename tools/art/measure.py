@@ -47,11 +47,12 @@ def vehicle_entry(m):
     nodes = m["nodes"]
     lo, hi = m["bbox"]["min"], m["bbox"]["max"]
     wheels = {n: nodes[n]["position"] for n in sorted(nodes) if n.startswith("Wheel_")}
-    radius = 0.0
+    radii = {}
     for n in wheels:
         pts = m["node_points"].get(n, [])
         if pts:
-            radius = max(radius, (max(p[1] for p in pts) - min(p[1] for p in pts)) / 2)
+            radii[n] = round((max(p[1] for p in pts) - min(p[1] for p in pts)) / 2, 3)
+    radius = max(radii.values()) if radii else 0.0
     out = {
         "length": round(hi[2] - lo[2], 3),
         "width": round(hi[0] - lo[0], 3),
@@ -59,6 +60,8 @@ def vehicle_entry(m):
         "wheel_radius": round(radius, 3),
         "wheels": wheels,
     }
+    if len(set(radii.values())) > 1:
+        out["wheel_radii"] = radii
     if "Wheel_FL" in wheels and "Wheel_RL" in wheels:
         out["wheelbase"] = round(wheels["Wheel_FL"][2] - wheels["Wheel_RL"][2], 3)
         out["track"] = round(abs(wheels["Wheel_FR"][0] - wheels["Wheel_FL"][0]), 3)

@@ -74,14 +74,14 @@ def render_views(path, views):
     centre = (lo + hi) / 2
     radius = max((hi - lo).length / 2, 0.3)
     cam_data = bpy.data.cameras.new("cam")
-    cam_data.lens = 50
+    cam_data.lens = 35
     cam = bpy.data.objects.new("cam", cam_data)
     bpy.context.scene.collection.objects.link(cam)
     bpy.context.scene.camera = cam
     shots = []
     for k, d in enumerate(views):
         direction = Vector(d).normalized()
-        cam.location = centre + direction * radius * 2.9
+        cam.location = centre + direction * radius * float(os.environ.get("ART_DIST", "2.6"))
         look = centre - cam.location
         cam.rotation_euler = look.to_track_quat("-Z", "Y").to_euler()
         out = "/tmp/art_preview_cell_%d.png" % k
