@@ -1,9 +1,11 @@
 """Renders previews of .glb files for a person to look at (not committed): each model from the 3/4 front
-and the 3/4 rear, with Blender's Workbench, then one contact sheet per call.
+and the 3/4 rear, with Blender's Eevee, then one contact sheet per call.
 
     blender -b --factory-startup -P tools/art/preview.py -- OUT_PNG MODEL.glb [MODEL.glb ...]
 
-Workbench needs an OpenGL context: run it under Xvfb (DISPLAY set)."""
+Eevee needs an OpenGL context: run it under Xvfb (DISPLAY set). Environment: ART_CELL (WxH of one
+picture, 480x320), ART_COLS (pictures a row, 4), ART_NVIEWS (1 for the front only), ART_VIEWS=top (from
+above, for flat things), ART_DIST (camera distance in bounding radii, 2.6)."""
 import math
 import os
 import sys
@@ -41,30 +43,14 @@ def setup():
     sc.world.use_nodes = True
     sc.world.node_tree.nodes["Background"].inputs["Color"].default_value = (0.5, 0.55, 0.6, 1)
     sc.world.node_tree.nodes["Background"].inputs["Strength"].default_value = 0.9
-    sc.display.shading.light = "STUDIO"
-    sc.display.shading.color_type = "MATERIAL"
-    sc.display.shading.show_cavity = False
-    sc.display.shading.show_object_outline = True
     sc.render.resolution_x, sc.render.resolution_y = CELL
     sc.render.film_transparent = False
-    sc.world.color = (0.55, 0.62, 0.7)
     sc.view_settings.view_transform = "Standard"
-    sc.view_settings.exposure = float(os.environ.get("ART_EXPOSURE", "0"))
-    sc.display.shading.studio_light = os.environ.get("ART_LIGHT", "Default")
 
 
 def render_views(path, views):
     clear()
     bpy.ops.import_scene.gltf(filepath=path)
-    for m in bpy.data.materials:
-        if m.node_tree and "Principled BSDF" in m.node_tree.nodes:
-            b = m.node_tree.nodes["Principled BSDF"]
-            col = list(b.inputs["Base Color"].default_value)
-            em = b.inputs["Emission"].default_value
-            if max(em[:3]) > 0.05:
-                col = [min(1.0, c + e) for c, e in zip(col[:3], em[:3])] + [1.0]
-            # Shown as the sRGB colour the palette names: Workbench here passes material colours through as is.
-            m.diffuse_color = [c ** (1 / 2.2) for c in col[:3]] + [1.0]
     pts = []
     for o in bpy.data.objects:
         if o.type == "MESH":
