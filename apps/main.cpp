@@ -46,7 +46,8 @@ int Run(int argc, char** argv) {
                  "Autopilot: every level in order from a fresh save (an empty --save-dir)");
     app.add_option("--script", script, "Run a scripted playtest (headless)")->check(CLI::ExistingFile);
     app.add_option("--screenshot", screenshot, "Write a PNG of the window after --frames frames");
-    app.add_flag("--help-script", helpScript, "Print the playtest commands (the table README.md shows) and exit");
+    app.add_flag("--help-script", helpScript,
+                 "Print the playtest commands (the table README.md shows) and exit");
     const auto storeCommand = AddStoreCommand(app);
     busgame::NotificationsCommand notifications(app);
     CLI11_PARSE(app, argc, argv);

@@ -742,7 +742,8 @@ std::string ScriptCommandsMarkdown() {
         for (; j < kCommands.size() && kCommands[j].help == kCommands[i].help; ++j) {
             // A bar inside a cell ends the cell, code span or not: it is escaped.
             std::string usage = kCommands[j].Usage();
-            for (std::size_t bar = usage.find('|'); bar != std::string::npos; bar = usage.find('|', bar + 2)) {
+            for (std::size_t bar = usage.find('|'); bar != std::string::npos;
+                 bar = usage.find('|', bar + 2)) {
                 usage.insert(bar, "\\");
             }
             usages += (j == i ? "`" : ", `") + usage + "`";
