@@ -81,15 +81,22 @@ SdlInputSource::~SdlInputSource() {
     ClosePad();
 }
 
+namespace {
+SDL_GameController* Controller(void* pad) {
+    return static_cast<SDL_GameController*>(pad);
+}
+} // namespace
+
 void SdlInputSource::OpenPad(int deviceIndex) {
     if (m_pad || !SDL_IsGameController(deviceIndex)) {
         return;
     }
-    m_pad = SDL_GameControllerOpen(deviceIndex);
-    if (!m_pad) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
         return; // it went away again, or SDL cannot drive it; the pad plays no part
     }
-    m_padInstance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_pad));
+    m_pad = pad;
+    m_padInstance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
     m_pending.push_back(InputEvent::PadConnected());
 }
 
@@ -97,7 +104,7 @@ void SdlInputSource::ClosePad() {
     if (!m_pad) {
         return;
     }
-    SDL_GameControllerClose(m_pad);
+    SDL_GameControllerClose(Controller(m_pad));
     m_pad = nullptr;
     m_padInstance = -1;
     m_pending.push_back(InputEvent::PadDisconnected());
@@ -110,7 +117,7 @@ void SdlInputSource::Rumble(float strength, float seconds) {
     const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
     const auto millis = static_cast<Uint32>(std::clamp(seconds, 0.0f, 10.0f) * 1000.0f);
     // A pad without motors answers -1: it simply feels nothing, as a phone without one would.
-    SDL_GameControllerRumble(m_pad, level, level, millis);
+    SDL_GameControllerRumble(Controller(m_pad), level, level, millis);
 }
 
 Vec2 SdlInputSource::FromWindow(float x, float y) const {

@@ -24,7 +24,6 @@
 #include <vector>
 
 union SDL_Event;
-struct _SDL_GameController;
 
 namespace engine {
 
@@ -60,7 +59,7 @@ private:
     std::vector<InputEvent> m_pending;
     std::map<std::int64_t, int> m_fingers; // SDL finger id -> our small id
     bool m_mouseFingerDown = false;
-    _SDL_GameController* m_pad = nullptr;
+    void* m_pad = nullptr;           // SDL_GameController*
     std::int32_t m_padInstance = -1; // SDL's joystick instance id of m_pad
 };
 

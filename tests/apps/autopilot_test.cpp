@@ -150,7 +150,7 @@ std::uint64_t Hash(const std::string& text) {
 //     UPDATE_GOLDEN=1 ctest --preset release -R Golden
 // and commit it with the change that explains it.
 TEST(AutopilotGolden, LevelOneFromAFreshSaveWithSeedSevenEndsInTheCommittedState) {
-    SKIP_WITHOUT_LEVEL_CONTENT();
+    ASSERT_LEVEL_CONTENT();
     enginetest::TempFolder save;
     const busgame::AutopilotRunResult result = busgame::BootAndPlay(Boot(save));
     ASSERT_TRUE(result.completed) << Timeline(result);
