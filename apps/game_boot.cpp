@@ -6,13 +6,16 @@
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/media/audio.h"
+#include "engine/media/screen_effects.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/desktop_ad_service.h"
 #include "engine/platform/desktop_platform.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/settings.h"
 #include "engine/store/save_folder.h"
 #include "engine/store/sqlite_progress_store.h"
 #include "engine/ui/ui_events.h"
+#include "engine/vehicle/driving_controls.h"
 
 #include <chrono>
 #include <filesystem>
@@ -75,14 +78,24 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
         platform.ads.initDelaySeconds = 0.0;
     }
 
-    // Input comes before the services that read it (UI events, the GUI).
+    // Input comes before the services that read it (the driving controls, UI events, the GUI);
+    // the driving controls and the screen effects before any scene, whose components find them
+    // when they are enabled.
     world.Provide<engine::Input>(std::make_unique<engine::Input>());
+    world.Provide<engine::DrivingControls>(std::make_unique<engine::DrivingControls>());
     world.Provide<engine::UiEvents>(std::make_unique<engine::UiEvents>(world));
     world.Provide<engine::Gui>(std::make_unique<engine::Gui>());
     world.Provide<engine::Audio>(std::make_unique<engine::Audio>());
+    world.Provide<engine::ScreenEffects>(std::make_unique<engine::ScreenEffects>());
     world.Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>());
     world.Provide<engine::ProgressStore>(engine::SqliteProgressStore::Open(saveFolder, world.Logger()));
     engine::ProvideDesktopPlatform(world, platform);
+    // The game's haptics are felt on the game pad, wherever the input has one (the window's).
+    world.Get<engine::Haptics>().SetRumbleOutput([&world](float strength, float seconds) {
+        if (auto* input = world.Find<engine::Input>()) {
+            input->RumblePad(strength, seconds);
+        }
+    });
     world.Scenes().SetWaitForAsyncLoads(options.deterministic);
 
     if (world.Scenes().Build().empty()) {

@@ -32,6 +32,7 @@ int Run(int argc, char** argv) {
     std::uint32_t seed = 0;
     std::string script;
     std::string screenshot;
+    bool helpScript = false;
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--data", boot.dataDir, "The data folder to run on")->capture_default_str();
@@ -45,11 +46,17 @@ int Run(int argc, char** argv) {
                  "Autopilot: every level in order from a fresh save (an empty --save-dir)");
     app.add_option("--script", script, "Run a scripted playtest (headless)")->check(CLI::ExistingFile);
     app.add_option("--screenshot", screenshot, "Write a PNG of the window after --frames frames");
+    app.add_flag("--help-script", helpScript,
+                 "Print the playtest commands (the table README.md shows) and exit");
     const auto storeCommand = AddStoreCommand(app);
     busgame::NotificationsCommand notifications(app);
     CLI11_PARSE(app, argc, argv);
     if (app.count("--seed") > 0) {
         boot.seed = seed;
+    }
+    if (helpScript) {
+        std::cout << busgame::ScriptCommandsMarkdown();
+        return 0;
     }
     if (storeCommand->IsChosen()) {
         return storeCommand->Run(boot.saveDir, std::cout, std::cerr);

@@ -1,8 +1,15 @@
 #include "apps/scene_query.h"
 
+#include "engine/media/camera.h"
+#include "engine/media/shape.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
+#include "engine/vehicle/driving_controls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace busgame {
 
@@ -126,6 +133,44 @@ engine::Button* FindButtonBoundTo(engine::World& world, std::string_view operati
         }
     });
     return interactable ? interactable : shown;
+}
+
+std::string DescribePlayerVehicle(engine::World& world) {
+    const auto* controls = world.Find<engine::DrivingControls>();
+    engine::CarController* car = controls ? controls->PlayerVehicle().Get() : nullptr;
+    if (!car) {
+        return "no bus in play";
+    }
+    const engine::Shape* biggest = nullptr;
+    float volume = -1.0f;
+    ForEachObjectBelow(car->Owner(), [&](engine::SceneObject& object) {
+        if (!object.ActiveInHierarchy()) {
+            return;
+        }
+        for (const engine::Shape* shape : object.GetComponents<engine::Shape>()) {
+            const engine::Vec3 size = shape->size * object.GetTransform().LossyScale();
+            if (shape->IsEnabled() && std::abs(size.x * size.y * size.z) > volume) {
+                volume = std::abs(size.x * size.y * size.z);
+                biggest = shape;
+            }
+        }
+    });
+    if (!biggest) {
+        return "bus without shapes";
+    }
+    bool inView = false;
+    if (engine::Camera* camera = engine::Camera::Drawn(world)) {
+        const engine::Vec3 p = camera->WorldToScreenPoint(car->Owner().GetTransform().Position());
+        inView = p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x < static_cast<float>(world.Screen().width) &&
+                 p.y < static_cast<float>(world.Screen().height);
+    }
+    const auto byte = [](float c) {
+        return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+    };
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", byte(biggest->color.r), byte(biggest->color.g),
+                  byte(biggest->color.b));
+    return std::string("bus colour ") + colour + (inView ? ", in view" : ", out of view");
 }
 
 } // namespace busgame

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,5 +48,10 @@ engine::Button* FindButtonBoundTo(engine::World& world, std::string_view operati
                                   std::optional<int> argument = std::nullopt);
 // The integer argument of the first listener of `button` bound to `operation`.
 std::optional<int> BoundArgument(const engine::Button& button, std::string_view operation);
+
+// For the reader of a screenshot: the colour of the player's vehicle's biggest shape and whether
+// the drawn camera has it in front of it, inside the picture ("bus colour #f2bf1a, in view");
+// "no bus in play" when there is no player's vehicle.
+std::string DescribePlayerVehicle(engine::World& world);
 
 } // namespace busgame

@@ -1,9 +1,12 @@
+// Section index: reading words; arguments; the runner; the table of commands; parsing; running.
+
 #include "apps/script_runner.h"
 
 #include "apps/scene_query.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
+#include "engine/input/pad.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/local_time.h"
 #include "engine/store/progress_store.h"
@@ -15,15 +18,19 @@
 #include <charconv>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 namespace busgame {
 
+using Args = std::vector<std::string>;
+
 namespace {
 
-// ---- reading ----
+// ---- reading words ----
 
 bool Tokenize(const std::string& line, std::vector<std::string>& words, std::string& problem) {
     std::size_t i = 0;
@@ -63,6 +70,8 @@ bool Tokenize(const std::string& line, std::vector<std::string>& words, std::str
     return true;
 }
 
+// ---- arguments ----
+
 bool ParseDouble(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -75,184 +84,132 @@ bool ParseInt(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-// What each argument must be: n a number, i an integer, k a key name, b yes/no, w any word, s a
-// text. A trailing '?' makes the rest optional.
-struct Form {
-    std::string usage;
-    std::string args;
-};
-
-const std::map<std::string, Form>& Forms() {
-    static const std::map<std::string, Form> forms = {
-        {"frames", {"frames N", "i"}},
-        {"seconds", {"seconds S (game seconds)", "n"}},
-        {"screen", {"screen WIDTH HEIGHT", "ii"}},
-        {"until scene", {"until scene NAME [REAL_SECONDS]", "w?n"}},
-        {"until active", {"until active PATH [REAL_SECONDS]", "s?n"}},
-        {"until log", {"until log \"TEXT\" [REAL_SECONDS]", "s?n"}},
-        {"store int", {"store int KEY VALUE", "si"}},
-        {"store float", {"store float KEY VALUE", "sn"}},
-        {"store string", {"store string KEY \"TEXT\"", "ss"}},
-        {"clock set", {"clock set 2026-03-01T09:30:00.0000000+01:00", "w"}},
-        {"clock advance", {"clock advance SECONDS", "n"}},
-        {"click", {"click PATH", "s"}},
-        {"click-at", {"click-at X Y (pixels from the top-left)", "nn"}},
-        {"gui-click", {"gui-click X Y (pixels from the top-left)", "nn"}},
-        {"slider", {"slider PATH VALUE", "sn"}},
-        {"touch begin", {"touch begin FINGER X Y", "inn"}},
-        {"touch move", {"touch move FINGER X Y", "inn"}},
-        {"touch end", {"touch end FINGER X Y", "inn"}},
-        {"touch cancel", {"touch cancel FINGER", "i"}},
-        {"pointer move", {"pointer move X Y", "nn"}},
-        {"pointer down", {"pointer down [BUTTON]", "?i"}},
-        {"pointer up", {"pointer up [BUTTON]", "?i"}},
-        {"pointer click", {"pointer click X Y", "nn"}},
-        {"tilt", {"tilt X Y Z (g)", "nnn"}},
-        {"key down", {"key down NAME", "k"}},
-        {"key up", {"key up NAME", "k"}},
-        {"trigger enter", {"trigger enter PATH OTHER_PATH", "ss"}},
-        {"trigger exit", {"trigger exit PATH OTHER_PATH", "ss"}},
-        {"expect log", {"expect log \"TEXT\"", "s"}},
-        {"expect no-log", {"expect no-log \"TEXT\"", "s"}},
-        {"expect store int", {"expect store int KEY VALUE", "si"}},
-        {"expect store float", {"expect store float KEY VALUE", "sn"}},
-        {"expect store string", {"expect store string KEY \"TEXT\"", "ss"}},
-        {"expect active", {"expect active PATH yes|no", "sb"}},
-        {"expect label", {"expect label PATH \"TEXT\"", "ss"}},
-        {"expect scene", {"expect scene NAME", "w"}},
-        {"expect key", {"expect key NAME held|free", "kw"}},
-    };
-    return forms;
+// The arguments a handler gets have been checked against its row, so these never fail there.
+double Number(const std::string& s) {
+    double v = 0.0;
+    ParseDouble(s, v);
+    return v;
+}
+float Float(const std::string& s) {
+    return static_cast<float>(Number(s));
+}
+int Integer(const std::string& s) {
+    int v = 0;
+    ParseInt(s, v);
+    return v;
+}
+engine::Vec2 Point(const Args& args, std::size_t at) {
+    return {Float(args[at]), Float(args[at + 1])};
 }
 
-// The form of a command: the longest run of its leading words that names one.
-const Form* FindForm(const std::vector<std::string>& words, std::size_t& nameWords) {
-    for (std::size_t n = std::min<std::size_t>(3, words.size()); n >= 1; --n) {
-        std::string name = words[0];
-        for (std::size_t i = 1; i < n; ++i) {
-            name += " " + words[i];
+std::string Quoted(std::string_view word) {
+    return "\"" + std::string(word) + "\"";
+}
+
+// Why `arg` is not a value of `spec`, or "" when it is one.
+std::string ArgumentProblem(const ScriptArg& spec, const std::string& arg, const std::string& usage) {
+    double number = 0.0;
+    int integer = 0;
+    switch (spec.kind) {
+    case ScriptArgKind::Number:
+        return ParseDouble(arg, number) ? "" : Quoted(arg) + " is not a number (" + usage + ")";
+    case ScriptArgKind::Integer:
+        return ParseInt(arg, integer) ? "" : Quoted(arg) + " is not an integer (" + usage + ")";
+    case ScriptArgKind::Key:
+        return engine::KeyFromName(arg)
+                   ? ""
+                   : Quoted(arg) + " names no key (keys read \"a\", \"space\", \"left\", ...)";
+    case ScriptArgKind::PadAxis:
+        return engine::PadAxisFromName(arg)
+                   ? ""
+                   : Quoted(arg) +
+                         " names no pad axis (axes read \"left-x\", \"left-y\", \"trigger-right\", ...)";
+    case ScriptArgKind::PadButton:
+        return engine::PadButtonFromName(arg)
+                   ? ""
+                   : Quoted(arg) + " names no pad button (buttons read \"a\", \"start\", \"dpad-up\", ...)";
+    case ScriptArgKind::Choice: {
+        for (std::string_view choice : spec.choices) {
+            if (arg == choice) {
+                return "";
+            }
         }
-        if (auto it = Forms().find(name); it != Forms().end()) {
-            nameWords = n;
-            return &it->second;
+        if (spec.choices.size() == 2) {
+            return Quoted(arg) + " is neither " + std::string(spec.choices[0]) + " nor " +
+                   std::string(spec.choices[1]) + " (" + usage + ")";
         }
+        return Quoted(arg) + " is not one of " + std::string(spec.name) + " (" + usage + ")";
     }
-    return nullptr;
+    case ScriptArgKind::LocalTime: {
+        std::string why;
+        return engine::ParseRoundTripAsWritten(arg, &why)
+                   ? ""
+                   : Quoted(arg) + " is not a local date and time: " + why;
+    }
+    case ScriptArgKind::Word:
+    case ScriptArgKind::Text:
+        return "";
+    }
+    return "";
 }
 
-bool CheckArguments(const Form& form, const std::vector<std::string>& args, std::string& problem) {
+bool CheckArguments(const ScriptCommandSpec& spec, const Args& args, std::string& problem) {
     std::size_t required = 0;
-    std::size_t total = 0;
-    bool optional = false;
-    for (char kind : form.args) {
-        if (kind == '?') {
-            optional = true;
-            continue;
-        }
-        ++total;
-        required += optional ? 0 : 1;
+    for (const ScriptArg& arg : spec.args) {
+        required += arg.optional ? 0 : 1;
     }
-    if (args.size() < required || args.size() > total) {
-        problem = "expected \"" + form.usage + "\"";
+    if (args.size() < required || args.size() > spec.args.size()) {
+        problem = "expected \"" + spec.Usage() + "\"";
         return false;
     }
-    std::size_t index = 0;
-    for (char kind : form.args) {
-        if (kind == '?') {
-            continue;
-        }
-        if (index >= args.size()) {
-            break;
-        }
-        const std::string& arg = args[index++];
-        double number = 0.0;
-        int integer = 0;
-        if (kind == 'n' && !ParseDouble(arg, number)) {
-            problem = "\"" + arg + "\" is not a number (" + form.usage + ")";
-        } else if (kind == 'i' && !ParseInt(arg, integer)) {
-            problem = "\"" + arg + "\" is not an integer (" + form.usage + ")";
-        } else if (kind == 'k' && !engine::KeyFromName(arg)) {
-            problem = "\"" + arg + "\" names no key (keys read \"a\", \"space\", \"left\", ...)";
-        } else if (kind == 'b' && arg != "yes" && arg != "no") {
-            problem = "\"" + arg + "\" is neither yes nor no (" + form.usage + ")";
-        }
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        problem = ArgumentProblem(spec.args[i], args[i], spec.Usage());
         if (!problem.empty()) {
             return false;
         }
     }
-    if (form.usage.starts_with("expect key") && args[1] != "held" && args[1] != "free") {
-        problem = "\"" + args[1] + "\" is neither held nor free (" + form.usage + ")";
-        return false;
-    }
-    if (form.usage.starts_with("clock set") && !engine::ParseRoundTripAsWritten(args[0], &problem)) {
-        problem = "\"" + args[0] + "\" is not a local date and time: " + problem;
-        return false;
-    }
     return true;
 }
 
-// ---- running ----
+} // namespace
 
-class Runner {
+// ---- the runner ----
+
+// What the commands run against: the game, its world, and the playtest's own memory (marks).
+class ScriptRunner {
 public:
-    Runner(const Script& script, BootedGame& game, std::ostream& out)
+    ScriptRunner(const Script& script, BootedGame& game, std::ostream& out)
         : m_script(script), m_game(game), m_world(*game.world), m_out(out) {}
 
     bool Run(std::string& error);
 
-private:
-    bool Do(const std::string& name, const std::vector<std::string>& args);
+    engine::World& World() { return m_world; }
+    engine::CaptureSink& Log() { return *m_game.log; }
+    engine::ScriptedInput& Input() { return m_world.Get<engine::Input>().Script(); }
+    std::map<std::string, engine::Vec3>& Marks() { return m_marks; }
+
     bool Fail(std::string what) {
         m_problem = std::move(what);
         return false;
     }
     void Frame() { StepHeadless(m_world, true); }
+    // Runs frames until `done` holds; fails after `realSeconds` of frame time.
     bool StepUntil(const std::function<bool()>& done, double realSeconds, const std::string& what);
+    // The object at `path`, or nullptr having failed with what is missing.
     engine::SceneObject* Object(const std::string& path);
-    engine::ScriptedInput& Script() { return m_world.Get<engine::Input>().Script(); }
+    // The progress store, or nullptr having failed.
+    engine::ProgressStore* Store();
 
-    const busgame::Script& m_script;
+private:
+    const Script& m_script;
     BootedGame& m_game;
     engine::World& m_world;
     std::ostream& m_out;
     std::string m_problem;
+    std::map<std::string, engine::Vec3> m_marks;
 };
 
-static double Number(const std::string& s) {
-    double v = 0.0;
-    ParseDouble(s, v);
-    return v;
-}
-static int Integer(const std::string& s) {
-    int v = 0;
-    ParseInt(s, v);
-    return v;
-}
-static engine::Vec2 Point(const std::vector<std::string>& args, std::size_t at) {
-    return {static_cast<float>(Number(args[at])), static_cast<float>(Number(args[at + 1]))};
-}
-
-bool Runner::Run(std::string& error) {
-    for (const ScriptCommand& command : m_script.commands) {
-        std::size_t nameWords = 0;
-        FindForm(command.words, nameWords);
-        std::string name = command.words[0];
-        for (std::size_t i = 1; i < nameWords; ++i) {
-            name += " " + command.words[i];
-        }
-        const std::vector<std::string> args(command.words.begin() + static_cast<std::ptrdiff_t>(nameWords),
-                                            command.words.end());
-        if (!Do(name, args)) {
-            error = fmt::format("{}:{}: {}", m_script.file, command.line, m_problem);
-            return false;
-        }
-    }
-    m_out << "playtest " << m_script.file << ": " << m_script.commands.size() << " commands, passed after "
-          << m_world.Clock().FrameCount() << " frames\n";
-    return true;
-}
-
-engine::SceneObject* Runner::Object(const std::string& path) {
+engine::SceneObject* ScriptRunner::Object(const std::string& path) {
     engine::SceneObject* object = m_world.FindObject(path);
     if (!object) {
         Fail("no object \"" + path + "\" in scene \"" + m_world.Scenes().ActiveName() + "\"");
@@ -260,7 +217,15 @@ engine::SceneObject* Runner::Object(const std::string& path) {
     return object;
 }
 
-bool Runner::StepUntil(const std::function<bool()>& done, double realSeconds, const std::string& what) {
+engine::ProgressStore* ScriptRunner::Store() {
+    engine::ProgressStore* store = m_world.Find<engine::ProgressStore>();
+    if (!store) {
+        Fail("the game has no progress store");
+    }
+    return store;
+}
+
+bool ScriptRunner::StepUntil(const std::function<bool()>& done, double realSeconds, const std::string& what) {
     const double until = m_world.Clock().RealTime() + realSeconds;
     while (!done()) {
         if (m_world.Clock().RealTime() >= until) {
@@ -271,6 +236,8 @@ bool Runner::StepUntil(const std::function<bool()>& done, double realSeconds, co
     }
     return true;
 }
+
+namespace {
 
 const char* ClickResultName(engine::UiEvents::ClickResult result) {
     switch (result) {
@@ -288,209 +255,541 @@ const char* ClickResultName(engine::UiEvents::ClickResult result) {
     return "?";
 }
 
-bool Runner::Do(const std::string& name, const std::vector<std::string>& args) {
-    engine::ProgressStore* store = m_world.Find<engine::ProgressStore>();
-    if (name == "frames") {
-        for (int i = 0; i < Integer(args[0]); ++i) {
-            Frame();
-        }
-    } else if (name == "seconds") {
-        const double until = m_world.Clock().Time() + Number(args[0]);
-        return StepUntil([&] { return m_world.Clock().Time() >= until - 1e-9; }, Number(args[0]) * 1e7 + 60.0,
-                         args[0] + " game seconds to pass");
-    } else if (name == "screen") {
-        m_world.Screen().width = Integer(args[0]);
-        m_world.Screen().height = Integer(args[1]);
-    } else if (name == "until scene") {
-        return StepUntil([&] { return m_world.Scenes().ActiveName() == args[0]; },
-                         args.size() > 1 ? Number(args[1]) : 60.0, "scene \"" + args[0] + "\"");
-    } else if (name == "until active") {
-        return StepUntil(
-            [&] {
-                engine::SceneObject* o = m_world.FindObject(args[0]);
-                return o && o->ActiveInHierarchy();
-            },
-            args.size() > 1 ? Number(args[1]) : 60.0, "\"" + args[0] + "\" active");
-    } else if (name == "until log") {
-        return StepUntil([&] { return m_game.log->Contains(args[0]); },
-                         args.size() > 1 ? Number(args[1]) : 60.0, "the log line \"" + args[0] + "\"");
-    } else if (name.starts_with("store ")) {
-        if (!store) {
-            return Fail("the game has no progress store");
-        }
-        if (name == "store int") {
-            store->SetInt(args[0], Integer(args[1]));
-        } else if (name == "store float") {
-            store->SetFloat(args[0], static_cast<float>(Number(args[1])));
-        } else {
-            store->SetString(args[0], args[1]);
-        }
-    } else if (name == "clock set" || name == "clock advance") {
-        auto* clock = dynamic_cast<engine::FakeLocalClock*>(m_world.Find<engine::LocalClock>());
-        if (!clock) {
-            clock = &static_cast<engine::FakeLocalClock&>(
-                m_world.Provide<engine::LocalClock>(std::make_unique<engine::FakeLocalClock>()));
-        }
-        if (name == "clock set") {
-            clock->Set(*engine::ParseRoundTripAsWritten(args[0]));
-        } else {
-            clock->Advance(
-                std::chrono::duration_cast<engine::Ticks>(std::chrono::duration<double>(Number(args[0]))));
-        }
-    } else if (name == "click") {
-        const auto result = m_world.Get<engine::UiEvents>().Click(args[0]);
-        if (result != engine::UiEvents::ClickResult::Clicked) {
-            return Fail("expected a click on \"" + args[0] + "\", found " + ClickResultName(result));
-        }
-    } else if (name == "click-at") {
-        const auto result = m_world.Get<engine::UiEvents>().ClickAt(Point(args, 0));
-        if (result != engine::UiEvents::ClickResult::Clicked) {
-            return Fail(fmt::format("expected a click at ({}, {}), found {}", args[0], args[1],
-                                    ClickResultName(result)));
-        }
-    } else if (name == "gui-click") {
-        m_world.Get<engine::Gui>().InjectClick(Point(args, 0));
-    } else if (name == "slider") {
-        if (!m_world.Get<engine::UiEvents>().SetSliderValue(args[0], static_cast<float>(Number(args[1])))) {
-            return Fail("expected a shown, interactable slider at \"" + args[0] + "\"");
-        }
-    } else if (name == "touch begin") {
-        Script().TouchBegin(Integer(args[0]), Point(args, 1));
-    } else if (name == "touch move") {
-        Script().TouchMove(Integer(args[0]), Point(args, 1));
-    } else if (name == "touch end") {
-        Script().TouchEnd(Integer(args[0]), Point(args, 1));
-    } else if (name == "touch cancel") {
-        Script().TouchCancel(Integer(args[0]));
-    } else if (name == "pointer move") {
-        Script().PointerMove(Point(args, 0));
-    } else if (name == "pointer down") {
-        Script().PointerDown(args.empty() ? 0 : Integer(args[0]));
-    } else if (name == "pointer up") {
-        Script().PointerUp(args.empty() ? 0 : Integer(args[0]));
-    } else if (name == "pointer click") {
-        Script().PointerClick(Point(args, 0));
-    } else if (name == "tilt") {
-        Script().SetAcceleration({static_cast<float>(Number(args[0])), static_cast<float>(Number(args[1])),
-                                  static_cast<float>(Number(args[2]))});
-    } else if (name == "key down") {
-        Script().KeyDown(*engine::KeyFromName(args[0]));
-    } else if (name == "key up") {
-        Script().KeyUp(*engine::KeyFromName(args[0]));
-    } else if (name == "trigger enter" || name == "trigger exit") {
-        engine::SceneObject* receiver = Object(args[0]);
-        engine::SceneObject* other = receiver ? Object(args[1]) : nullptr;
-        if (!other) {
-            return false;
-        }
-        auto* collider = other->GetComponent<engine::Collider>();
-        if (!collider) {
-            return Fail("expected a collider on \"" + args[1] + "\", found none");
-        }
-        if (name == "trigger enter") {
-            m_world.SendTriggerEnter(*receiver, *collider);
-        } else {
-            m_world.SendTriggerExit(*receiver, *collider);
-        }
-    } else if (name == "expect log" || name == "expect no-log") {
-        const bool seen = m_game.log->Contains(args[0]);
-        if (name == "expect log" && !seen) {
-            return Fail(fmt::format("expected the log line \"{}\", found it not among {} lines", args[0],
-                                    m_game.log->Texts().size()));
-        }
-        if (name == "expect no-log" && seen) {
-            return Fail("expected no log line \"" + args[0] + "\", found it");
-        }
-    } else if (name.starts_with("expect store")) {
-        if (!store) {
-            return Fail("the game has no progress store");
-        }
-        std::string seen;
-        if (name == "expect store int") {
-            seen = std::to_string(store->GetInt(args[0]));
-            if (store->GetInt(args[0]) == Integer(args[1])) {
-                return true;
-            }
-        } else if (name == "expect store float") {
-            seen = fmt::format("{:g}", store->GetFloat(args[0]));
-            if (store->GetFloat(args[0]) == static_cast<float>(Number(args[1]))) {
-                return true;
-            }
-        } else {
-            seen = "\"" + store->GetString(args[0]) + "\"";
-            if (store->GetString(args[0]) == args[1]) {
-                return true;
-            }
-        }
-        return Fail("expected \"" + args[0] + "\" to hold " + args[1] + ", found " + seen);
-    } else if (name == "expect active") {
-        engine::SceneObject* object = m_world.FindObject(args[0]);
-        const bool active = object && object->ActiveInHierarchy();
-        if (active != (args[1] == "yes")) {
-            return Fail("expected \"" + args[0] + "\" to be " + (args[1] == "yes" ? "active" : "inactive") +
-                        ", found it " +
-                        (!object  ? "missing"
-                         : active ? "active"
-                                  : "inactive"));
-        }
-    } else if (name == "expect label") {
-        engine::SceneObject* object = Object(args[0]);
-        if (!object) {
-            return false;
-        }
-        auto* text = object->GetComponent<engine::Text>();
-        if (!text) {
-            return Fail("expected a text label on \"" + args[0] + "\", found none");
-        }
-        if (text->text != args[1]) {
-            return Fail("expected \"" + args[0] + "\" to read \"" + args[1] + "\", found \"" + text->text +
-                        "\"");
-        }
-    } else if (name == "expect scene") {
-        if (m_world.Scenes().ActiveName() != args[0]) {
-            return Fail("expected scene \"" + args[0] + "\", found \"" + m_world.Scenes().ActiveName() +
-                        "\"");
-        }
-    } else if (name == "expect key") {
-        const bool held = m_world.Get<engine::Input>().GetKey(*engine::KeyFromName(args[0]));
-        if (held != (args[1] == "held")) {
-            return Fail("expected key \"" + args[0] + "\" " + args[1] + ", found it " +
-                        (held ? "held" : "free"));
-        }
+engine::FakeLocalClock& ScriptClock(engine::World& world) {
+    if (auto* clock = dynamic_cast<engine::FakeLocalClock*>(world.Find<engine::LocalClock>())) {
+        return *clock;
+    }
+    return static_cast<engine::FakeLocalClock&>(
+        world.Provide<engine::LocalClock>(std::make_unique<engine::FakeLocalClock>()));
+}
+
+bool TriggerEvent(ScriptRunner& r, const Args& a, bool enter) {
+    engine::SceneObject* receiver = r.Object(a[0]);
+    engine::SceneObject* other = receiver ? r.Object(a[1]) : nullptr;
+    if (!other) {
+        return false;
+    }
+    auto* collider = other->GetComponent<engine::Collider>();
+    if (!collider) {
+        return r.Fail("expected a collider on \"" + a[1] + "\", found none");
+    }
+    if (enter) {
+        r.World().SendTriggerEnter(*receiver, *collider);
+    } else {
+        r.World().SendTriggerExit(*receiver, *collider);
     }
     return true;
 }
 
+template <class Value>
+bool ExpectStored(ScriptRunner& r, const std::string& key, const Value& seen, const Value& expected,
+                  const std::string& shown, const std::string& asWritten) {
+    if (seen == expected) {
+        return true;
+    }
+    return r.Fail("expected \"" + key + "\" to hold " + asWritten + ", found " + shown);
+}
+
+// Where an object stands across the ground: a bus rocking on its springs has not moved.
+engine::Vec2 Ground(const engine::SceneObject& object) {
+    const engine::Vec3 p = object.GetTransform().Position();
+    return {p.x, p.z};
+}
+
+using K = ScriptArgKind;
+ScriptArg Arg(ScriptArgKind kind, std::string_view name) {
+    return ScriptArg{kind, name, false, {}};
+}
+ScriptArg Optional(ScriptArgKind kind, std::string_view name) {
+    return ScriptArg{kind, name, true, {}};
+}
+ScriptArg OneOf(std::string_view name, std::vector<std::string_view> choices) {
+    return ScriptArg{ScriptArgKind::Choice, name, false, std::move(choices)};
+}
+constexpr double kDefaultPatience = 60.0; // real seconds an `until` waits unless told
+
+// ---- the table of commands ----
+
+const std::vector<ScriptCommandSpec> kCommands = {
+    {"frames",
+     {Arg(K::Integer, "N")},
+     "",
+     "run N frames (1/60 s each)",
+     [](ScriptRunner& r, const Args& a) {
+         for (int i = 0; i < Integer(a[0]); ++i) {
+             r.Frame();
+         }
+         return true;
+     }},
+    {"seconds",
+     {Arg(K::Number, "S")},
+     "game seconds",
+     "run frames until S more seconds of game time have passed",
+     [](ScriptRunner& r, const Args& a) {
+         const double until = r.World().Clock().Time() + Number(a[0]);
+         // A paused game's time crawls: the frame budget follows the time scale's 1e-7.
+         return r.StepUntil([&] { return r.World().Clock().Time() >= until - 1e-9; },
+                            Number(a[0]) * 1e7 + 60.0, a[0] + " game seconds to pass");
+     }},
+    {"until scene",
+     {Arg(K::Word, "NAME"), Optional(K::Number, "REAL_SECONDS")},
+     "",
+     "run frames until it holds (at most 60 s of play unless given)",
+     [](ScriptRunner& r, const Args& a) {
+         return r.StepUntil([&] { return r.World().Scenes().ActiveName() == a[0]; },
+                            a.size() > 1 ? Number(a[1]) : kDefaultPatience, "scene \"" + a[0] + "\"");
+     }},
+    {"until active",
+     {Arg(K::Text, "PATH"), Optional(K::Number, "REAL_SECONDS")},
+     "",
+     "run frames until it holds (at most 60 s of play unless given)",
+     [](ScriptRunner& r, const Args& a) {
+         return r.StepUntil(
+             [&] {
+                 engine::SceneObject* o = r.World().FindObject(a[0]);
+                 return o && o->ActiveInHierarchy();
+             },
+             a.size() > 1 ? Number(a[1]) : kDefaultPatience, "\"" + a[0] + "\" active");
+     }},
+    {"until log",
+     {Arg(K::Text, "\"TEXT\""), Optional(K::Number, "REAL_SECONDS")},
+     "",
+     "run frames until it holds (at most 60 s of play unless given)",
+     [](ScriptRunner& r, const Args& a) {
+         return r.StepUntil([&] { return r.Log().Contains(a[0]); },
+                            a.size() > 1 ? Number(a[1]) : kDefaultPatience, "the log line \"" + a[0] + "\"");
+     }},
+    {"screen",
+     {Arg(K::Integer, "WIDTH"), Arg(K::Integer, "HEIGHT")},
+     "",
+     "the screen's size in pixels (1920 x 1080 unless set)",
+     [](ScriptRunner& r, const Args& a) {
+         r.World().Screen().width = Integer(a[0]);
+         r.World().Screen().height = Integer(a[1]);
+         return true;
+     }},
+    {"store int",
+     {Arg(K::Text, "KEY"), Arg(K::Integer, "N")},
+     "",
+     "write a progress value",
+     [](ScriptRunner& r, const Args& a) {
+         engine::ProgressStore* store = r.Store();
+         return store && (store->SetInt(a[0], Integer(a[1])), true);
+     }},
+    {"store float",
+     {Arg(K::Text, "KEY"), Arg(K::Number, "X")},
+     "",
+     "write a progress value",
+     [](ScriptRunner& r, const Args& a) {
+         engine::ProgressStore* store = r.Store();
+         return store && (store->SetFloat(a[0], Float(a[1])), true);
+     }},
+    {"store string",
+     {Arg(K::Text, "KEY"), Arg(K::Text, "\"TEXT\"")},
+     "",
+     "write a progress value",
+     [](ScriptRunner& r, const Args& a) {
+         engine::ProgressStore* store = r.Store();
+         return store && (store->SetString(a[0], a[1]), true);
+     }},
+    {"clock set",
+     {Arg(K::LocalTime, "2026-03-01T09:30:00.0000000+01:00")},
+     "",
+     "the local date and time the game sees",
+     [](ScriptRunner& r, const Args& a) {
+         ScriptClock(r.World()).Set(*engine::ParseRoundTripAsWritten(a[0]));
+         return true;
+     }},
+    {"clock advance",
+     {Arg(K::Number, "SECONDS")},
+     "",
+     "the local date and time the game sees",
+     [](ScriptRunner& r, const Args& a) {
+         ScriptClock(r.World()).Advance(
+             std::chrono::duration_cast<engine::Ticks>(std::chrono::duration<double>(Number(a[0]))));
+         return true;
+     }},
+    {"click",
+     {Arg(K::Text, "PATH")},
+     "",
+     "click the button on the object at `PATH` (`Canvas/Menu/Play`) as a player would",
+     [](ScriptRunner& r, const Args& a) {
+         const auto result = r.World().Get<engine::UiEvents>().Click(a[0]);
+         return result == engine::UiEvents::ClickResult::Clicked ||
+                r.Fail("expected a click on \"" + a[0] + "\", found " + ClickResultName(result));
+     }},
+    {"click-at",
+     {Arg(K::Number, "X"), Arg(K::Number, "Y")},
+     "pixels from the top-left",
+     "press and release at a screen point, hit-tested",
+     [](ScriptRunner& r, const Args& a) {
+         const auto result = r.World().Get<engine::UiEvents>().ClickAt(Point(a, 0));
+         return result == engine::UiEvents::ClickResult::Clicked ||
+                r.Fail(fmt::format("expected a click at ({}, {}), found {}", a[0], a[1],
+                                   ClickResultName(result)));
+     }},
+    {"gui-click",
+     {Arg(K::Number, "X"), Arg(K::Number, "Y")},
+     "pixels from the top-left",
+     "a click for the immediate-mode screens at a screen point",
+     [](ScriptRunner& r, const Args& a) {
+         r.World().Get<engine::Gui>().InjectClick(Point(a, 0));
+         return true;
+     }},
+    {"slider",
+     {Arg(K::Text, "PATH"), Arg(K::Number, "VALUE")},
+     "",
+     "drag the slider at `PATH` to `VALUE`",
+     [](ScriptRunner& r, const Args& a) {
+         return r.World().Get<engine::UiEvents>().SetSliderValue(a[0], Float(a[1])) ||
+                r.Fail("expected a shown, interactable slider at \"" + a[0] + "\"");
+     }},
+    {"touch begin",
+     {Arg(K::Integer, "FINGER"), Arg(K::Number, "X"), Arg(K::Number, "Y")},
+     "",
+     "a finger; input positions count from the bottom-left, y up",
+     [](ScriptRunner& r, const Args& a) {
+         r.Input().TouchBegin(Integer(a[0]), Point(a, 1));
+         return true;
+     }},
+    {"touch move",
+     {Arg(K::Integer, "FINGER"), Arg(K::Number, "X"), Arg(K::Number, "Y")},
+     "",
+     "a finger; input positions count from the bottom-left, y up",
+     [](ScriptRunner& r, const Args& a) {
+         r.Input().TouchMove(Integer(a[0]), Point(a, 1));
+         return true;
+     }},
+    {"touch end",
+     {Arg(K::Integer, "FINGER"), Arg(K::Number, "X"), Arg(K::Number, "Y")},
+     "",
+     "a finger; input positions count from the bottom-left, y up",
+     [](ScriptRunner& r, const Args& a) {
+         r.Input().TouchEnd(Integer(a[0]), Point(a, 1));
+         return true;
+     }},
+    {"touch cancel",
+     {Arg(K::Integer, "FINGER")},
+     "",
+     "a finger; input positions count from the bottom-left, y up",
+     [](ScriptRunner& r, const Args& a) {
+         r.Input().TouchCancel(Integer(a[0]));
+         return true;
+     }},
+    {"pointer move",
+     {Arg(K::Number, "X"), Arg(K::Number, "Y")},
+     "",
+     "the mouse (bottom-left, y up)",
+     [](ScriptRunner& r, const Args& a) {
+         r.Input().PointerMove(Point(a, 0));
+         return true;
+     }},
+    {"pointer down",
+     {Optional(K::Integer, "BUTTON")},
+     "",
+     "the mouse (bottom-left, y up)",
+     [](ScriptRunner& r, const Args& a) {
+         r.Input().PointerDown(a.empty() ? 0 : Integer(a[0]));
+         return true;
+     }},
+    {"pointer up",
+     {Optional(K::Integer, "BUTTON")},
+     "",
+     "the mouse (bottom-left, y up)",
+     [](ScriptRunner& r, const Args& a) {
+         r.Input().PointerUp(a.empty() ? 0 : Integer(a[0]));
+         return true;
+     }},
+    {"pointer click",
+     {Arg(K::Number, "X"), Arg(K::Number, "Y")},
+     "",
+     "the mouse (bottom-left, y up)",
+     [](ScriptRunner& r, const Args& a) {
+         r.Input().PointerClick(Point(a, 0));
+         return true;
+     }},
+    {"tilt",
+     {Arg(K::Number, "X"), Arg(K::Number, "Y"), Arg(K::Number, "Z")},
+     "g",
+     "the accelerometer, in g (lying flat: `0 0 -1`)",
+     [](ScriptRunner& r, const Args& a) {
+         r.Input().SetAcceleration({Float(a[0]), Float(a[1]), Float(a[2])});
+         return true;
+     }},
+    {"key down",
+     {Arg(K::Key, "NAME")},
+     "",
+     "a key: `a`, `1`, `space`, `left`, `escape`, `left shift`, ...; the bus drives on the arrows or WASD, "
+     "`space` is the handbrake, `h` the horn",
+     [](ScriptRunner& r, const Args& a) {
+         r.Input().KeyDown(*engine::KeyFromName(a[0]));
+         return true;
+     }},
+    {"key up",
+     {Arg(K::Key, "NAME")},
+     "",
+     "a key: `a`, `1`, `space`, `left`, `escape`, `left shift`, ...; the bus drives on the arrows or WASD, "
+     "`space` is the handbrake, `h` the horn",
+     [](ScriptRunner& r, const Args& a) {
+         r.Input().KeyUp(*engine::KeyFromName(a[0]));
+         return true;
+     }},
+    {"pad axis",
+     {Arg(K::PadAxis, "NAME"), Arg(K::Number, "VALUE")},
+     "",
+     "a game pad's axis: `left-x`, `left-y`, `right-x`, `right-y` (-1 .. 1, right and up positive), "
+     "`trigger-left`, `trigger-right` (0 .. 1)",
+     [](ScriptRunner& r, const Args& a) {
+         r.Input().SetPadAxis(*engine::PadAxisFromName(a[0]), Float(a[1]));
+         return true;
+     }},
+    {"pad down",
+     {Arg(K::PadButton, "NAME")},
+     "",
+     "a game pad's button: `a`, `b`, `x`, `y`, `start`, `back`, `left-stick`, `left-shoulder`, `dpad-up`, "
+     "...",
+     [](ScriptRunner& r, const Args& a) {
+         r.Input().PadButtonDown(*engine::PadButtonFromName(a[0]));
+         return true;
+     }},
+    {"pad up",
+     {Arg(K::PadButton, "NAME")},
+     "",
+     "a game pad's button: `a`, `b`, `x`, `y`, `start`, `back`, `left-stick`, `left-shoulder`, `dpad-up`, "
+     "...",
+     [](ScriptRunner& r, const Args& a) {
+         r.Input().PadButtonUp(*engine::PadButtonFromName(a[0]));
+         return true;
+     }},
+    {"trigger enter",
+     {Arg(K::Text, "PATH"), Arg(K::Text, "OTHER_PATH")},
+     "",
+     "the collider on `OTHER_PATH` enters or leaves the trigger of `PATH`",
+     [](ScriptRunner& r, const Args& a) { return TriggerEvent(r, a, true); }},
+    {"trigger exit",
+     {Arg(K::Text, "PATH"), Arg(K::Text, "OTHER_PATH")},
+     "",
+     "the collider on `OTHER_PATH` enters or leaves the trigger of `PATH`",
+     [](ScriptRunner& r, const Args& a) { return TriggerEvent(r, a, false); }},
+    {"mark",
+     {Arg(K::Text, "PATH")},
+     "",
+     "remember where the object at `PATH` stands now, for `expect moved`",
+     [](ScriptRunner& r, const Args& a) {
+         engine::SceneObject* object = r.Object(a[0]);
+         if (object) {
+             r.Marks()[a[0]] = object->GetTransform().Position();
+         }
+         return object != nullptr;
+     }},
+    {"expect log",
+     {Arg(K::Text, "\"TEXT\"")},
+     "",
+     "some log line so far is (not) exactly `TEXT`",
+     [](ScriptRunner& r, const Args& a) {
+         return r.Log().Contains(a[0]) ||
+                r.Fail(fmt::format("expected the log line \"{}\", found it not among {} lines", a[0],
+                                   r.Log().Texts().size()));
+     }},
+    {"expect no-log",
+     {Arg(K::Text, "\"TEXT\"")},
+     "",
+     "some log line so far is (not) exactly `TEXT`",
+     [](ScriptRunner& r, const Args& a) {
+         return !r.Log().Contains(a[0]) || r.Fail("expected no log line \"" + a[0] + "\", found it");
+     }},
+    {"expect store int",
+     {Arg(K::Text, "KEY"), Arg(K::Integer, "N")},
+     "",
+     "a progress value",
+     [](ScriptRunner& r, const Args& a) {
+         engine::ProgressStore* store = r.Store();
+         return store && ExpectStored(r, a[0], store->GetInt(a[0]), Integer(a[1]),
+                                      std::to_string(store->GetInt(a[0])), a[1]);
+     }},
+    {"expect store float",
+     {Arg(K::Text, "KEY"), Arg(K::Number, "X")},
+     "",
+     "a progress value",
+     [](ScriptRunner& r, const Args& a) {
+         engine::ProgressStore* store = r.Store();
+         return store && ExpectStored(r, a[0], store->GetFloat(a[0]), Float(a[1]),
+                                      fmt::format("{:g}", store->GetFloat(a[0])), a[1]);
+     }},
+    {"expect store string",
+     {Arg(K::Text, "KEY"), Arg(K::Text, "\"TEXT\"")},
+     "",
+     "a progress value",
+     [](ScriptRunner& r, const Args& a) {
+         engine::ProgressStore* store = r.Store();
+         return store &&
+                ExpectStored(r, a[0], store->GetString(a[0]), a[1], Quoted(store->GetString(a[0])), a[1]);
+     }},
+    {"expect active",
+     {Arg(K::Text, "PATH"), OneOf("yes|no", {"yes", "no"})},
+     "",
+     "the object is (not) active in the hierarchy",
+     [](ScriptRunner& r, const Args& a) {
+         engine::SceneObject* object = r.World().FindObject(a[0]);
+         const bool active = object && object->ActiveInHierarchy();
+         if (active == (a[1] == "yes")) {
+             return true;
+         }
+         return r.Fail("expected \"" + a[0] + "\" to be " + (a[1] == "yes" ? "active" : "inactive") +
+                       ", found it " +
+                       (!object  ? "missing"
+                        : active ? "active"
+                                 : "inactive"));
+     }},
+    {"expect label",
+     {Arg(K::Text, "PATH"), Arg(K::Text, "\"TEXT\"")},
+     "",
+     "the text label on the object reads `TEXT`",
+     [](ScriptRunner& r, const Args& a) {
+         engine::SceneObject* object = r.Object(a[0]);
+         if (!object) {
+             return false;
+         }
+         auto* text = object->GetComponent<engine::Text>();
+         if (!text) {
+             return r.Fail("expected a text label on \"" + a[0] + "\", found none");
+         }
+         return text->text == a[1] ||
+                r.Fail("expected \"" + a[0] + "\" to read \"" + a[1] + "\", found \"" + text->text + "\"");
+     }},
+    {"expect scene",
+     {Arg(K::Word, "NAME")},
+     "",
+     "the active scene",
+     [](ScriptRunner& r, const Args& a) {
+         const std::string& active = r.World().Scenes().ActiveName();
+         return active == a[0] || r.Fail("expected scene \"" + a[0] + "\", found \"" + active + "\"");
+     }},
+    {"expect key",
+     {Arg(K::Key, "NAME"), OneOf("held|free", {"held", "free"})},
+     "",
+     "a key's state in the last frame",
+     [](ScriptRunner& r, const Args& a) {
+         const bool held = r.World().Get<engine::Input>().GetKey(*engine::KeyFromName(a[0]));
+         return held == (a[1] == "held") ||
+                r.Fail("expected key \"" + a[0] + "\" " + a[1] + ", found it " + (held ? "held" : "free"));
+     }},
+    {"expect moved",
+     {Arg(K::Text, "PATH"), Arg(K::Number, "METRES")},
+     "",
+     "the object at `PATH` stands at least `METRES` across the ground from where `mark PATH` found it",
+     [](ScriptRunner& r, const Args& a) {
+         engine::SceneObject* object = r.Object(a[0]);
+         if (!object) {
+             return false;
+         }
+         const engine::Vec3 from = r.Marks().at(a[0]); // the parser saw the mark
+         const float moved = glm::distance(Ground(*object), engine::Vec2(from.x, from.z));
+         return moved >= Float(a[1]) ||
+                r.Fail(fmt::format("expected \"{}\" to have moved at least {} m, found {:.2f} m", a[0], a[1],
+                                   moved));
+     }},
+};
+
+// The row of a command: the longest run of its leading words that names one.
+const ScriptCommandSpec* FindCommand(const std::vector<std::string>& words, std::size_t& nameWords) {
+    static const std::map<std::string_view, const ScriptCommandSpec*> byName = [] {
+        std::map<std::string_view, const ScriptCommandSpec*> names;
+        for (const ScriptCommandSpec& spec : kCommands) {
+            names.emplace(spec.name, &spec);
+        }
+        return names;
+    }();
+    for (std::size_t n = std::min<std::size_t>(3, words.size()); n >= 1; --n) {
+        std::string name = words[0];
+        for (std::size_t i = 1; i < n; ++i) {
+            name += " " + words[i];
+        }
+        if (auto it = byName.find(name); it != byName.end()) {
+            nameWords = n;
+            return it->second;
+        }
+    }
+    return nullptr;
+}
+
+Args ArgumentsOf(const ScriptCommand& command, std::size_t nameWords) {
+    return Args(command.words.begin() + static_cast<std::ptrdiff_t>(nameWords), command.words.end());
+}
+
 } // namespace
+
+std::string ScriptCommandSpec::Usage() const {
+    std::string usage(name);
+    for (const ScriptArg& arg : args) {
+        usage += arg.optional ? " [" + std::string(arg.name) + "]" : " " + std::string(arg.name);
+    }
+    if (!note.empty()) {
+        usage += " (" + std::string(note) + ")";
+    }
+    return usage;
+}
+
+const std::vector<ScriptCommandSpec>& ScriptCommands() {
+    return kCommands;
+}
+
+std::string ScriptCommandsMarkdown() {
+    std::string table = "| command | |\n|---|---|\n";
+    for (std::size_t i = 0; i < kCommands.size();) {
+        std::string usages;
+        std::size_t j = i;
+        for (; j < kCommands.size() && kCommands[j].help == kCommands[i].help; ++j) {
+            // A bar inside a cell ends the cell, code span or not: it is escaped.
+            std::string usage = kCommands[j].Usage();
+            for (std::size_t bar = usage.find('|'); bar != std::string::npos;
+                 bar = usage.find('|', bar + 2)) {
+                usage.insert(bar, "\\");
+            }
+            usages += (j == i ? "`" : ", `") + usage + "`";
+        }
+        table += "| " + usages + " | " + std::string(kCommands[i].help) + " |\n";
+        i = j;
+    }
+    return table;
+}
+
+// ---- parsing ----
 
 bool ParseScript(const std::string& file, const std::string& text, Script& out, std::string& error) {
     Script script;
     script.file = file;
+    std::set<std::string> marked;
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
+        const auto refuse = [&](const std::string& problem) {
+            error = fmt::format("{}:{}: {}", file, number, problem);
+            return false;
+        };
         ScriptCommand command;
         command.line = number;
         std::string problem;
         if (!Tokenize(line, command.words, problem)) {
-            error = fmt::format("{}:{}: {}", file, number, problem);
-            return false;
+            return refuse(problem);
         }
         if (command.words.empty()) {
             continue;
         }
         std::size_t nameWords = 0;
-        const Form* form = FindForm(command.words, nameWords);
-        if (!form) {
-            error = fmt::format("{}:{}: unknown command \"{}\"", file, number,
-                                line.substr(line.find_first_not_of(" \t")));
-            return false;
+        const ScriptCommandSpec* spec = FindCommand(command.words, nameWords);
+        if (!spec) {
+            return refuse("unknown command \"" + line.substr(line.find_first_not_of(" \t")) + "\"");
         }
-        const std::vector<std::string> args(command.words.begin() + static_cast<std::ptrdiff_t>(nameWords),
-                                            command.words.end());
-        if (!CheckArguments(*form, args, problem)) {
-            error = fmt::format("{}:{}: {}", file, number, problem);
-            return false;
+        const Args args = ArgumentsOf(command, nameWords);
+        if (!CheckArguments(*spec, args, problem)) {
+            return refuse(problem);
+        }
+        // A distance needs a place to count from, known before the game runs a frame.
+        if (spec->name == "mark") {
+            marked.insert(args[0]);
+        } else if (spec->name == "expect moved" && !marked.count(args[0])) {
+            return refuse("\"expect moved " + args[0] + "\" needs an earlier \"mark " + args[0] + "\"");
         }
         script.commands.push_back(std::move(command));
     }
@@ -509,8 +808,24 @@ bool LoadScript(const std::string& file, Script& out, std::string& error) {
     return ParseScript(file, text.str(), out, error);
 }
 
+// ---- running ----
+
+bool ScriptRunner::Run(std::string& error) {
+    for (const ScriptCommand& command : m_script.commands) {
+        std::size_t nameWords = 0;
+        const ScriptCommandSpec* spec = FindCommand(command.words, nameWords);
+        if (!spec->run(*this, ArgumentsOf(command, nameWords))) {
+            error = fmt::format("{}:{}: {}", m_script.file, command.line, m_problem);
+            return false;
+        }
+    }
+    m_out << "playtest " << m_script.file << ": " << m_script.commands.size() << " commands, passed after "
+          << m_world.Clock().FrameCount() << " frames\n";
+    return true;
+}
+
 bool RunScript(const Script& script, BootedGame& game, std::ostream& out, std::string& error) {
-    Runner runner(script, game, out);
+    ScriptRunner runner(script, game, out);
     return runner.Run(error);
 }
 

@@ -208,6 +208,7 @@ def bus(index, model):
              lookAtPoint=name + "/LookAtPoint", busCamera=name + "/BusCamera",
              waterSplash=name + "/WaterSplash#ParticleSystem"),
         comp("AttachPolly"),
+        comp("PlayerDriver"),  # the player's keys, pad and touch controls drive it
     ], children=children)}
 
 
@@ -420,6 +421,7 @@ def scene():
         obj("Fade", components=[
             comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
             comp("Animator", defaultState="Idle"),
+            comp("ScreenFade"),  # the window fades the screen while the animator plays "Fade"
         ]),
     ])
     objects = [
@@ -440,7 +442,8 @@ def scene():
             obj("FailSound", components=[comp("AudioSource", clip="fail", clipSeconds=1.2)]),
         ]),
         obj("Confetti", active=False, position=[0, 4, 0], components=[
-            comp("ParticleSystem", effect="confetti", duration=3.0, playOnAwake=True, color=[1.0, 0.8, 0.2], size=8.0)]),
+            comp("ParticleSystem", effect="confetti", duration=3.0, playOnAwake=True, color=[1.0, 0.8, 0.2], size=8.0),
+            comp("ScreenConfetti")]),
         canvas,
         obj("Levels", children=levels),
     ]

@@ -18,7 +18,8 @@ using Channel = std::pair<int, int>;
 constexpr int kTouchChannel = 0;
 constexpr int kPointerChannel = 1;
 constexpr int kKeyChannel = 2;
-constexpr int kNoChannel = 3;
+constexpr int kPadButtonChannel = 3;
+constexpr int kNoChannel = 4;
 
 Channel ChannelOf(const InputEvent& e) {
     switch (e.type) {
@@ -34,7 +35,13 @@ Channel ChannelOf(const InputEvent& e) {
     case InputEvent::Type::KeyDown:
     case InputEvent::Type::KeyUp:
         return {kKeyChannel, static_cast<int>(e.key)};
+    case InputEvent::Type::PadButtonDown:
+    case InputEvent::Type::PadButtonUp:
+        return {kPadButtonChannel, e.id};
     case InputEvent::Type::Acceleration:
+    case InputEvent::Type::PadConnected:
+    case InputEvent::Type::PadDisconnected:
+    case InputEvent::Type::PadAxisMoved:
         break;
     }
     return {kNoChannel, 0};
@@ -79,6 +86,30 @@ bool Input::GetKeyUp(Key key) const {
     return m_keys[static_cast<std::size_t>(key)].up;
 }
 
+float Input::GetPadAxis(PadAxis axis) const {
+    const auto index = static_cast<std::size_t>(axis);
+    return index < m_padAxes.size() ? m_padAxes[index] : 0.0f;
+}
+bool Input::GetPadButton(PadButton button) const {
+    const auto index = static_cast<std::size_t>(button);
+    return index < m_padButtons.size() && m_padButtons[index].held;
+}
+bool Input::GetPadButtonDown(PadButton button) const {
+    const auto index = static_cast<std::size_t>(button);
+    return index < m_padButtons.size() && m_padButtons[index].down;
+}
+bool Input::GetPadButtonUp(PadButton button) const {
+    const auto index = static_cast<std::size_t>(button);
+    return index < m_padButtons.size() && m_padButtons[index].up;
+}
+
+void Input::RumblePad(float strength, float seconds) {
+    m_script.Rumble(strength, seconds);
+    for (auto& source : m_sources) {
+        source->Rumble(strength, seconds);
+    }
+}
+
 void Input::OnFrameBegin(World& world) {
     SampleFrame(world.Clock().FrameCount());
 }
@@ -95,6 +126,9 @@ void Input::SampleFrame(std::int64_t frame) {
     for (ButtonState& k : m_keys) {
         k.down = k.up = false;
     }
+    for (ButtonState& b : m_padButtons) {
+        b.down = b.up = false;
+    }
     std::erase_if(m_tracks, [](const TouchTrack& t) { return IsFinished(t.touch.phase); });
     for (TouchTrack& t : m_tracks) {
         t.lastFramePosition = t.touch.position;
@@ -104,9 +138,16 @@ void Input::SampleFrame(std::int64_t frame) {
 
     std::vector<InputEvent> events;
     events.swap(m_deferred);
+    const std::size_t fresh = events.size();
     m_script.Collect(events);
     for (auto& source : m_sources) {
         source->Collect(events);
+    }
+    if (m_filter) {
+        // Only the new events: those held back from the last frame were let through then.
+        events.erase(std::remove_if(events.begin() + static_cast<std::ptrdiff_t>(fresh), events.end(),
+                                    [&](const InputEvent& e) { return m_filter(e); }),
+                     events.end());
     }
 
     std::set<Channel> held;
@@ -222,6 +263,41 @@ void Input::Apply(const InputEvent& e, std::vector<InputEvent>& deferred) {
     case InputEvent::Type::Acceleration:
         m_acceleration = e.acceleration;
         break;
+    case InputEvent::Type::PadConnected:
+        m_padConnected = true;
+        break;
+    case InputEvent::Type::PadDisconnected:
+        m_padConnected = false;
+        ReleasePad();
+        break;
+    case InputEvent::Type::PadAxisMoved:
+        if (e.id >= 0 && e.id < static_cast<int>(m_padAxes.size())) {
+            m_padAxes[static_cast<std::size_t>(e.id)] = e.value;
+        }
+        break;
+    case InputEvent::Type::PadButtonDown:
+    case InputEvent::Type::PadButtonUp: {
+        if (e.id < 0 || e.id >= static_cast<int>(m_padButtons.size())) {
+            break;
+        }
+        ButtonState& b = m_padButtons[static_cast<std::size_t>(e.id)];
+        bool pressed = e.type == InputEvent::Type::PadButtonDown;
+        if ((pressed && b.up) || (!pressed && b.down)) {
+            deferred.push_back(e);
+            break;
+        }
+        Press(b, pressed);
+        break;
+    }
+    }
+}
+
+// A pad pulled out mid-press: its held buttons are released (seen as up this frame) and its
+// sticks centre, so that nothing it drove keeps going.
+void Input::ReleasePad() {
+    m_padAxes.fill(0.0f);
+    for (ButtonState& b : m_padButtons) {
+        Press(b, false);
     }
 }
 

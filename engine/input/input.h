@@ -1,15 +1,16 @@
 #pragma once
-// The frame's input: touches, the pointer, the accelerometer and keys, sampled once at the start
-// of every frame from the sources (the scripted source always, plus any added, such as the
-// window's SDL source). Positions are screen pixels, origin bottom-left, +y up.
+// The frame's input: touches, the pointer, the accelerometer, keys and the game pad, sampled once
+// at the start of every frame from the sources (the scripted source always, plus any added, such
+// as the window's SDL source). Positions are screen pixels, origin bottom-left, +y up.
 //
 // Touches are listed in the order they began (the oldest at index 0). A touch is Began on the
 // frame it goes down, then Moved (if it moved since the last frame; deltaPosition is that
 // movement) or Stationary, and Ended or Canceled on the frame it lifts; it is gone in the frame
 // after that. The pointer's buttons are held, down (this frame) and up (this frame).
 //
-// No press is lost between frames: when a finger, a pointer button or a key goes down and up
-// again within one frame's events, this frame sees the press and the next frame the release.
+// No press is lost between frames: when a finger, a pointer button, a key or a pad button goes
+// down and up again within one frame's events, this frame sees the press and the next frame the
+// release. A pad axis reads the last value reported before the frame.
 //
 // Provide Input before the services that read it (UiEvents, Gui); they sample it themselves
 // when they come first, so the order is safe either way.
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,11 @@ public:
     ScriptedInput& Script() { return m_script; }
     // Another source, read after the scripted one each frame.
     void AddSource(std::unique_ptr<InputSource> source);
+    // A filter that sees each new event before the frame applies it; events it returns true for
+    // are taken and never reach the game (a full-screen ad over the game takes the touches meant
+    // for it). Empty for none. Events held back to a later frame are not filtered again.
+    using EventFilter = std::function<bool(const InputEvent&)>;
+    void SetEventFilter(EventFilter filter) { m_filter = std::move(filter); }
 
     int TouchCount() const { return static_cast<int>(m_touches.size()); }
     // `index` from 0 to TouchCount() - 1.
@@ -63,6 +70,16 @@ public:
     bool GetKey(Key key) const;
     bool GetKeyDown(Key key) const;
     bool GetKeyUp(Key key) const;
+
+    // The game pad: connected from its PadConnected event to its PadDisconnected one. Its state
+    // reads neutral (axes 0, buttons up) while none is connected, unless a script sets it.
+    bool IsPadConnected() const { return m_padConnected; }
+    float GetPadAxis(PadAxis axis) const;
+    bool GetPadButton(PadButton button) const;
+    bool GetPadButtonDown(PadButton button) const;
+    bool GetPadButtonUp(PadButton button) const;
+    // Rumbles the game pad of every source that has one: `strength` 0 .. 1 for `seconds`.
+    void RumblePad(float strength, float seconds);
 
     // Samples the sources once per frame; further calls in the same frame do nothing.
     void OnFrameBegin(World& world) override;
@@ -83,6 +100,7 @@ private:
 
     void Apply(const InputEvent& event, std::vector<InputEvent>& deferred);
     static void Press(ButtonState& state, bool pressed);
+    void ReleasePad();
 
     ScriptedInput m_script;
     std::vector<std::unique_ptr<InputSource>> m_sources;
@@ -95,6 +113,10 @@ private:
     Vec2 m_pointerPosition{0.0f};
     Vec3 m_acceleration{0.0f};
     std::array<ButtonState, static_cast<std::size_t>(Key::Count)> m_keys{};
+    bool m_padConnected = false;
+    std::array<float, static_cast<std::size_t>(PadAxis::Count)> m_padAxes{};
+    std::array<ButtonState, static_cast<std::size_t>(PadButton::Count)> m_padButtons{};
+    EventFilter m_filter;
 };
 
 } // namespace engine

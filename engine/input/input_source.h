@@ -4,10 +4,14 @@
 // the origin at the bottom-left corner and +y up, as the game's input code expects (a stroke from
 // (100, 100) to (110, 300) goes up the screen).
 //
+// Events are made with the named constructors below (InputEvent::TouchDown(0, {100, 100})), in
+// sources and tests alike, so that every event of a kind carries its fields the same way.
+//
 // ScriptedInput is the source of tests and headless scripts: call it between frames and the
 // next frame sees the events. The window adds a source fed by SDL (sdl_input.h).
 
 #include "engine/input/keys.h"
+#include "engine/input/pad.h"
 #include "engine/math/math.h"
 
 #include <vector>
@@ -16,22 +20,72 @@ namespace engine {
 
 struct InputEvent {
     enum class Type {
-        TouchDown,    // finger `id` touches at `position`
-        TouchMove,    // finger `id` moves to `position`
-        TouchUp,      // finger `id` lifts at `position`
-        TouchCancel,  // the system took finger `id` away (a call, a gesture)
-        PointerMove,  // the pointer moves to `position`
-        PointerDown,  // pointer button `id` (0 primary, 1 secondary, 2 middle) goes down
-        PointerUp,    // pointer button `id` goes up
-        Acceleration, // the device's acceleration becomes `acceleration` (in g)
-        KeyDown,
-        KeyUp,
+        TouchDown,       // finger `id` touches at `position`
+        TouchMove,       // finger `id` moves to `position`
+        TouchUp,         // finger `id` lifts at `position`
+        TouchCancel,     // the system took finger `id` away (a call, a gesture)
+        PointerMove,     // the pointer moves to `position`
+        PointerDown,     // pointer button `id` (0 primary, 1 secondary, 2 middle) goes down
+        PointerUp,       // pointer button `id` goes up
+        Acceleration,    // the device's acceleration becomes `acceleration` (in g)
+        KeyDown,         // `key` goes down
+        KeyUp,           // `key` goes up
+        PadConnected,    // a game pad is attached
+        PadDisconnected, // the game pad is gone: its axes read 0 and its buttons are released
+        PadAxisMoved,    // pad axis `id` (a PadAxis) now reads `value`
+        PadButtonDown,   // pad button `id` (a PadButton) goes down
+        PadButtonUp,     // pad button `id` goes up
     };
     Type type = Type::PointerMove;
     int id = 0;
     Vec2 position{0.0f};
     Vec3 acceleration{0.0f};
     Key key = Key::Unknown;
+    float value = 0.0f; // a pad axis's reading
+
+    static InputEvent TouchDown(int fingerId, Vec2 position) {
+        return At(Type::TouchDown, fingerId, position);
+    }
+    static InputEvent TouchMove(int fingerId, Vec2 position) {
+        return At(Type::TouchMove, fingerId, position);
+    }
+    static InputEvent TouchUp(int fingerId, Vec2 position) { return At(Type::TouchUp, fingerId, position); }
+    static InputEvent TouchCancel(int fingerId) { return At(Type::TouchCancel, fingerId, Vec2(0.0f)); }
+    static InputEvent PointerMove(Vec2 position) { return At(Type::PointerMove, 0, position); }
+    // `position` is where the pointer is; sources that know it pass it, scripts need not.
+    static InputEvent PointerDown(int button, Vec2 position = Vec2(0.0f)) {
+        return At(Type::PointerDown, button, position);
+    }
+    static InputEvent PointerUp(int button, Vec2 position = Vec2(0.0f)) {
+        return At(Type::PointerUp, button, position);
+    }
+    static InputEvent Accelerate(Vec3 g);
+    static InputEvent KeyDown(Key key) { return ForKey(Type::KeyDown, key); }
+    static InputEvent KeyUp(Key key) { return ForKey(Type::KeyUp, key); }
+    static InputEvent PadConnected() { return At(Type::PadConnected, 0, Vec2(0.0f)); }
+    static InputEvent PadDisconnected() { return At(Type::PadDisconnected, 0, Vec2(0.0f)); }
+    // `value` is clamped to the axis's range (-1 .. 1; the triggers 0 .. 1).
+    static InputEvent PadAxisMoved(PadAxis axis, float value);
+    static InputEvent PadButtonDown(PadButton button) {
+        return At(Type::PadButtonDown, static_cast<int>(button), Vec2(0.0f));
+    }
+    static InputEvent PadButtonUp(PadButton button) {
+        return At(Type::PadButtonUp, static_cast<int>(button), Vec2(0.0f));
+    }
+
+private:
+    static InputEvent At(Type type, int id, Vec2 position) {
+        InputEvent e;
+        e.type = type;
+        e.id = id;
+        e.position = position;
+        return e;
+    }
+    static InputEvent ForKey(Type type, Key key) {
+        InputEvent e = At(type, 0, Vec2(0.0f));
+        e.key = key;
+        return e;
+    }
 };
 
 class InputSource {
@@ -39,23 +93,31 @@ public:
     virtual ~InputSource() = default;
     // Appends the events since the last call, oldest first. Main thread.
     virtual void Collect(std::vector<InputEvent>& out) = 0;
+    // Rumbles the source's game pad, when it has one: `strength` 0 .. 1 for `seconds`.
+    virtual void Rumble(float strength, float seconds) {
+        (void)strength;
+        (void)seconds;
+    }
 };
 
 class ScriptedInput final : public InputSource {
 public:
-    void TouchBegin(int fingerId, Vec2 position);
-    void TouchMove(int fingerId, Vec2 position);
-    void TouchEnd(int fingerId, Vec2 position);
-    void TouchCancel(int fingerId);
-    void PointerMove(Vec2 position);
-    void PointerDown(int button = 0);
-    void PointerUp(int button = 0);
+    void TouchBegin(int fingerId, Vec2 position) { Push(InputEvent::TouchDown(fingerId, position)); }
+    void TouchMove(int fingerId, Vec2 position) { Push(InputEvent::TouchMove(fingerId, position)); }
+    void TouchEnd(int fingerId, Vec2 position) { Push(InputEvent::TouchUp(fingerId, position)); }
+    void TouchCancel(int fingerId) { Push(InputEvent::TouchCancel(fingerId)); }
+    void PointerMove(Vec2 position) { Push(InputEvent::PointerMove(position)); }
+    void PointerDown(int button = 0) { Push(InputEvent::PointerDown(button)); }
+    void PointerUp(int button = 0) { Push(InputEvent::PointerUp(button)); }
     // Moves the pointer to `position`, then presses and releases the primary button there: one
     // tap, seen as a press in the next frame and a release in the one after.
     void PointerClick(Vec2 position);
-    void SetAcceleration(Vec3 g);
-    void KeyDown(Key key);
-    void KeyUp(Key key);
+    void SetAcceleration(Vec3 g) { Push(InputEvent::Accelerate(g)); }
+    void KeyDown(Key key) { Push(InputEvent::KeyDown(key)); }
+    void KeyUp(Key key) { Push(InputEvent::KeyUp(key)); }
+    void SetPadAxis(PadAxis axis, float value) { Push(InputEvent::PadAxisMoved(axis, value)); }
+    void PadButtonDown(PadButton button) { Push(InputEvent::PadButtonDown(button)); }
+    void PadButtonUp(PadButton button) { Push(InputEvent::PadButtonUp(button)); }
     void Push(const InputEvent& event) { m_pending.push_back(event); }
 
     void Collect(std::vector<InputEvent>& out) override;

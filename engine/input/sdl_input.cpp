@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace engine {
@@ -12,14 +13,112 @@ namespace {
 constexpr std::int64_t kMouseFinger = -1000;
 constexpr float kStandardGravity = 9.80665f;
 
-InputEvent Event(InputEvent::Type type, int id, Vec2 position) {
-    InputEvent e;
-    e.type = type;
-    e.id = id;
-    e.position = position;
-    return e;
+std::optional<PadAxis> AxisFromSdl(Uint8 axis) {
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        return PadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        return PadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        return PadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        return PadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        return PadAxis::TriggerLeft;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        return PadAxis::TriggerRight;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<PadButton> ButtonFromSdl(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+        return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+        return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        return PadButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadButton::DpadRight;
+    default:
+        return std::nullopt;
+    }
+}
+
+// SDL's axes count -32768 .. 32767 with y down; ours -1 .. 1 with y up (triggers 0 .. 1).
+float AxisValue(PadAxis axis, Sint16 raw) {
+    const float value = static_cast<float>(raw) / 32767.0f;
+    return axis == PadAxis::LeftY || axis == PadAxis::RightY ? -value : value;
+}
+
+} // namespace
+
+SdlInputSource::~SdlInputSource() {
+    ClosePad();
+}
+
+namespace {
+SDL_GameController* Controller(void* pad) {
+    return static_cast<SDL_GameController*>(pad);
 }
 } // namespace
+
+void SdlInputSource::OpenPad(int deviceIndex) {
+    if (m_pad || !SDL_IsGameController(deviceIndex)) {
+        return;
+    }
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        return; // it went away again, or SDL cannot drive it; the pad plays no part
+    }
+    m_pad = pad;
+    m_padInstance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    m_pending.push_back(InputEvent::PadConnected());
+}
+
+void SdlInputSource::ClosePad() {
+    if (!m_pad) {
+        return;
+    }
+    SDL_GameControllerClose(Controller(m_pad));
+    m_pad = nullptr;
+    m_padInstance = -1;
+    m_pending.push_back(InputEvent::PadDisconnected());
+}
+
+void SdlInputSource::Rumble(float strength, float seconds) {
+    if (!m_pad) {
+        return;
+    }
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+    const auto millis = static_cast<Uint32>(std::clamp(seconds, 0.0f, 10.0f) * 1000.0f);
+    // A pad without motors answers -1: it simply feels nothing, as a phone without one would.
+    SDL_GameControllerRumble(Controller(m_pad), level, level, millis);
+}
 
 Vec2 SdlInputSource::FromWindow(float x, float y) const {
     return {x, static_cast<float>(m_screen.height) - y};
@@ -50,9 +149,9 @@ void SdlInputSource::Feed(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEMOTION: {
         Vec2 p = FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-        m_pending.push_back(Event(InputEvent::Type::PointerMove, 0, p));
+        m_pending.push_back(InputEvent::PointerMove(p));
         if (m_mouseFingerDown) {
-            m_pending.push_back(Event(InputEvent::Type::TouchMove, FingerId(kMouseFinger), p));
+            m_pending.push_back(InputEvent::TouchMove(FingerId(kMouseFinger), p));
         }
         break;
     }
@@ -67,17 +166,16 @@ void SdlInputSource::Feed(const SDL_Event& event) {
             break;
         }
         Vec2 p = FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-        m_pending.push_back(Event(InputEvent::Type::PointerMove, 0, p));
-        m_pending.push_back(
-            Event(down ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, button, p));
+        m_pending.push_back(InputEvent::PointerMove(p));
+        m_pending.push_back(down ? InputEvent::PointerDown(button, p) : InputEvent::PointerUp(button, p));
         // A mouse that SDL made from a finger already has its touch events.
         if (m_mouseAsTouch && button == 0 && event.button.which != SDL_TOUCH_MOUSEID) {
             if (down && !m_mouseFingerDown) {
                 m_mouseFingerDown = true;
-                m_pending.push_back(Event(InputEvent::Type::TouchDown, FingerId(kMouseFinger), p));
+                m_pending.push_back(InputEvent::TouchDown(FingerId(kMouseFinger), p));
             } else if (!down && m_mouseFingerDown) {
                 m_mouseFingerDown = false;
-                m_pending.push_back(Event(InputEvent::Type::TouchUp, FingerId(kMouseFinger), p));
+                m_pending.push_back(InputEvent::TouchUp(FingerId(kMouseFinger), p));
                 ReleaseFinger(kMouseFinger);
             }
         }
@@ -89,10 +187,9 @@ void SdlInputSource::Feed(const SDL_Event& event) {
         Vec2 p = FromWindow(event.tfinger.x * static_cast<float>(m_screen.width),
                             event.tfinger.y * static_cast<float>(m_screen.height));
         int id = FingerId(event.tfinger.fingerId);
-        InputEvent::Type type = event.type == SDL_FINGERDOWN     ? InputEvent::Type::TouchDown
-                                : event.type == SDL_FINGERMOTION ? InputEvent::Type::TouchMove
-                                                                 : InputEvent::Type::TouchUp;
-        m_pending.push_back(Event(type, id, p));
+        m_pending.push_back(event.type == SDL_FINGERDOWN     ? InputEvent::TouchDown(id, p)
+                            : event.type == SDL_FINGERMOTION ? InputEvent::TouchMove(id, p)
+                                                             : InputEvent::TouchUp(id, p));
         if (event.type == SDL_FINGERUP) {
             ReleaseFinger(event.tfinger.fingerId);
         }
@@ -103,25 +200,43 @@ void SdlInputSource::Feed(const SDL_Event& event) {
         if (event.key.repeat) {
             break; // held keys stay held; repeats are no new presses
         }
-        InputEvent e;
-        e.type = event.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-        e.key = KeyFromSdl(event.key.keysym.sym);
-        if (e.key != Key::Unknown) {
-            m_pending.push_back(e);
+        const Key key = KeyFromSdl(event.key.keysym.sym);
+        if (key != Key::Unknown) {
+            m_pending.push_back(event.type == SDL_KEYDOWN ? InputEvent::KeyDown(key)
+                                                          : InputEvent::KeyUp(key));
         }
         break;
     }
     case SDL_SENSORUPDATE: {
         SDL_Sensor* sensor = SDL_SensorFromInstanceID(event.sensor.which);
         if (sensor && SDL_SensorGetType(sensor) == SDL_SENSOR_ACCEL) {
-            InputEvent e;
-            e.type = InputEvent::Type::Acceleration;
-            e.acceleration =
-                -Vec3(event.sensor.data[0], event.sensor.data[1], event.sensor.data[2]) / kStandardGravity;
-            m_pending.push_back(e);
+            m_pending.push_back(InputEvent::Accelerate(
+                -Vec3(event.sensor.data[0], event.sensor.data[1], event.sensor.data[2]) / kStandardGravity));
         }
         break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(event.cdevice.which); // a device index here, an instance id in the others
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (m_pad && event.cdevice.which == m_padInstance) {
+            ClosePad();
+        }
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (const auto axis = AxisFromSdl(event.caxis.axis);
+            axis && m_pad && event.caxis.which == m_padInstance) {
+            m_pending.push_back(InputEvent::PadAxisMoved(*axis, AxisValue(*axis, event.caxis.value)));
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (const auto button = ButtonFromSdl(event.cbutton.button);
+            button && m_pad && event.cbutton.which == m_padInstance) {
+            m_pending.push_back(event.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::PadButtonDown(*button)
+                                                                       : InputEvent::PadButtonUp(*button));
+        }
+        break;
     default:
         break;
     }

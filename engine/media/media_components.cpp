@@ -5,6 +5,7 @@
 #include "engine/media/camera.h"
 #include "engine/media/clip_animation.h"
 #include "engine/media/particle_system.h"
+#include "engine/media/screen_effects.h"
 #include "engine/media/shape.h"
 #include "engine/scene/type_info.h"
 
@@ -16,6 +17,8 @@ void RegisterMediaComponents(TypeRegistry& registry) {
     registry.Add<Animator>();
     registry.Add<ClipAnimation>();
     registry.Add<ParticleSystem>();
+    registry.Add<ScreenFade>();
+    registry.Add<ScreenConfetti>();
     registry.Add<Shape>();
 }
 

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -273,6 +274,18 @@ private:
 
 class AdService : public Service {
 public:
+    // What is on the screen, for the window's overlays. A service whose ads the system draws
+    // itself (the phone's) shows nothing here.
+    struct ShownAd {
+        AdFormat format = AdFormat::Interstitial;
+        std::string adUnitId;
+    };
+    struct BannerInfo {
+        std::string adUnitId;
+        AdSize size;
+        AdPosition position = AdPosition::Top;
+    };
+
     using Action = std::function<void()>;
     using InitCompletion = std::function<void(const InitializationStatus&)>;
     // `ad` on success, else nullptr and `error`.
@@ -290,6 +303,13 @@ public:
     virtual std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) = 0;
     virtual void LoadRewardedInterstitialAd(const std::string& adUnitId, const AdRequest& request,
                                             RewardedInterstitialLoadCallback callback) = 0;
+
+    // The full-screen ad on screen, if any.
+    virtual std::optional<ShownAd> ShowingAd() const { return std::nullopt; }
+    // Closes the ad on screen (the overlay's close button); false when none shows.
+    virtual bool CloseShownAd() { return false; }
+    // Banners that have loaded and are not destroyed, in creation order.
+    virtual std::vector<BannerInfo> VisibleBanners() const { return {}; }
 
     // The service's main-thread executor: any thread hands it an action, which runs on the main
     // thread at the start of the next frame. An exception in one is logged as an error.

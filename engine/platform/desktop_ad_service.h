@@ -33,16 +33,6 @@ struct DesktopAdOptions {
 
 class DesktopAdService final : public AdService {
 public:
-    struct ShownAd {
-        AdFormat format = AdFormat::Interstitial;
-        std::string adUnitId;
-    };
-    struct BannerInfo {
-        std::string adUnitId;
-        AdSize size;
-        AdPosition position = AdPosition::Top;
-    };
-
     // `log` receives the errors of listeners that throw on the worker thread.
     explicit DesktopAdService(Log& log, DesktopAdOptions options = {});
     ~DesktopAdService() override;
@@ -50,12 +40,9 @@ public:
     // Loads of `format` fail with "No fill." (code 3) while set.
     void SetNoFill(AdFormat format, bool noFill);
 
-    // The full-screen ad on screen, if any.
-    std::optional<ShownAd> ShowingAd() const;
-    // Closes the ad on screen (the overlay's close button); false when none shows.
-    bool CloseShownAd();
-    // Banners that have loaded and are not destroyed, in creation order.
-    std::vector<BannerInfo> VisibleBanners() const;
+    std::optional<ShownAd> ShowingAd() const override;
+    bool CloseShownAd() override;
+    std::vector<BannerInfo> VisibleBanners() const override;
     // What was applied, for the debug overlay and tests.
     std::optional<RequestConfiguration> AppliedConfiguration() const;
     // Loads, shows and closes not yet finished on the worker; 0 when it is quiet.

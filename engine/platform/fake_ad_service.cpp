@@ -163,4 +163,29 @@ void FakeAdService::LoadRewardedInterstitialAd(const std::string& adUnitId, cons
     m_loadCompleted.push_back(false);
 }
 
+void FakeAdService::SetShowingAd(std::optional<ShownAd> shown) {
+    std::lock_guard lock(m_mutex);
+    m_showing = std::move(shown);
+}
+
+int FakeAdService::CloseCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_closes;
+}
+
+std::optional<AdService::ShownAd> FakeAdService::ShowingAd() const {
+    std::lock_guard lock(m_mutex);
+    return m_showing;
+}
+
+bool FakeAdService::CloseShownAd() {
+    std::lock_guard lock(m_mutex);
+    if (!m_showing) {
+        return false;
+    }
+    m_showing.reset();
+    ++m_closes;
+    return true;
+}
+
 } // namespace engine

@@ -106,6 +106,13 @@ public:
     std::shared_ptr<FakeRewardedInterstitialAd> CompleteRewardedInterstitialLoad(std::size_t index);
     bool FailRewardedInterstitialLoad(std::size_t index, const AdError& error);
 
+    // What the window shows: the test puts a full-screen ad on the screen (nothing: takes it off);
+    // CloseShownAd takes it off and counts the close.
+    void SetShowingAd(std::optional<ShownAd> shown);
+    int CloseCount() const;
+    std::optional<ShownAd> ShowingAd() const override;
+    bool CloseShownAd() override;
+
     void SetIosAppPauseOnBackground(bool pause) override;
     void SetRequestConfiguration(const RequestConfiguration& configuration) override;
     void Initialize(InitCompletion completion) override;
@@ -129,6 +136,8 @@ private:
     std::vector<std::shared_ptr<FakeRewardedAd>> m_rewarded;
     std::vector<RewardedInterstitialLoad> m_rewardedInterstitialLoads;
     std::vector<bool> m_loadCompleted;
+    std::optional<ShownAd> m_showing;
+    int m_closes = 0;
 };
 
 } // namespace engine

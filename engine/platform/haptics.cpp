@@ -28,6 +28,37 @@ std::string_view HapticPresetName(HapticPreset preset) {
     return "?";
 }
 
+RumbleFeel RumbleFeelOf(HapticPreset preset) {
+    switch (preset) {
+    case HapticPreset::HeavyImpact:
+        return {1.0f, 0.3f};
+    case HapticPreset::MediumImpact:
+        return {0.6f, 0.16f};
+    case HapticPreset::LightImpact:
+        return {0.3f, 0.08f};
+    case HapticPreset::RigidImpact:
+        return {0.8f, 0.09f};
+    case HapticPreset::SoftImpact:
+        return {0.4f, 0.15f};
+    case HapticPreset::Selection:
+        return {0.2f, 0.04f};
+    case HapticPreset::Success:
+        return {0.5f, 0.22f};
+    case HapticPreset::Warning:
+        return {0.7f, 0.26f};
+    case HapticPreset::Failure:
+        return {0.9f, 0.4f};
+    }
+    return {};
+}
+
+void Haptics::Rumble(HapticPreset preset) const {
+    if (m_rumble) {
+        const RumbleFeel feel = RumbleFeelOf(preset);
+        m_rumble(feel.strength, feel.seconds);
+    }
+}
+
 int Haptics::CountOf(HapticPreset preset) const {
     const auto& history = History();
     return static_cast<int>(std::count(history.begin(), history.end(), preset));
@@ -35,9 +66,7 @@ int Haptics::CountOf(HapticPreset preset) const {
 
 void DesktopHaptics::Play(HapticPreset preset) {
     m_history.push_back(preset);
-    if (m_rumble) {
-        m_rumble(preset);
-    }
+    Rumble(preset);
 }
 
 } // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // Haptic feedback by named presets. Playing returns nothing: a device without a motor, or with
 // haptics switched off, simply feels nothing. Both implementations keep the history of played
-// presets, which tests and the debug overlay read; the desktop one also hands each preset to a
-// rumble function when the window sets one (a game controller attached).
+// presets, which tests and the debug overlay read; the desktop one also plays each preset on the
+// rumble output when one is set (the game boot sets the input's game pad).
 
 #include "engine/scene/service.h"
 
@@ -27,28 +27,46 @@ enum class HapticPreset {
 
 std::string_view HapticPresetName(HapticPreset preset);
 
+// How a preset feels on a rumble motor: heavy impacts are felt, a selection barely.
+struct RumbleFeel {
+    float strength = 0.5f; // 0 .. 1
+    float seconds = 0.12f;
+};
+RumbleFeel RumbleFeelOf(HapticPreset preset);
+
 class Haptics : public Service {
 public:
+    // Where a played preset is felt besides the device's own motor: `strength` 0 .. 1 for
+    // `seconds` (a game pad's rumble).
+    using RumbleOutput = std::function<void(float strength, float seconds)>;
+
     virtual void Play(HapticPreset preset) = 0;
     // Every preset played so far, oldest first.
     virtual const std::vector<HapticPreset>& History() const = 0;
     int CountOf(HapticPreset preset) const;
+
+    // Empty for none. The output must stay callable while the service plays presets (set it to
+    // empty before what it reaches goes away).
+    void SetRumbleOutput(RumbleOutput output) { m_rumble = std::move(output); }
+
+protected:
+    // Plays `preset` on the rumble output, if one is set.
+    void Rumble(HapticPreset preset) const;
+
+private:
+    RumbleOutput m_rumble;
 };
 
 class DesktopHaptics final : public Haptics {
 public:
-    using Rumble = std::function<void(HapticPreset)>;
-
     void Play(HapticPreset preset) override;
     const std::vector<HapticPreset>& History() const override { return m_history; }
-    // The window's rumble; empty for none.
-    void SetRumble(Rumble rumble) { m_rumble = std::move(rumble); }
 
 private:
     std::vector<HapticPreset> m_history;
-    Rumble m_rumble;
 };
 
+// Records only: a test's haptics never rumble anything.
 class FakeHaptics final : public Haptics {
 public:
     void Play(HapticPreset preset) override { m_history.push_back(preset); }

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a frame of a world: every Shape on an active object, lit by a sun (with a shadow map)
 // and a sky, with distance fog, see-through shapes after the solid ones; and a 2D overlay layer
-// (rectangles and text in pixels) for the UI panels, the fade, hints and ad overlays.
+// (rectangles and text in pixels) for the UI panels, the fade, hints and ad overlays, which
+// DrawFrame fills from the world's services and components (overlays.h).
 //
 // The renderer needs the window's GL context (make it after Window::Open, destroy it before the
 // window). Shapes of one kind are drawn together as one instanced draw per pass, so a town of a
@@ -93,6 +94,10 @@ public:
     // Draws the sky and every shape of `world` seen from `view` into the bound framebuffer, which is
     // `width` x `height` pixels. Overlays drawn in the same frame appear on top.
     void Draw(World& world, const RenderView& view, int width, int height);
+    // A whole frame of `world`: its drawn camera's view (the camera with the highest depth; a view
+    // over the origin when none is on), the sun's shadows centred on the player's vehicle, then
+    // the overlays (overlays.h). Call between Window::BeginFrame and Window::EndFrame.
+    void DrawFrame(World& world, int width, int height);
     // The same for shapes collected elsewhere (benchmarks, tools).
     void Draw(const std::vector<ShapeInstance>& shapes, const RenderView& view, int width, int height);
     const RenderStats& LastStats() const { return m_stats; }

@@ -9,6 +9,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -170,7 +171,28 @@ Window::~Window() {
     }
 }
 
+namespace {
+
+SDL_Event ToDrawable(const SDL_Event& event, float scaleX, float scaleY) {
+    SDL_Event scaled = event;
+    if (event.type == SDL_MOUSEMOTION) {
+        scaled.motion.x = static_cast<Sint32>(static_cast<float>(event.motion.x) * scaleX);
+        scaled.motion.y = static_cast<Sint32>(static_cast<float>(event.motion.y) * scaleY);
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        scaled.button.x = static_cast<Sint32>(static_cast<float>(event.button.x) * scaleX);
+        scaled.button.y = static_cast<Sint32>(static_cast<float>(event.button.y) * scaleY);
+    }
+    return scaled;
+}
+
+} // namespace
+
 bool Window::PollEvents(const EventHandler& handler) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+    const float scaleX = static_cast<float>(DrawableWidth()) / static_cast<float>(std::max(windowWidth, 1));
+    const float scaleY = static_cast<float>(DrawableHeight()) / static_cast<float>(std::max(windowHeight, 1));
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
@@ -180,7 +202,7 @@ bool Window::PollEvents(const EventHandler& handler) {
             m_closeRequested = true;
         }
         if (handler) {
-            handler(event);
+            handler(ToDrawable(event, scaleX, scaleY));
         }
     }
     return !m_closeRequested;

@@ -62,8 +62,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Hands every pending SDL event to ImGui and then to `handler` (the program feeds its input
-    // from them). A quit event or the window's close button sets IsCloseRequested. Returns
-    // !IsCloseRequested().
+    // from them). The handler's copy has its mouse positions in drawable pixels, the world's
+    // screen: on high-DPI displays the window's coordinates are smaller than the drawable's. A
+    // quit event or the window's close button sets IsCloseRequested. Returns !IsCloseRequested().
     using EventHandler = std::function<void(const SDL_Event&)>;
     bool PollEvents(const EventHandler& handler = {});
     bool IsCloseRequested() const { return m_closeRequested; }

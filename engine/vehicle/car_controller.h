@@ -35,6 +35,7 @@ struct DrivingInput {
     float steering = 0.0f;  // -1 (full left) .. 1 (full right)
     float brake = 0.0f;     // 0 .. 1
     float handbrake = 0.0f; // 0 .. 1, rear wheels
+    bool horn = false;      // sounded while true; the car itself ignores it
 };
 
 class CarController final : public Component {

@@ -4,6 +4,7 @@
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/follow_camera.h"
+#include "engine/vehicle/player_driver.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ void RegisterVehicleComponents(TypeRegistry& registry) {
     registry.Add<CarController>();
     registry.Add<FollowCamera>();
     registry.Add<Autopilot>();
+    registry.Add<PlayerDriver>();
 }
 
 } // namespace engine

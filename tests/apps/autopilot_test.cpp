@@ -1,6 +1,6 @@
 // The autopilot plays the shipped game: three levels in a row pay 505, 1,515 and 3,030 coins,
-// every level can be completed in order from a fresh save, and two runs from the same fresh save
-// and seed replay exactly.
+// every level can be completed in order from a fresh save, two runs from the same fresh save and
+// seed replay exactly, and a seeded run ends in the committed golden state.
 
 #include "apps/autopilot_driver.h"
 #include "engine/log/log.h"
@@ -9,7 +9,11 @@
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/fmt/fmt.h>
 
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -110,6 +114,79 @@ TEST(Autopilot, SaysWhereItStuckWhenTheGameDoesNotBoot) {
     EXPECT_FALSE(result.completed);
     EXPECT_TRUE(result.stuck.starts_with("at start-up: ")) << result.stuck;
     EXPECT_NE(result.stuck.find("no-such-build.json"), std::string::npos) << result.stuck;
+}
+
+// ---- the golden run ----
+
+// What a run ends in, written so that equal runs write equal text: the bus's pose as the bits of
+// its floats, the coins, and the timeline.
+std::string FinalState(const busgame::AutopilotRunResult& result) {
+    const auto bits = [](float f) { return fmt::format("{:08x}", std::bit_cast<std::uint32_t>(f)); };
+    const engine::Vec3& p = result.busPosition;
+    const engine::Quat& q = result.busRotation;
+    std::string state = fmt::format("completed {}, level {}, frames {}\n", result.completed ? "yes" : "no",
+                                    result.level + 1, result.frames);
+    state += fmt::format("coins {}, level unlocked {}\n", result.totalCoins, result.levelUnlocked);
+    state += "bus position " + bits(p.x) + " " + bits(p.y) + " " + bits(p.z) + "\n";
+    state += "bus rotation " + bits(q.w) + " " + bits(q.x) + " " + bits(q.y) + " " + bits(q.z) + "\n";
+    for (const std::string& line : result.timeline) {
+        state += line + "\n";
+    }
+    return state;
+}
+
+// 64-bit FNV-1a: small, and the same on every machine.
+std::uint64_t Hash(const std::string& text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        hash = (hash ^ c) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// Level 1 from a fresh save with seed 7, played by the autopilot headless, must end in the state
+// committed in data/golden: any change to the frame, the physics, the level flow or the content
+// that moves the bus by one bit shows here. After an intended change, rewrite the file with
+//     UPDATE_GOLDEN=1 ctest --preset release -R Golden
+// and commit it with the change that explains it.
+TEST(AutopilotGolden, LevelOneFromAFreshSaveWithSeedSevenEndsInTheCommittedState) {
+    ASSERT_LEVEL_CONTENT();
+    enginetest::TempFolder save;
+    const busgame::AutopilotRunResult result = busgame::BootAndPlay(Boot(save));
+    ASSERT_TRUE(result.completed) << Timeline(result);
+    const std::string state = FinalState(result);
+    const std::string hash = fmt::format("{:016x}", Hash(state));
+    const std::string file = std::string(BUSGAME_GOLDEN_DIR) + "/autopilot_level1_seed7.txt";
+
+    if (const char* update = std::getenv("UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << "# The final state of the autopilot's level 1 from a fresh save, seed 7 (AutopilotGolden).\n"
+            << "# Rewritten by: UPDATE_GOLDEN=1 ctest --preset release -R Golden\n"
+            << "hash " << hash << "\n"
+            << state;
+        ASSERT_TRUE(out.good()) << "cannot write " << file;
+        GTEST_SKIP() << "rewrote " << file << " (hash " << hash << ")";
+    }
+
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file << " is missing: write it with UPDATE_GOLDEN=1 ctest --preset release -R Golden";
+    std::string committedHash;
+    std::string committedState;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("#")) {
+            continue;
+        }
+        if (committedHash.empty() && line.starts_with("hash ")) {
+            committedHash = line.substr(5);
+        } else {
+            committedState += line + "\n";
+        }
+    }
+    EXPECT_EQ(hash, committedHash)
+        << "the run ended elsewhere than the committed golden state.\n"
+        << "committed:\n"
+        << committedState << "now:\n"
+        << state << "If the change is intended: UPDATE_GOLDEN=1 ctest --preset release -R Golden";
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -28,6 +30,14 @@ public:
     void OnTriggerExit(engine::Collider& other) override {
         GetWorld().Logger().Info("left by " + other.Owner().Name());
     }
+};
+
+// Moves its object by `perFrame` every frame.
+class Mover final : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "Mover";
+    void Update() override { GetTransform().SetPosition(GetTransform().Position() + perFrame); }
+    engine::Vec3 perFrame{0.0f};
 };
 
 // A game of one screen: a "Play" button whose click relabels it and hides the "Hint" panel, a
@@ -172,6 +182,158 @@ TEST_F(ScriptRunnerTest, TriggerEntryAndExitReachTheReceiver) {
               "");
     EXPECT_EQ(Run("trigger enter Stop Canvas"),
               "test.playtest:1: expected a collider on \"Canvas\", found none");
+}
+
+// A value each kind of argument takes, and one it refuses (nothing for the kinds that take any word).
+std::string GoodValue(const busgame::ScriptArg& arg) {
+    switch (arg.kind) {
+    case busgame::ScriptArgKind::Number:
+        return "1.5";
+    case busgame::ScriptArgKind::Integer:
+        return "2";
+    case busgame::ScriptArgKind::Key:
+        return "space";
+    case busgame::ScriptArgKind::PadAxis:
+        return "left-x";
+    case busgame::ScriptArgKind::PadButton:
+        return "a";
+    case busgame::ScriptArgKind::Word:
+        return "Menu";
+    case busgame::ScriptArgKind::Text:
+        return "\"Canvas/Play\"";
+    case busgame::ScriptArgKind::Choice:
+        return std::string(arg.choices.at(0));
+    case busgame::ScriptArgKind::LocalTime:
+        return "2026-03-01T09:30:00.0000000+01:00";
+    }
+    return "";
+}
+
+std::optional<std::string> BadValue(const busgame::ScriptArg& arg) {
+    switch (arg.kind) {
+    case busgame::ScriptArgKind::Number:
+        return "fast";
+    case busgame::ScriptArgKind::Integer:
+        return "1.5"; // a number, but not a whole one
+    case busgame::ScriptArgKind::Key:
+    case busgame::ScriptArgKind::PadAxis:
+    case busgame::ScriptArgKind::PadButton:
+    case busgame::ScriptArgKind::Choice:
+        return "banana";
+    case busgame::ScriptArgKind::LocalTime:
+        return "yesterday";
+    case busgame::ScriptArgKind::Word:
+    case busgame::ScriptArgKind::Text:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Every row of the table: a line with every argument (and one with the optional ones left out)
+// parses; one with an argument too many, too few, or a bad value is refused on its line, naming
+// the usage or the value.
+TEST(ScriptCommands, EveryRowParsesAGoodLineAndRefusesABadOne) {
+    // `expect moved` counts from a mark: every line gets one first, so errors are on line 2.
+    const std::string mark = "mark \"Canvas/Play\"\n";
+    const auto parse = [&](const std::string& line, std::string& error) {
+        busgame::Script script;
+        return busgame::ParseScript("t.playtest", mark + line, script, error);
+    };
+    std::set<std::string_view> names;
+    for (const busgame::ScriptCommandSpec& spec : busgame::ScriptCommands()) {
+        SCOPED_TRACE(spec.Usage());
+        EXPECT_TRUE(names.insert(spec.name).second) << "each command has one row";
+        EXPECT_NE(spec.run, nullptr);
+        EXPECT_FALSE(spec.help.empty());
+        std::string full(spec.name);
+        std::string required(spec.name);
+        std::size_t requiredCount = 0;
+        for (const busgame::ScriptArg& arg : spec.args) {
+            full += " " + GoodValue(arg);
+            if (!arg.optional) {
+                required += " " + GoodValue(arg);
+                ++requiredCount;
+            }
+        }
+        std::string error;
+        EXPECT_TRUE(parse(full, error)) << error;
+        EXPECT_TRUE(parse(required, error)) << error;
+
+        const std::string usage = "t.playtest:2: expected \"" + spec.Usage() + "\"";
+        EXPECT_FALSE(parse(full + " extra", error));
+        EXPECT_EQ(error, usage);
+        if (requiredCount > 0) {
+            const std::string missing = required.substr(0, required.rfind(' '));
+            EXPECT_FALSE(parse(missing, error)) << missing;
+            EXPECT_EQ(error, usage);
+        }
+        for (std::size_t i = 0; i < spec.args.size(); ++i) {
+            const std::optional<std::string> bad = BadValue(spec.args[i]);
+            if (!bad) {
+                continue;
+            }
+            std::string line(spec.name);
+            for (std::size_t j = 0; j < spec.args.size(); ++j) {
+                line += " " + (j == i ? *bad : GoodValue(spec.args[j]));
+            }
+            EXPECT_FALSE(parse(line, error)) << line;
+            EXPECT_TRUE(error.starts_with("t.playtest:2: \"" + *bad + "\" ")) << line << " -> " << error;
+        }
+    }
+}
+
+// The README's table of commands is the program's own (`busgame --help-script`).
+TEST(ScriptCommands, TheReadmeShowsTheTable) {
+    std::ifstream in(std::string(BUSGAME_DATA_DIR) + "/../README.md");
+    ASSERT_TRUE(in) << "README.md beside the data folder";
+    std::string line;
+    std::string table;
+    bool inTable = false;
+    while (std::getline(in, line)) {
+        if (line == "| command | |") {
+            inTable = true;
+        }
+        if (inTable && !line.starts_with("|")) {
+            break;
+        }
+        if (inTable) {
+            table += line + "\n";
+        }
+    }
+    EXPECT_EQ(table, busgame::ScriptCommandsMarkdown())
+        << "README.md's playtest table is out of date: paste the output of `busgame --help-script` over it";
+}
+
+TEST(ScriptParse, AMovedExpectationNeedsAMarkBeforeIt) {
+    busgame::Script script;
+    std::string error;
+    EXPECT_FALSE(busgame::ParseScript("t.playtest", "mark Box\nexpect moved Bus 3", script, error));
+    EXPECT_EQ(error, "t.playtest:2: \"expect moved Bus\" needs an earlier \"mark Bus\"");
+    EXPECT_FALSE(busgame::ParseScript("t.playtest", "expect moved Bus 3\nmark Bus", script, error));
+    EXPECT_EQ(error, "t.playtest:1: \"expect moved Bus\" needs an earlier \"mark Bus\"");
+}
+
+TEST_F(ScriptRunnerTest, MovedCountsAcrossTheGroundFromTheMark) {
+    engine::World& world = *m_game.world;
+    Mover& mover = world.FindObject("Bus")->AddComponent<Mover>();
+    mover.perFrame = {3.0f, 0.0f, 4.0f}; // 5 m a frame across the ground
+    EXPECT_EQ(Run("mark Bus\nexpect moved Bus 0\nframes 2\nexpect moved Bus 10"), "");
+    EXPECT_EQ(Run("mark Bus\nframes 1\nexpect moved Bus 6"),
+              "test.playtest:3: expected \"Bus\" to have moved at least 6 m, found 5.00 m");
+    mover.perFrame = {0.0f, 9.0f, 0.0f}; // a climb is no distance driven
+    EXPECT_EQ(Run("mark Bus\nframes 1\nexpect moved Bus 0.5"),
+              "test.playtest:3: expected \"Bus\" to have moved at least 0.5 m, found 0.00 m");
+    EXPECT_EQ(Run("mark Missing"), "test.playtest:1: no object \"Missing\" in scene \"\"");
+}
+
+TEST_F(ScriptRunnerTest, PadCommandsReachTheInput) {
+    EXPECT_EQ(Run("pad axis left-x -0.5\npad axis trigger-right 2\npad down a\nframes 1"), "");
+    const engine::Input& input = m_game.world->Get<engine::Input>();
+    EXPECT_EQ(input.GetPadAxis(engine::PadAxis::LeftX), -0.5f);
+    EXPECT_EQ(input.GetPadAxis(engine::PadAxis::TriggerRight), 1.0f) << "a trigger reads at most 1";
+    EXPECT_TRUE(input.GetPadButtonDown(engine::PadButton::A));
+    EXPECT_EQ(Run("pad up a\nframes 1"), "");
+    EXPECT_TRUE(input.GetPadButtonUp(engine::PadButton::A));
 }
 
 TEST(ScriptCommand, ABadScriptExitsTwoBeforeTheGameBoots) {

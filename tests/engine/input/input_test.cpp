@@ -117,6 +117,67 @@ TEST_F(InputTest, HeldButtonsKeysAndAccelerationCarryAcrossFrames) {
     EXPECT_FALSE(input.GetMouseButton(7)) << "an unknown button is never held";
 }
 
+TEST_F(InputTest, PadButtonsKeepEveryPressAndAxesReadTheLastValue) {
+    script().Push(engine::InputEvent::PadConnected());
+    script().PadButtonDown(engine::PadButton::A);
+    script().PadButtonUp(engine::PadButton::A);
+    script().SetPadAxis(engine::PadAxis::LeftX, 0.3f);
+    script().SetPadAxis(engine::PadAxis::LeftX, -0.7f);
+    script().SetPadAxis(engine::PadAxis::TriggerLeft, -0.5f); // a trigger cannot push back
+    StepFrames(1);
+    EXPECT_TRUE(input.IsPadConnected());
+    EXPECT_TRUE(input.GetPadButtonDown(engine::PadButton::A));
+    EXPECT_EQ(input.GetPadAxis(engine::PadAxis::LeftX), -0.7f);
+    EXPECT_EQ(input.GetPadAxis(engine::PadAxis::TriggerLeft), 0.0f);
+    StepFrames(1);
+    EXPECT_TRUE(input.GetPadButtonUp(engine::PadButton::A)) << "the release is the next frame's";
+    EXPECT_FALSE(input.GetPadButton(engine::PadButton::A));
+
+    script().PadButtonDown(engine::PadButton::Start);
+    StepFrames(1);
+    script().Push(engine::InputEvent::PadDisconnected());
+    StepFrames(1);
+    EXPECT_FALSE(input.IsPadConnected());
+    EXPECT_TRUE(input.GetPadButtonUp(engine::PadButton::Start)) << "pulled out mid-press: released";
+    EXPECT_EQ(input.GetPadAxis(engine::PadAxis::LeftX), 0.0f);
+}
+
+TEST_F(InputTest, AFilterTakesNewEventsBeforeTheFrameSeesThem) {
+    std::vector<engine::InputEvent::Type> offered;
+    input.SetEventFilter([&](const engine::InputEvent& e) {
+        offered.push_back(e.type);
+        return e.type == engine::InputEvent::Type::TouchDown;
+    });
+    script().TouchBegin(0, {10, 10});
+    script().PointerDown(0);
+    script().PointerUp(0); // held back to the next frame, which does not offer it again
+    StepFrames(1);
+    EXPECT_EQ(input.TouchCount(), 0) << "taken by the filter";
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    StepFrames(1);
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    EXPECT_EQ(offered.size(), 3u);
+
+    input.SetEventFilter({});
+    script().TouchBegin(1, {10, 10});
+    StepFrames(1);
+    EXPECT_EQ(input.TouchCount(), 1);
+}
+
+TEST_F(InputTest, RumbleReachesEverySourceWithAPad) {
+    struct Pad final : engine::InputSource {
+        void Collect(std::vector<engine::InputEvent>&) override {}
+        void Rumble(float strength, float seconds) override { felt.emplace_back(strength, seconds); }
+        std::vector<std::pair<float, float>> felt;
+    };
+    auto owned = std::make_unique<Pad>();
+    Pad& pad = *owned;
+    input.AddSource(std::move(owned));
+    input.RumblePad(0.6f, 0.16f);
+    ASSERT_EQ(pad.felt.size(), 1u);
+    EXPECT_EQ(pad.felt[0], std::make_pair(0.6f, 0.16f));
+}
+
 TEST(Keys, NamesRoundTrip) {
     for (int i = 1; i < static_cast<int>(engine::Key::Count); ++i) {
         auto key = static_cast<engine::Key>(i);
@@ -124,6 +185,15 @@ TEST(Keys, NamesRoundTrip) {
     }
     EXPECT_EQ(engine::KeyFromName("space"), engine::Key::Space);
     EXPECT_FALSE(engine::KeyFromName("hyper").has_value());
+    for (int i = 0; i < static_cast<int>(engine::PadAxis::Count); ++i) {
+        auto axis = static_cast<engine::PadAxis>(i);
+        EXPECT_EQ(engine::PadAxisFromName(engine::PadAxisName(axis)), axis);
+    }
+    for (int i = 0; i < static_cast<int>(engine::PadButton::Count); ++i) {
+        auto button = static_cast<engine::PadButton>(i);
+        EXPECT_EQ(engine::PadButtonFromName(engine::PadButtonName(button)), button);
+    }
+    EXPECT_FALSE(engine::PadButtonFromName("turbo").has_value());
 }
 
 } // namespace

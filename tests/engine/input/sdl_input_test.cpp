@@ -94,4 +94,66 @@ TEST_F(SdlInputTest, KeysMapToOurNamesAndRepeatsAreNoPresses) {
     EXPECT_TRUE(input.GetKey(engine::Key::Space));
 }
 
+// A game pad through SDL itself: a virtual controller attached, moved, pressed and pulled out.
+// SDL reports those events as a real pad's, so the source opens the pad, reports it and lets go.
+TEST_F(SdlInputTest, AnAttachedPadIsOpenedReportedAndReleasedWhenPulledOut) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        GTEST_SKIP() << "SDL's game controllers are not available here: " << SDL_GetError();
+    }
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (device < 0 || !SDL_IsGameController(device)) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        GTEST_SKIP() << "SDL cannot attach a virtual game controller here: " << SDL_GetError();
+    }
+    SDL_Joystick* stick = SDL_JoystickOpen(device); // the test's own hands on the virtual pad
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    const auto pump = [&] {
+        SDL_GameControllerUpdate();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            sdl->Feed(event);
+        }
+        StepFrames(1);
+    };
+    pump();
+    ASSERT_TRUE(sdl->HasPad());
+    EXPECT_TRUE(input.IsPadConnected());
+
+    // Default mapping of a virtual controller: axes and buttons in SDL's own order.
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    pump();
+    EXPECT_FLOAT_EQ(input.GetPadAxis(engine::PadAxis::LeftX), 1.0f);
+    EXPECT_FLOAT_EQ(input.GetPadAxis(engine::PadAxis::LeftY), 1.0f) << "up the stick is up in input";
+    EXPECT_TRUE(input.GetPadButtonDown(engine::PadButton::A));
+    sdl->Rumble(0.5f, 0.1f); // a virtual pad has no motors: nothing happens, nothing fails
+
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(device);
+    pump();
+    EXPECT_FALSE(sdl->HasPad());
+    EXPECT_FALSE(input.IsPadConnected());
+    EXPECT_EQ(input.GetPadAxis(engine::PadAxis::LeftX), 0.0f) << "a pad pulled out steers nothing";
+    EXPECT_TRUE(input.GetPadButtonUp(engine::PadButton::A)) << "its held button is released";
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+TEST_F(SdlInputTest, EventsOfAPadItDidNotOpenAreIgnored) {
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.which = 7;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    axis.caxis.value = 20000;
+    sdl->Feed(axis);
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 7;
+    sdl->Feed(removed);
+    StepFrames(1);
+    EXPECT_EQ(input.GetPadAxis(engine::PadAxis::LeftX), 0.0f);
+    EXPECT_FALSE(input.IsPadConnected());
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/media/audio_source.h"
 #include "engine/media/clip_animation.h"
 #include "engine/media/particle_system.h"
+#include "engine/media/screen_effects.h"
 #include "tests/support/engine_test.h"
 
 #include <memory>
@@ -198,7 +199,8 @@ TEST_F(Media, ComponentTypesAreRegisteredWithTheirFields) {
         {"FollowCamera", "target"},       {"Autopilot", "points"},
         {"Camera", "fieldOfView"},        {"AudioSource", "clipSeconds"},
         {"Animator", "walkSpeed"},        {"ClipAnimation", "defaultClip"},
-        {"ParticleSystem", "duration"},
+        {"ParticleSystem", "duration"},   {"ScreenFade", "state"},
+        {"ScreenConfetti", "pieces"},     {"PlayerDriver", "car"},
     };
     for (const Row& row : rows) {
         const engine::TypeInfo* type = registry.Find(row.type);
@@ -207,6 +209,56 @@ TEST_F(Media, ComponentTypesAreRegisteredWithTheirFields) {
         EXPECT_TRUE(type->create) << row.type;
     }
     EXPECT_NE(registry.Find("Animator")->FindOperation("SetTrigger"), nullptr);
+}
+
+// The fade follows its animator's time in the "Fade" state: up, held, down; nothing outside it.
+TEST_F(Media, ScreenFadeRisesHoldsAndClearsWhileItsAnimatorPlaysFade) {
+    auto& effects = world().Provide<engine::ScreenEffects>(std::make_unique<engine::ScreenEffects>());
+    engine::SceneObject& object = world().CreateObject("Fade");
+    auto& animator = object.AddComponent<engine::Animator>();
+    auto& fade = object.AddComponent<engine::ScreenFade>();
+    StepFrames(1);
+    EXPECT_EQ(effects.StrongestFade(), nullptr) << "idle: the screen is clear";
+
+    world().Clock().SetHeadlessFrameSeconds(0.05);
+    animator.Play("Fade");
+    struct Row {
+        double seconds; // in the state
+        float opacity;
+    };
+    // 0.25 s up, 0.35 s held, 0.4 s down.
+    const Row rows[] = {{0.1, 0.4f}, {0.25, 1.0f}, {0.5, 1.0f}, {0.8, 0.5f}, {1.0, 0.0f}, {2.0, 0.0f}};
+    for (const Row& row : rows) {
+        StepUntil([&] { return animator.StateSeconds() >= row.seconds - 1e-4; });
+        EXPECT_NEAR(fade.Opacity(), row.opacity, 1e-3f) << row.seconds << " s into the fade";
+    }
+    animator.Play("Fade");
+    StepFrames(4);
+    EXPECT_EQ(effects.StrongestFade(), &fade);
+    animator.Play("Idle");
+    EXPECT_EQ(fade.Opacity(), 0.0f);
+    object.SetActive(false);
+    animator.Play("Fade");
+    EXPECT_EQ(effects.StrongestFade(), nullptr) << "a fade on a hidden object shows nothing";
+}
+
+TEST_F(Media, ScreenConfettiShowsWhileItsObjectIsOnCountedFromEachSwitchOn) {
+    auto& effects = world().Provide<engine::ScreenEffects>(std::make_unique<engine::ScreenEffects>());
+    engine::SceneObject& object = world().CreateObject("Confetti");
+    object.SetActive(false);
+    auto& confetti = object.AddComponent<engine::ScreenConfetti>();
+    EXPECT_EQ(effects.Confetti(), nullptr);
+    object.SetActive(true);
+    StepFrames(31);
+    ASSERT_EQ(effects.Confetti(), &confetti);
+    EXPECT_NEAR(confetti.Seconds(), 0.5f, 0.02f);
+    world().Clock().SetTimeScale(0.0f); // a paused game's confetti still falls
+    StepFrames(30);
+    EXPECT_NEAR(confetti.Seconds(), 1.0f, 0.02f);
+    object.SetActive(false);
+    EXPECT_EQ(effects.Confetti(), nullptr);
+    object.SetActive(true);
+    EXPECT_EQ(confetti.Seconds(), 0.0f) << "switched on again, it starts again";
 }
 
 } // namespace

@@ -31,15 +31,24 @@ TEST(WorldShutdown, ServicesHearOfItBeforeAnyObjectIsDestroyed) {
     EXPECT_TRUE(sawItAlive);
 }
 
-TEST(Haptics, HistoryKeepsEveryPresetAndTheRumbleSeesEach) {
+TEST(Haptics, HistoryKeepsEveryPresetAndTheRumbleFeelsEach) {
     engine::DesktopHaptics haptics;
-    std::vector<engine::HapticPreset> rumbled;
-    haptics.SetRumble([&](engine::HapticPreset p) { rumbled.push_back(p); });
+    haptics.Play(engine::HapticPreset::Selection); // no rumble output yet: felt nowhere, still recorded
+    std::vector<std::pair<float, float>> rumbled;
+    haptics.SetRumbleOutput([&](float strength, float seconds) { rumbled.emplace_back(strength, seconds); });
     haptics.Play(engine::HapticPreset::MediumImpact);
     haptics.Play(engine::HapticPreset::HeavyImpact);
     haptics.Play(engine::HapticPreset::MediumImpact);
     EXPECT_EQ(haptics.CountOf(engine::HapticPreset::MediumImpact), 2);
-    EXPECT_EQ(haptics.History(), rumbled);
+    EXPECT_EQ(haptics.History().size(), 4u);
+    ASSERT_EQ(rumbled.size(), 3u);
+    EXPECT_GT(rumbled[1].first, rumbled[0].first) << "a heavy impact is felt harder than a medium one";
+    EXPECT_EQ(rumbled[0], rumbled[2]);
+    for (const auto& [strength, seconds] : rumbled) {
+        EXPECT_GT(strength, 0.0f);
+        EXPECT_LE(strength, 1.0f);
+        EXPECT_GT(seconds, 0.0f);
+    }
     EXPECT_EQ(engine::HapticPresetName(engine::HapticPreset::HeavyImpact), "HeavyImpact");
 }
 

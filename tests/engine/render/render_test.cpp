@@ -1,7 +1,10 @@
 // The renderer's CPU side: views, the shapes a frame draws, the unit meshes, PNG files. No window.
 
+#include "engine/input/input.h"
+#include "engine/platform/fake_ad_service.h"
 #include "engine/render/internal/frame_plan.h"
 #include "engine/render/internal/meshes.h"
+#include "engine/render/overlays.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/shape_list.h"
@@ -373,6 +376,47 @@ TEST_F(ShapeListTest, SmokeStreetHasTheCoachInFrontOfTheCamera) {
     const Vec3 bus = ToNdc(view, pose.focus);
     EXPECT_LT(std::abs(bus.x), 0.3f);
     EXPECT_LT(std::abs(bus.y), 0.3f);
+}
+
+// A full-screen ad takes the presses meant for it, as the phone's does: one on its close button
+// closes it, none reaches the game; releases still do, so nothing stays held under the ad.
+TEST(AdOverlay, AShownAdTakesThePressesAndItsCloseButtonClosesIt) {
+    engine::World world;
+    world.Screen() = {1280, 720};
+    auto& input = world.Provide<engine::Input>(std::make_unique<engine::Input>());
+    auto& ads = world.Provide<engine::AdService>(std::make_unique<engine::FakeAdService>());
+    auto& fake = static_cast<engine::FakeAdService&>(ads);
+    input.SetEventFilter(engine::AdOverlayFilter(world));
+    const engine::PixelRect close = engine::AdCloseButtonRect(1280, 720);
+    // Input counts y up from the bottom; the close button sits near the top-right corner.
+    const engine::Vec2 onClose{close.x + close.width / 2, 720.0f - (close.y + close.height / 2)};
+
+    input.Script().PointerMove({100, 100});
+    input.Script().PointerDown(0);
+    world.Step();
+    EXPECT_TRUE(input.GetMouseButton(0)) << "no ad: the game has the pointer";
+
+    fake.SetShowingAd(engine::AdService::ShownAd{engine::AdFormat::Interstitial, "unit"});
+    input.Script().PointerUp(0);
+    input.Script().TouchBegin(0, {640, 360});
+    input.Script().Push(engine::InputEvent::PointerDown(0, {640, 360}));
+    input.Script().KeyDown(engine::Key::Escape);
+    world.Step();
+    EXPECT_FALSE(input.GetMouseButton(0)) << "the press begun before the ad is released";
+    EXPECT_EQ(input.TouchCount(), 0) << "the ad took the finger";
+    EXPECT_TRUE(input.GetKey(engine::Key::Escape)) << "keys are the game's";
+    EXPECT_TRUE(ads.ShowingAd()) << "a press beside the close button closes nothing";
+
+    input.Script().Push(engine::InputEvent::PointerUp(0, {640, 360}));
+    input.Script().Push(engine::InputEvent::PointerDown(0, onClose));
+    world.Step();
+    EXPECT_FALSE(ads.ShowingAd());
+    EXPECT_EQ(fake.CloseCount(), 1);
+    EXPECT_FALSE(input.GetMouseButtonDown(0)) << "the close press is the ad's, not the game's";
+
+    input.Script().Push(engine::InputEvent::PointerDown(0, onClose));
+    world.Step();
+    EXPECT_TRUE(input.GetMouseButtonDown(0)) << "with the ad gone the game has the pointer again";
 }
 
 } // namespace
