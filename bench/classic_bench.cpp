@@ -1,8 +1,8 @@
 // One frame of the classic gameplay scene beside the store reads it is built on, in one run.
 //
-// The frame holds what the level set reads the store for every frame, uncached, so that a stored change shows on the next frame:
-// SetActive and TruckPlacements (20 reads of "Level" each), six cargo boxes (10 each) and the star
-// ratings (20 to 60; 60 here, with no level rated: every comparison is reached), 160 reads in all,
+// The frame holds what the level set reads the store for every frame, uncached, so that a stored change shows
+// on the next frame: SetActive and TruckPlacements (20 reads of "Level" each), six cargo boxes (10 each) and
+// the star ratings (20 to 60; 60 here, with no level rated: every comparison is reached), 160 reads in all,
 // plus the world's own frame work. The reference is the same 160 lookups of the same keys in a
 // std::unordered_map<std::string, int>. Each iteration times one frame and then the lookups, so
 // both meet the same machine state; the `ratio` counter is the figure (target: within 2x).

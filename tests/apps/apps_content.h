@@ -32,7 +32,7 @@ inline std::string MissingLevelContent() {
 
 } // namespace appstest
 
-#define ASSERT_LEVEL_CONTENT()                                                                         \
+#define ASSERT_LEVEL_CONTENT()                                                                               \
     do {                                                                                                     \
         if (const std::string missing = appstest::MissingLevelContent(); !missing.empty()) {                 \
             FAIL() << "the game's shipped content is missing: " << missing;                                  \
