@@ -179,7 +179,10 @@ showroom = {"name": "Showroom", "children": [
 ] + [bus(n, look) for n, look in enumerate(BUSES)]}
 
 camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 5, -15], "rotation": {"euler": [17.5, 0, 0]},
-          "components": [{"type": "Camera", "fields": {"fieldOfView": 50}}]}
+          "components": [{"type": "Camera", "fields": {"fieldOfView": 50}},
+                         # fitted to the screen's aspect, and orbiting the bus on show
+                         {"type": "CameraSettings"},
+                         {"type": "CameraMove2", "fields": {"cameraRotateSpeed": 5, "vehicleRoot": "Showroom/Bus0"}}]}
 
 controller = {"name": "MenuController", "components": [
     {"type": "AudioSource", "fields": {"clip": "click", "clipSeconds": 0.2}},

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Writes the gameplay scene (data/scenes/MySceneMobile.json), the town (data/content/environment.json),
+the five bus templates (data/content/buses/) and their catalogue entries. Run from the repository root:
+
+    python3 tools/content/make_content.py
+
+Each part has its own module: town.py, buses.py, levels.py, gameplay_ui.py (the screens), cameras.py.
+The game reads the generated files; it never runs these tools. Edit the modules and run this again
+rather than editing the JSON by hand.
+"""
+
+import json
+import os
+
+from buses import BUSES, bus
+from cameras import top_view, vehicle_camera
+from common import ROOT, comp, obj, write
+from gameplay_ui import canvas
+from levels import LEVELS, level_object
+from town import environment
+
+
+def scene():
+    levels = [level_object(i, lv) for i, lv in enumerate(LEVELS)]
+    objects = [
+        obj("GameManager", components=[comp(
+            "GameManager",
+            levels=["Levels/Level%d#LevelProperties" % (i + 1) for i in range(len(LEVELS))],
+            waterSplash="Audio/WaterSplash#AudioSource", failSound="Audio/FailSound#AudioSource",
+            confettie="Confetti", vehicleCamera="VehicleCamera#FollowCamera", fadeObj="Canvas/Fade#Animator")]),
+        obj("GamePlayUIManager", components=[comp(
+            "GamePlayUIManager", pausePanel="Canvas/PausePanel", completePanel="Canvas/CompletePanel",
+            failPanel="Canvas/FailPanel", gamePlayPanel="Canvas/GamePlayPanel", loadingPanel="Canvas/LoadingPanel",
+            timeText="Canvas/GamePlayPanel/TimeText#Text", takeToTheGarageImg="Canvas/GarageHint")]),
+        obj("AddressAbleLoad", components=[comp("AddressAbleLoad")]),
+        vehicle_camera(),
+        obj("Audio", children=[
+            obj("WaterSplash", components=[comp("AudioSource", clip="water_splash", clipSeconds=1.5)]),
+            obj("FailSound", components=[comp("AudioSource", clip="fail", clipSeconds=1.2)]),
+        ]),
+        obj("Confetti", active=False, position=[0, 4, 0], components=[
+            comp("ParticleSystem", effect="confetti", duration=3.0, playOnAwake=True, color=[1.0, 0.8, 0.2], size=8.0),
+            comp("ScreenConfetti")]),
+        canvas(),
+        obj("Levels", children=levels),
+        top_view(),
+    ]
+    return {"objects": objects}
+
+
+
+
+def main():
+    write("data/content/environment.json", environment())
+    addresses = {"environment": "environment.json"}
+    for i, model in enumerate(BUSES):
+        write("data/content/buses/bus%d.json" % i, bus(i, model))
+        addresses["bus%d" % i] = "buses/bus%d.json" % i
+    catalogue_path = os.path.join(ROOT, "data/content/catalogue.json")
+    catalogue = {"addresses": {}}
+    if os.path.exists(catalogue_path):
+        with open(catalogue_path, encoding="utf-8") as f:
+            catalogue = json.load(f)
+    catalogue.setdefault("addresses", {}).update(addresses)
+    write("data/content/catalogue.json", catalogue)
+    write("data/scenes/MySceneMobile.json", scene())
+
+
+if __name__ == "__main__":
+    main()
