@@ -118,7 +118,7 @@ void StepHeadless(engine::World& world, bool deterministic) {
             catalogue && catalogue->PendingCount() > 0) {
             catalogue->WaitUntilIdle(std::chrono::duration_cast<std::chrono::milliseconds>(kWorkerPatience));
         }
-        if (auto* ads = dynamic_cast<engine::DesktopAdService*>(world.Find<engine::AdService>())) {
+        if (auto* ads = world.Find<engine::AdService>()) {
             const auto giveUp = std::chrono::steady_clock::now() + kWorkerPatience;
             while (ads->PendingWork() > 0 && std::chrono::steady_clock::now() < giveUp) {
                 std::this_thread::yield();

@@ -310,6 +310,9 @@ public:
     virtual bool CloseShownAd() { return false; }
     // Banners that have loaded and are not destroyed, in creation order.
     virtual std::vector<BannerInfo> VisibleBanners() const { return {}; }
+    // Callbacks still to be raised on the service's own threads (0 for a service without any), so that
+    // a deterministic run can wait for them at the frame that asked.
+    virtual std::size_t PendingWork() const { return 0; }
 
     // The service's main-thread executor: any thread hands it an action, which runs on the main
     // thread at the start of the next frame. An exception in one is logged as an error.

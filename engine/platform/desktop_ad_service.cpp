@@ -82,45 +82,58 @@ AdError NoFillError() {
     return AdError{3, "No fill.", "engine.ads"};
 }
 
+// Where a banner, interstitial or rewarded ad is with its loads. Each load bumps the generation, so a
+// load that finishes after a newer one began, or after Destroy, does nothing.
+struct LoadState {
+    std::atomic<bool> destroyed{false};
+    std::atomic<bool> loaded{false};
+    std::atomic<std::uint64_t> generation{0};
+
+    bool IsLoaded() const { return loaded && !destroyed; }
+};
+
+// Starts a load of `ad` (which owns `state`): after the set delay the worker raises the ad's loaded
+// event, or its no-fill error when the format is set to fail.
+template <class Ad>
+void PostLoad(const std::weak_ptr<DesktopAdCore>& weakCore, std::shared_ptr<Ad> ad, LoadState& state,
+              AdFormat format) {
+    auto core = weakCore.lock();
+    if (!core || state.destroyed) {
+        return;
+    }
+    const std::uint64_t generation = ++state.generation;
+    state.loaded = false;
+    core->worker.Post(core->options.loadDelaySeconds, [weakCore, ad, &state, format, generation] {
+        auto c = weakCore.lock();
+        if (!c || state.destroyed || generation != state.generation) {
+            return;
+        }
+        if (c->NoFill(format)) {
+            ad->OnAdFailedToLoad().Raise(NoFillError());
+            return;
+        }
+        state.loaded = true;
+        ad->OnAdLoaded().Raise();
+    });
+}
+
 class DesktopBanner final : public BannerView, public std::enable_shared_from_this<DesktopBanner> {
 public:
     DesktopBanner(std::weak_ptr<DesktopAdCore> core, std::string adUnitId, AdSize size, AdPosition position)
         : BannerView(std::move(adUnitId), size, position), m_core(std::move(core)) {}
 
     void LoadAd(const AdRequest&) override {
-        auto core = m_core.lock();
-        if (!core || m_destroyed) {
-            return;
-        }
-        std::uint64_t generation = ++m_generation;
-        m_loaded = false;
-        core->worker.Post(core->options.loadDelaySeconds,
-                          [self = shared_from_this(), generation] { self->FinishLoad(generation); });
+        PostLoad(m_core, shared_from_this(), m_state, AdFormat::Banner);
     }
     void Destroy() override {
-        m_destroyed = true;
-        m_loaded = false;
+        m_state.destroyed = true;
+        m_state.loaded = false;
     }
-    bool IsVisible() const { return m_loaded && !m_destroyed; }
+    bool IsVisible() const { return m_state.IsLoaded(); }
 
 private:
-    void FinishLoad(std::uint64_t generation) {
-        auto core = m_core.lock();
-        if (!core || m_destroyed || generation != m_generation) {
-            return; // destroyed, or a newer load replaced this one
-        }
-        if (core->NoFill(AdFormat::Banner)) {
-            OnAdFailedToLoad().Raise(NoFillError());
-            return;
-        }
-        m_loaded = true;
-        OnAdLoaded().Raise();
-    }
-
     std::weak_ptr<DesktopAdCore> m_core;
-    std::atomic<bool> m_destroyed{false};
-    std::atomic<bool> m_loaded{false};
-    std::atomic<std::uint64_t> m_generation{0};
+    LoadState m_state;
 };
 
 class DesktopInterstitial final : public InterstitialAd,
@@ -130,49 +143,30 @@ public:
         : InterstitialAd(std::move(adUnitId)), m_core(std::move(core)) {}
 
     void LoadAd(const AdRequest&) override {
-        auto core = m_core.lock();
-        if (!core || m_destroyed) {
-            return;
-        }
-        std::uint64_t generation = ++m_generation;
-        m_loaded = false;
-        core->worker.Post(core->options.loadDelaySeconds, [self = shared_from_this(), generation] {
-            auto c = self->m_core.lock();
-            if (!c || self->m_destroyed || generation != self->m_generation) {
-                return;
-            }
-            if (c->NoFill(AdFormat::Interstitial)) {
-                self->OnAdFailedToLoad().Raise(NoFillError());
-                return;
-            }
-            self->m_loaded = true;
-            self->OnAdLoaded().Raise();
-        });
+        PostLoad(m_core, shared_from_this(), m_state, AdFormat::Interstitial);
     }
-    bool IsLoaded() const override { return m_loaded && !m_destroyed; }
+    bool IsLoaded() const override { return m_state.IsLoaded(); }
     void Show() override {
         auto core = m_core.lock();
         bool expected = true;
-        if (!core || m_destroyed || !m_loaded.compare_exchange_strong(expected, false)) {
+        if (!core || m_state.destroyed || !m_state.loaded.compare_exchange_strong(expected, false)) {
             return; // not loaded: nothing shows
         }
         auto self = shared_from_this();
         if (!core->BeginShow(
                 AdFormat::Interstitial, AdUnitId(), [self] { self->OnAdOpening().Raise(); },
                 [self] { self->OnAdClosed().Raise(); })) {
-            m_loaded = true; // another ad is up; this one stays ready
+            m_state.loaded = true; // another ad is up; this one stays ready
         }
     }
     void Destroy() override {
-        m_destroyed = true;
-        m_loaded = false;
+        m_state.destroyed = true;
+        m_state.loaded = false;
     }
 
 private:
     std::weak_ptr<DesktopAdCore> m_core;
-    std::atomic<bool> m_destroyed{false};
-    std::atomic<bool> m_loaded{false};
-    std::atomic<std::uint64_t> m_generation{0};
+    LoadState m_state;
 };
 
 class DesktopRewarded final : public RewardedAd, public std::enable_shared_from_this<DesktopRewarded> {
@@ -180,27 +174,11 @@ public:
     DesktopRewarded(std::weak_ptr<DesktopAdCore> core, std::string adUnitId)
         : RewardedAd(std::move(adUnitId)), m_core(std::move(core)) {}
 
+    // A rewarded ad has no Destroy: its state is never destroyed.
     void LoadAd(const AdRequest&) override {
-        auto core = m_core.lock();
-        if (!core) {
-            return;
-        }
-        std::uint64_t generation = ++m_generation;
-        m_loaded = false;
-        core->worker.Post(core->options.loadDelaySeconds, [self = shared_from_this(), generation] {
-            auto c = self->m_core.lock();
-            if (!c || generation != self->m_generation) {
-                return;
-            }
-            if (c->NoFill(AdFormat::Rewarded)) {
-                self->OnAdFailedToLoad().Raise(NoFillError());
-                return;
-            }
-            self->m_loaded = true;
-            self->OnAdLoaded().Raise();
-        });
+        PostLoad(m_core, shared_from_this(), m_state, AdFormat::Rewarded);
     }
-    bool IsLoaded() const override { return m_loaded; }
+    bool IsLoaded() const override { return m_state.IsLoaded(); }
     void Show() override {
         auto core = m_core.lock();
         if (!core) {
@@ -208,7 +186,7 @@ public:
         }
         auto self = shared_from_this();
         bool expected = true;
-        if (!m_loaded.compare_exchange_strong(expected, false)) {
+        if (!m_state.loaded.compare_exchange_strong(expected, false)) {
             core->worker.Post(0.0, [self] {
                 self->OnAdFailedToShow().Raise(AdError{1, "The ad is not ready.", "engine.ads"});
             });
@@ -221,7 +199,7 @@ public:
                 self->OnAdClosed().Raise();
             });
         if (!shown) {
-            m_loaded = true;
+            m_state.loaded = true;
             core->worker.Post(0.0, [self] {
                 self->OnAdFailedToShow().Raise(AdError{2, "Another ad is showing.", "engine.ads"});
             });
@@ -230,8 +208,7 @@ public:
 
 private:
     std::weak_ptr<DesktopAdCore> m_core;
-    std::atomic<bool> m_loaded{false};
-    std::atomic<std::uint64_t> m_generation{0};
+    LoadState m_state;
 };
 
 class DesktopRewardedInterstitial final : public RewardedInterstitialAd,

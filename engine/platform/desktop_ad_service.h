@@ -46,7 +46,7 @@ public:
     // What was applied, for the debug overlay and tests.
     std::optional<RequestConfiguration> AppliedConfiguration() const;
     // Loads, shows and closes not yet finished on the worker; 0 when it is quiet.
-    std::size_t PendingWork() const;
+    std::size_t PendingWork() const override;
 
     void SetIosAppPauseOnBackground(bool pause) override;
     void SetRequestConfiguration(const RequestConfiguration& configuration) override;
