@@ -28,7 +28,7 @@ while [ $# -gt 0 ]; do
         --test) run_tests=1 ;;
         -j) shift; jobs=$1 ;;
         -j*) jobs=${1#-j} ;;
-        -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "build-web: unknown option \"$1\" (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -64,7 +64,9 @@ if [ ${#missing[@]} -gt 0 ]; then
         exit 1
     fi
     echo "build-web: installing ${missing[*]}"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 step "packages"
 
