@@ -120,7 +120,11 @@ void StepHeadless(engine::World& world, bool deterministic) {
         }
         if (auto* ads = world.Find<engine::AdService>()) {
             const auto giveUp = std::chrono::steady_clock::now() + kWorkerPatience;
-            while (ads->PendingWork() > 0 && std::chrono::steady_clock::now() < giveUp) {
+            for (;;) {
+                ads->RunDueWork(); // the work itself, where the build has no worker threads
+                if (ads->PendingWork() == 0 || std::chrono::steady_clock::now() >= giveUp) {
+                    break;
+                }
                 std::this_thread::yield();
             }
         }

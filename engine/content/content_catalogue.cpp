@@ -1,5 +1,6 @@
 #include "engine/content/content_catalogue.h"
 
+#include "engine/base/threads.h"
 #include "engine/content/internal/json_text.h"
 #include "engine/content/scene_file.h"
 #include "engine/scene/world.h"
@@ -118,11 +119,19 @@ void ContentCatalogue::Start(const std::string& address, Request request) {
             Finished{id, frame, nullptr, "no address " + Quote(address) + " in " + m_index.label});
         return;
     }
+#if ENGINE_WORKER_THREADS
     m_jobs.push_back(Job{id, frame, m_index.folder + "/" + file->second});
     if (!m_worker.joinable()) {
         m_worker = std::thread([this] { WorkerLoop(); });
     }
     m_wake.notify_one();
+#else
+    // No worker: the file is read now, and delivered on a later frame like any load.
+    Finished finished{id, frame, nullptr, {}};
+    finished.description = ReadSceneFile(m_index.folder + "/" + file->second, SceneFileKind::Template,
+                                         m_world.Types(), finished.error);
+    m_finished.push_back(std::move(finished));
+#endif
 }
 
 void ContentCatalogue::WorkerLoop() {

@@ -313,6 +313,9 @@ public:
     // Callbacks still to be raised on the service's own threads (0 for a service without any), so that
     // a deterministic run can wait for them at the frame that asked.
     virtual std::size_t PendingWork() const { return 0; }
+    // Where the build has no worker threads (the browser), runs the service's due work on the calling
+    // (main) thread and returns how much ran; elsewhere it does nothing.
+    virtual std::size_t RunDueWork() { return 0; }
 
     // The service's main-thread executor: any thread hands it an action, which runs on the main
     // thread at the start of the next frame. An exception in one is logged as an error.

@@ -262,6 +262,15 @@ DesktopAdService::~DesktopAdService() {
     m_core->worker.Stop();
 }
 
+std::size_t DesktopAdService::RunDueWork() {
+    return m_core->worker.RunDue();
+}
+
+void DesktopAdService::OnFrameEnd(World& world) {
+    m_core->worker.RunDue(); // nothing where a worker thread runs it
+    AdService::OnFrameEnd(world);
+}
+
 void DesktopAdService::OnWorldShutdown(World& world) {
     m_core->worker.Stop();
     AdService::OnWorldShutdown(world);

@@ -47,6 +47,10 @@ public:
     std::optional<RequestConfiguration> AppliedConfiguration() const;
     // Loads, shows and closes not yet finished on the worker; 0 when it is quiet.
     std::size_t PendingWork() const override;
+    // Where the build has no worker threads (the browser), runs the worker's work that is due, on
+    // the calling (main) thread, and returns how much ran; the service also does so at the end of
+    // every frame. With a worker thread it does nothing.
+    std::size_t RunDueWork() override;
 
     void SetIosAppPauseOnBackground(bool pause) override;
     void SetRequestConfiguration(const RequestConfiguration& configuration) override;
@@ -58,6 +62,7 @@ public:
     void LoadRewardedInterstitialAd(const std::string& adUnitId, const AdRequest& request,
                                     RewardedInterstitialLoadCallback callback) override;
 
+    void OnFrameEnd(World& world) override;
     void OnWorldShutdown(World& world) override;
 
 private:

@@ -5,10 +5,27 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <spawn.h>
 #include <sys/wait.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// In the browser the page opens the link in a new tab. The link goes over as a string and is
+// never evaluated. 0 where there is no page (node).
+// clang-format off
+EM_JS(int, busgame_open_in_tab, (const char* url), {
+    if (typeof window === 'undefined' || !window.open) {
+        return 0;
+    }
+    window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+    return 1;
+});
+// clang-format on
+#else
+#include <spawn.h>
+
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -72,6 +89,12 @@ bool DesktopLinks::OpenUrl(std::string_view url) {
 }
 
 bool DesktopLinks::LaunchXdgOpen(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    if (!busgame_open_in_tab(url.c_str())) {
+        m_log.Info("links: no page; would open {}", url);
+    }
+    return true;
+#else
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         m_log.Info("links: no display; would open {}", url);
         return true;
@@ -87,6 +110,7 @@ bool DesktopLinks::LaunchXdgOpen(const std::string& url) {
     }
     m_children.push_back(pid);
     return true;
+#endif
 }
 
 void DesktopLinks::ReapChildren() {

@@ -1,5 +1,6 @@
 #include "engine/scene/scene.h"
 
+#include "engine/base/threads.h"
 #include "engine/scene/world.h"
 
 #include <algorithm>
@@ -113,7 +114,12 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
         // Scene files are read and parsed off the main thread; objects are made on it.
         SceneSource source = m_source;
         std::string sceneName = load->m_sceneName;
-        load->m_future = std::async(std::launch::async, [source, sceneName] {
+#if ENGINE_WORKER_THREADS
+        constexpr auto kLaunch = std::launch::async;
+#else
+        constexpr auto kLaunch = std::launch::deferred; // read when the frame first asks for it
+#endif
+        load->m_future = std::async(kLaunch, [source, sceneName] {
             std::string error;
             auto content = source(sceneName, error);
             if (!content) {
@@ -190,8 +196,8 @@ void SceneManager::ProcessPending() {
         if (m_waitForAsyncLoads) {
             load.m_future.wait();
         }
-        if (load.m_future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            return;
+        if (load.m_future.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
+            return; // still being read; a deferred read runs in the get() below
         }
         try {
             load.m_content = load.m_future.get();

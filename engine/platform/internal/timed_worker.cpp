@@ -4,7 +4,11 @@
 
 namespace engine::internal {
 
-TimedWorker::TimedWorker(ErrorHandler onError) : m_onError(std::move(onError)), m_thread([this] { Run(); }) {}
+TimedWorker::TimedWorker(ErrorHandler onError) : m_onError(std::move(onError)) {
+#if ENGINE_WORKER_THREADS
+    m_thread = std::thread([this] { Run(); });
+#endif
+}
 
 TimedWorker::~TimedWorker() {
     Stop();
@@ -42,6 +46,35 @@ std::size_t TimedWorker::PendingCount() const {
     return m_tasks.size() + m_running;
 }
 
+void TimedWorker::RunTask(Task& task) {
+    try {
+        task();
+    } catch (const std::exception& e) {
+        m_onError(e.what());
+    } catch (...) {
+        m_onError("unknown exception");
+    }
+    task = nullptr; // release what it held before taking the lock again
+}
+
+std::size_t TimedWorker::RunDue() {
+    std::size_t ran = 0;
+#if !ENGINE_WORKER_THREADS
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping && !m_tasks.empty() && m_tasks.begin()->first <= Clock::now()) {
+        Task task = std::move(m_tasks.begin()->second);
+        m_tasks.erase(m_tasks.begin());
+        ++m_running;
+        lock.unlock();
+        RunTask(task);
+        lock.lock();
+        --m_running;
+        ++ran;
+    }
+#endif
+    return ran;
+}
+
 void TimedWorker::Run() {
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
@@ -58,14 +91,7 @@ void TimedWorker::Run() {
         m_tasks.erase(first);
         ++m_running;
         lock.unlock();
-        try {
-            task();
-        } catch (const std::exception& e) {
-            m_onError(e.what());
-        } catch (...) {
-            m_onError("unknown exception");
-        }
-        task = nullptr; // release what it held before taking the lock again
+        RunTask(task);
         lock.lock();
         --m_running;
     }
