@@ -135,7 +135,9 @@ void SoundDirector::UpdateEngine(World& world, const CarController* car) {
 }
 
 void SoundDirector::UpdateBrake(World& world, const CarController* car) {
-    if (!car || !car->IsActiveAndEnabled() || !car->engineRunning) {
+    // The engine need not run: the game switches it off in the same frame as it halts the bus at
+    // the stop and in the bay, which is just when the brake is heard.
+    if (!car || !car->IsActiveAndEnabled()) {
         m_brakeArmed = false;
         return;
     }

@@ -176,7 +176,27 @@ TEST_F(SoundDirectorTest, ThePlayersEngineRevsWithTheDriveAndTheAirBrakeHissesAt
     EXPECT_EQ(brakes, 1) << "one hiss as the bus comes to rest";
     EXPECT_LT(director->Engine().Mix().pitch, idlePitch + 0.05f);
 
-    // Out of play (no car): the engine fades away and its loops stop.
+    // At the stop the game halts the bus and switches its engine off in one frame: the brake hisses
+    // and the engine fades away.
+    car->SetInput({.throttle = 1.0f});
+    for (int i = 0; i < 900 && car->CurrentSpeed() < 15.0f; ++i) {
+        Frame(car);
+    }
+    car->engineRunning = false;
+    car->SetCurrentSpeed(0.0f);
+    Frame(car);
+    EXPECT_EQ(mixer.VoiceCount(), 3) << "the hiss beside the fading loops";
+    for (int i = 0; i < 60; ++i) {
+        Frame(car);
+    }
+    EXPECT_EQ(mixer.VoiceCount(), 0);
+
+    // Out of play (no car): the engine fades away too.
+    car->engineRunning = true;
+    for (int i = 0; i < 30; ++i) {
+        Frame(car);
+    }
+    EXPECT_EQ(mixer.VoiceCount(), 2);
     for (int i = 0; i < 60; ++i) {
         Frame(nullptr);
     }
