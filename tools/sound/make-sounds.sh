@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Makes every sound of the game with sox, into data/sounds/*.wav (16-bit PCM, mono, 22.05 kHz, each
-# peak normalised to -3.2 dBFS so that the mixer has headroom). The game and CI never run this; its
+# Makes every sound of the game with sox, into data/sounds/*.wav (16-bit PCM, mono, each peak
+# normalised to -3.2 dBFS so that the mixer has headroom). Most are written at 22.05 kHz; the hisses
+# and splashes, whose noise reaches past 10 kHz, at 44.1 kHz, so that the mixer's plain resampling
+# to the device's rate mirrors no hiss into the top octave. The game and CI never run this; its
 # output is committed. Run it again after changing a sound, then listen and commit the .wav files.
 #
 #   tools/sound/make-sounds.sh            # writes data/sounds/, then prints length, peak and RMS of each
@@ -77,16 +79,17 @@ Mix() {
     fi
 }
 
-# Final(in, name): the committed file, 16-bit mono at the output rate, peak at -3.2 dBFS. A plain
-# gain keeps a seamless loop seamless; a loop is brought to the output rate before it is made
-# (Resample), since a filter run over the finished loop would not know what comes round after its end.
+# Final(in, name, [rate]): the committed file, 16-bit mono at the output rate (or `rate`), peak at
+# -3.2 dBFS. A plain gain keeps a seamless loop seamless; a loop is brought to the output rate before
+# it is made (Resample), since a filter run over the finished loop would not know what comes round
+# after its end.
 Final() {
-    S "$1" -c 1 -b 16 -e signed-integer "$out/$2.wav" rate "$out_rate" gain -n -3.2
+    S "$1" -c 1 -b 16 -e signed-integer "$out/$2.wav" rate "${3:-$out_rate}" gain -n -3.2
 }
-# OneShot(in, name): Final, ending on silence however the effects left the tail.
+# OneShot(in, name, [rate]): Final, ending on silence however the effects left the tail.
 OneShot() {
     S "$1" "$work/oneshot.wav" fade h 0 0 0.012
-    Final "$work/oneshot.wav" "$2"
+    Final "$work/oneshot.wav" "$2" "${3:-$out_rate}"
 }
 Resample() {
     S "$1" -r "$out_rate" "$2"
@@ -163,20 +166,20 @@ S "$work/clunk.wav" "$work/clunk_late.wav" pad 0.55
 S "$work/latch.wav" "$work/latch_early.wav" pad 0.01
 Mix "$work/door_open.wav" 0.5 "$work/hiss_open.wav" 1 "$work/clunk_late.wav" 0.6 "$work/latch_early.wav" -- \
     reverb 15 60 30
-OneShot "$work/door_open.wav" door_open
+OneShot "$work/door_open.wav" door_open "$rate"
 
 N "$work/hiss_close.wav" synth 0.5 whitenoise gain -6 highpass 1800 lowpass 6000 fade t 0.02 0.5 0.3
 S "$work/clunk.wav" "$work/clunk_close.wav" pad 0.42
 S "$work/latch.wav" "$work/latch_close.wav" pad 0.40 0.2
 Mix "$work/door_close.wav" 0.45 "$work/hiss_close.wav" 1.2 "$work/clunk_close.wav" 0.7 "$work/latch_close.wav" -- \
     reverb 15 60 30
-OneShot "$work/door_close.wav" door_close
+OneShot "$work/door_close.wav" door_close "$rate"
 
 # ---- the air brake: a short sharp release, then the long hiss dying away ----
 N "$work/brake_burst.wav" synth 0.12 whitenoise gain -6 highpass 3000 fade q 0.002 0.12 0.08
 N "$work/brake_hiss.wav" synth 1.0 whitenoise gain -6 highpass 3500 lowpass 9000 fade q 0.02 1.0 0.9
 Mix "$work/brake.wav" 0.9 "$work/brake_burst.wav" 0.6 "$work/brake_hiss.wav"
-OneShot "$work/brake.wav" brake
+OneShot "$work/brake.wav" brake "$rate"
 
 # ---- bells and jingles ----
 # Hz(note): the frequency of a note in scientific notation (A4 = 440 Hz, sharps as C#4).
@@ -218,7 +221,7 @@ for note in E6 G#6 B6 E7; do
     delay=$(Scale "$delay" 1 | awk '{ print $1 + 0.055 }')
 done
 Mix "$work/coins.wav" "${parts[@]}" -- highpass 900 pad 0 0.1 reverb 25 30 40
-OneShot "$work/coins.wav" coins
+OneShot "$work/coins.wav" coins "$rate"
 
 # Complete: a rising C major run into a held, shimmering chord with a bell on top; about 2.5 s.
 parts=()
@@ -270,7 +273,7 @@ for f in 500 650 420 800 560; do
     delay=$(awk -v d="$delay" 'BEGIN { print d + 0.13 }')
 done
 Mix "$work/splash.wav" "${parts[@]}" -- reverb 30 60 50
-OneShot "$work/splash.wav" splash
+OneShot "$work/splash.wav" splash "$rate"
 
 # Cone: a hollow plastic body struck (two wall modes and a click), then its smaller bounce.
 Knock() {

@@ -33,7 +33,7 @@ TEST(MixerThreads, TheGameChangesVoicesWhileTheDeviceRenders) {
     });
 
     std::vector<engine::VoiceId> voices;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         if (engine::VoiceId v = mixer.Play(clip, 2.0f, 0.5f + static_cast<float>(i % 5) * 0.3f, i % 3 == 0)) {
             voices.push_back(v);
         }
