@@ -176,7 +176,7 @@ Mix "$work/door_close.wav" 0.45 "$work/hiss_close.wav" 1.2 "$work/clunk_close.wa
 OneShot "$work/door_close.wav" door_close "$rate"
 
 # ---- the air brake: a short sharp release, then the long hiss dying away ----
-N "$work/brake_burst.wav" synth 0.12 whitenoise gain -6 highpass 3000 fade q 0.002 0.12 0.08
+N "$work/brake_burst.wav" synth 0.12 whitenoise gain -6 highpass 3000 lowpass 11000 fade q 0.002 0.12 0.08
 N "$work/brake_hiss.wav" synth 1.0 whitenoise gain -6 highpass 3500 lowpass 9000 fade q 0.02 1.0 0.9
 Mix "$work/brake.wav" 0.9 "$work/brake_burst.wav" 0.6 "$work/brake_hiss.wav"
 OneShot "$work/brake.wav" brake "$rate"
