@@ -20,6 +20,7 @@ SoundDirector::~SoundDirector() {
     }
     m_mixer.Stop(m_idleVoice, m_settings.loopFadeSeconds);
     m_mixer.Stop(m_loadVoice, m_settings.loopFadeSeconds);
+    m_mixer.Stop(m_hornVoice, m_settings.hornReleaseSeconds);
 }
 
 const SoundEntry* SoundDirector::Entry(World& world, const std::string& clip) {
@@ -40,6 +41,7 @@ void SoundDirector::Update(World& world, const CarController* playerCar) {
     FollowSources();
     UpdateEngine(world, playerCar);
     UpdateBrake(world, playerCar);
+    UpdateHorn(world, playerCar);
 }
 
 void SoundDirector::PlayStarted(World& world) {
@@ -150,6 +152,20 @@ void SoundDirector::UpdateBrake(World& world, const CarController* car) {
             m_mixer.Play(entry->clip, entry->gain);
         }
     }
+}
+
+void SoundDirector::UpdateHorn(World& world, const CarController* car) {
+    const bool held = car && car->IsActiveAndEnabled() && car->Input().horn;
+    if (held && !m_hornHeld) {
+        if (const SoundEntry* entry = Entry(world, m_settings.hornClip)) {
+            m_mixer.Stop(m_hornVoice, m_settings.restartFadeSeconds);
+            m_hornVoice = m_mixer.Play(entry->clip, entry->gain);
+        }
+    } else if (!held && m_hornHeld) {
+        m_mixer.Stop(m_hornVoice, m_settings.hornReleaseSeconds);
+        m_hornVoice = 0;
+    }
+    m_hornHeld = held;
 }
 
 } // namespace engine

@@ -10,8 +10,9 @@
 //   change). A one-shot rings out to its end.
 // - The master volume (the menu's slider and sound toggle) is the mixer's, so it reaches sounds
 //   already playing.
-// - The player's bus: its engine (EngineSoundModel) while it runs, and the air brake's hiss when it
-//   comes to rest after driving.
+// - The player's bus: its engine (EngineSoundModel) while it runs, its horn while the driver sounds
+//   it (DrivingInput::horn; let go early, it fades), and the air brake's hiss when it comes to rest
+//   after driving.
 // A clip the table does not name plays nothing, with one warning per name.
 //
 //   SoundDirector director(mixer, world.Get<SoundBank>());
@@ -38,11 +39,13 @@ struct SoundDirectorSettings {
     const char* idleClip = "engine";      // the engine's loop at idle
     const char* loadClip = "engine_load"; // the engine's loop under load
     const char* brakeClip = "brake";      // the air brake's hiss
+    const char* hornClip = "horn";        // the horn, once per press
     float engineGain = 0.55f;             // the engine against the game's other sounds
     float brakeArmKmh = 8.0f;             // the hiss waits for a drive at least this fast
     float brakeRestKmh = 1.0f;            // and plays when the bus is slower than this again
     float loopFadeSeconds = 0.25f;        // a looping sound whose source stops fades over this
     float restartFadeSeconds = 0.01f;     // a sound cut short by its source playing again
+    float hornReleaseSeconds = 0.08f;     // the horn let go before its end fades over this
 };
 
 class SoundDirector {
@@ -73,6 +76,7 @@ private:
     void FollowSources();
     void UpdateEngine(World& world, const CarController* car);
     void UpdateBrake(World& world, const CarController* car);
+    void UpdateHorn(World& world, const CarController* car);
     const SoundEntry* Entry(World& world, const std::string& clip);
 
     Mixer& m_mixer;
@@ -84,6 +88,8 @@ private:
     VoiceId m_idleVoice = 0;
     VoiceId m_loadVoice = 0;
     bool m_brakeArmed = false;
+    VoiceId m_hornVoice = 0;
+    bool m_hornHeld = false;
 };
 
 } // namespace engine

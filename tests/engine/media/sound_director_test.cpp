@@ -35,6 +35,7 @@ protected:
         bank.Add("engine", {"idle.wav", 1.0f, true, Steady(400, 0.5f)});
         bank.Add("engine_load", {"load.wav", 1.0f, true, Steady(400, 0.5f)});
         bank.Add("brake", {"brake.wav", 1.0f, false, Steady(1600, 0.5f)});
+        bank.Add("horn", {"horn.wav", 1.0f, false, Steady(4000, 0.5f)}); // 0.5 s
         director = std::make_unique<engine::SoundDirector>(mixer, bank);
     }
 
@@ -201,6 +202,30 @@ TEST_F(SoundDirectorTest, ThePlayersEngineRevsWithTheDriveAndTheAirBrakeHissesAt
         Frame(nullptr);
     }
     EXPECT_EQ(mixer.VoiceCount(), 0);
+}
+
+TEST_F(SoundDirectorTest, TheHornSoundsOncePerPressAndFadesWhenLetGo) {
+    enginetest::ProvidePhysics(world());
+    enginetest::MakeGround(world());
+    auto* car = enginetest::MakeCoach(world(), {0.0f, 0.0f, 0.0f}).GetComponent<engine::CarController>();
+    ASSERT_NE(car, nullptr);
+    Frame(car);
+    ASSERT_EQ(mixer.VoiceCount(), 2) << "the engine's loops";
+
+    car->SetInput({.horn = true});
+    for (int i = 0; i < 5; ++i) {
+        Frame(car);
+        EXPECT_EQ(mixer.VoiceCount(), 3) << "held, it sounds once, frame " << i;
+    }
+    car->SetInput({});
+    for (int i = 0; i < 6; ++i) { // 0.1 s: past the release fade, well before the clip's end
+        Frame(car);
+    }
+    EXPECT_EQ(mixer.VoiceCount(), 2);
+
+    car->SetInput({.horn = true});
+    Frame(car);
+    EXPECT_EQ(mixer.VoiceCount(), 3) << "pressed again, it sounds again";
 }
 
 } // namespace
