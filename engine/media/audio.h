@@ -4,7 +4,7 @@
 // tests read the same list, so what would be heard is observable.
 //
 //   world.Provide<engine::Audio>(std::make_unique<engine::Audio>());
-//   world.Get<engine::Audio>().PlayOneShot("horn");   // a game event with no audio source
+//   world.Get<engine::Audio>().PlayOneShot("chime");   // a game event with no audio source
 
 #include "engine/base/ref.h"
 #include "engine/scene/service.h"
@@ -40,8 +40,8 @@ public:
     const std::vector<StartedSound>& Started() const { return m_started; }
 
     // Plays `clip` once at `volume` (0..1, before the master volume), from no source: for game
-    // events such as the horn, the doors, the boarding chime, coins and a knocked cone. A clip the
-    // sound table does not name plays nothing (the mixer warns once).
+    // events such as the doors, the boarding chime, coins, a knocked cone or the countdown. A clip
+    // the sound table does not name plays nothing (the sound director warns once).
     void PlayOneShot(std::string clip, float volume = 1.0f);
 
     // Called by AudioSource::Play.
