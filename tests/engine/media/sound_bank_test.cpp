@@ -13,7 +13,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -216,6 +215,24 @@ Level Measure(const std::vector<float>& samples) {
     return level;
 }
 
+// The values of every "clip": "..." field of a scene file's text.
+std::vector<std::string> ClipFields(const std::string& text) {
+    std::vector<std::string> clips;
+    const std::string key = "\"clip\"";
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        const std::size_t colon = text.find_first_not_of(" \t\n", at + key.size());
+        const std::size_t open =
+            colon == std::string::npos ? colon : text.find_first_not_of(" \t\n", colon + 1);
+        if (colon == std::string::npos || text[colon] != ':' || open == std::string::npos ||
+            text[open] != '"') {
+            continue;
+        }
+        const std::size_t close = text.find('"', open + 1);
+        clips.push_back(text.substr(open + 1, close - open - 1));
+    }
+    return clips;
+}
+
 TEST(ShippedSounds, EveryClipIsThereWithHeadroomAndTheLoopsAreSeamless) {
     const std::string table = engine::SoundTableFile(BUSGAME_DATA_DIR);
     engine::SoundBank bank;
@@ -228,16 +245,17 @@ TEST(ShippedSounds, EveryClipIsThereWithHeadroomAndTheLoopsAreSeamless) {
         EXPECT_NE(bank.Find(clip), nullptr) << clip;
     }
     // Every clip a scene names is in the table (else it would play silent).
-    const std::regex clipField("\"clip\"\\s*:\\s*\"([^\"]*)\"");
+    int named = 0;
     for (const auto& file : std::filesystem::directory_iterator(std::string(BUSGAME_DATA_DIR) + "/scenes")) {
         std::ifstream in(file.path());
         std::stringstream text;
         text << in.rdbuf();
-        const std::string scene = text.str();
-        for (std::sregex_iterator it(scene.begin(), scene.end(), clipField), end; it != end; ++it) {
-            EXPECT_NE(bank.Find((*it)[1].str()), nullptr) << file.path() << " names clip " << (*it)[1];
+        for (const std::string& clip : ClipFields(text.str())) {
+            EXPECT_NE(bank.Find(clip), nullptr) << file.path() << " names clip " << clip;
+            ++named;
         }
     }
+    EXPECT_GE(named, 4) << "the menu's click and music, the level's splash and fail";
 
     std::set<std::string> files;
     for (const auto& [name, entry] : bank.Entries()) {
