@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/media/audio.h"
 #include "engine/media/screen_effects.h"
+#include "engine/media/sound_bank.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/desktop_ad_service.h"
 #include "engine/platform/desktop_platform.h"
@@ -65,6 +66,12 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
     if (!engine::OpenGameData(world, folder, options.build, error)) {
         return false;
     }
+    // The sound table and every sound it names, checked like the scenes: a missing or broken sound
+    // file stops the start with its name.
+    auto sounds = std::make_unique<engine::SoundBank>();
+    if (!engine::LoadSoundBank(engine::SoundTableFile(folder.Root()), *sounds, error)) {
+        return false;
+    }
     engine::DesktopPlatformOptions platform;
     if (std::filesystem::exists(folder.SettingsFile()) &&
         !engine::LoadSettingsFile(folder.SettingsFile(), platform.settings, error)) {
@@ -87,6 +94,7 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
     world.Provide<engine::Gui>(std::make_unique<engine::Gui>());
     world.Provide<engine::Audio>(std::make_unique<engine::Audio>());
     world.Provide<engine::ScreenEffects>(std::make_unique<engine::ScreenEffects>());
+    world.Provide<engine::SoundBank>(std::move(sounds));
     world.Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>());
     world.Provide<engine::ProgressStore>(engine::SqliteProgressStore::Open(saveFolder, world.Logger()));
     engine::ProvideDesktopPlatform(world, platform);

@@ -1,18 +1,17 @@
 // The windowed program, in the order of the SDL2 + OpenGL3 example: open the window, make the
 // renderer, boot the game, then loop (input, the world's frame, drawing) and shut down in reverse.
-// This file and sound_synth.cpp are the only ones outside engine/ that see SDL: the window hands
-// out its events, which the input's SDL source turns into the game's input (touches, keys, the
-// game pad), and the audio device is the program's own.
+// This is the only file outside engine/ that sees SDL: the window hands out its events, which the
+// input's SDL source turns into the game's input (touches, keys, the game pad).
 
 #include "apps/window_loop.h"
 
 #include "apps/autopilot_driver.h"
 #include "apps/scene_query.h"
-#include "apps/sound_synth.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
-#include "engine/media/audio.h"
-#include "engine/media/audio_source.h"
+#include "engine/media/sdl_audio_device.h"
+#include "engine/media/sound_bank.h"
+#include "engine/media/sound_director.h"
 #include "engine/render/overlays.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
@@ -32,54 +31,10 @@ namespace busgame {
 
 namespace {
 
-// ---- sounds ----
-
-// The sources the sounds follow, looked up again when the scene changes and otherwise every half
-// second: a walk over a town's objects every frame would cost the frame rate.
-struct SceneCache {
-    std::string scene;
-    std::int64_t nextLook = 0;
-    std::vector<engine::Ref<engine::AudioSource>> sources;
-
-    void Refresh(engine::World& world) {
-        const bool changed = world.Scenes().ActiveName() != scene;
-        if (!changed && world.Clock().FrameCount() < nextLook) {
-            return;
-        }
-        scene = world.Scenes().ActiveName();
-        nextLook = world.Clock().FrameCount() + 30;
-        sources.clear();
-        ForEachObject(world, [&](engine::SceneObject& object) {
-            for (engine::AudioSource* source : object.GetComponents<engine::AudioSource>()) {
-                sources.emplace_back(source);
-            }
-        });
-    }
-};
-
-void PlaySounds(engine::World& world, const SceneCache& cache, SoundSynth& synth) {
-    if (auto* audio = world.Find<engine::Audio>()) {
-        for (const engine::StartedSound& sound : audio->TakeStarted()) {
-            if (!sound.loop) {
-                synth.PlayOnce(sound.clip, sound.volume);
-            }
-        }
-    }
-    std::vector<LoopingSound> loops;
-    for (const engine::Ref<engine::AudioSource>& ref : cache.sources) {
-        engine::AudioSource* source = ref.Get();
-        if (source && source->loop && source->IsPlaying() && source->IsActiveAndEnabled()) {
-            loops.push_back({source->clip, source->EffectiveVolume(), 1.0f});
-        }
-    }
-    // The engine hums while the bus's engine runs, higher with speed.
+// The car the player drives, nullptr outside play.
+const engine::CarController* PlayerCar(engine::World& world) {
     const auto* controls = world.Find<engine::DrivingControls>();
-    if (engine::CarController* car = controls ? controls->PlayerVehicle().Get() : nullptr;
-        car && car->engineRunning) {
-        const float revs = 1.0f + std::min(std::abs(car->CurrentSpeed()) / 40.0f, 2.0f);
-        loops.push_back({"engine", 0.6f * engine::Audio::MasterVolumeOf(world), revs});
-    }
-    synth.SetLoops(loops);
+    return controls ? controls->PlayerVehicle().Get() : nullptr;
 }
 
 } // namespace
@@ -135,8 +90,11 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
     engine::SdlInputSource& sdlInput = *sdlSource;
     input.AddSource(std::move(sdlSource));
     input.SetEventFilter(engine::AdOverlayFilter(world));
-    std::unique_ptr<SoundSynth> synth = SoundSynth::Open(error);
-    if (!synth) {
+    std::unique_ptr<engine::SdlAudioDevice> sound = engine::SdlAudioDevice::Open(error);
+    std::optional<engine::SoundDirector> director;
+    if (sound) {
+        director.emplace(sound->GetMixer(), world.Get<engine::SoundBank>());
+    } else {
         world.Logger().Warning("{}; playing without sound", error);
     }
     AutopilotRunResult autoplay;
@@ -148,7 +106,6 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
     // 4. The loop. One frame: input, the world's frame (input step, fixed steps, updates, GUI),
     // drawing, sounds; false once the player closed the window or the game quit. A browser build
     // calls it from its per-frame callback instead of this loop.
-    SceneCache sounds;
     auto last = std::chrono::steady_clock::now();
     const auto frame = [&](bool lastFrame) {
         if (!window.PollEvents([&](const SDL_Event& event) { sdlInput.Feed(event); }) ||
@@ -171,9 +128,8 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
             last = now;
         }
         renderer->DrawFrame(world, window.DrawableWidth(), window.DrawableHeight());
-        if (synth) {
-            sounds.Refresh(world);
-            PlaySounds(world, sounds, *synth);
+        if (director) {
+            director->Update(world, PlayerCar(world));
         }
 
         if (!lastFrame || options.screenshot.empty()) {
@@ -200,7 +156,8 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
 
     // 5. Shut down in reverse: the game (and with it the input's game pad), the renderer, then the
     // window.
-    synth.reset();
+    director.reset();
+    sound.reset();
     game.reset();
     renderer.reset();
     return result;

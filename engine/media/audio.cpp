@@ -17,6 +17,11 @@ std::vector<StartedSound> Audio::TakeStarted() {
     return taken;
 }
 
+void Audio::PlayOneShot(std::string clip, float volume) {
+    const float own = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    NotifyStarted(StartedSound{std::move(clip), own * m_masterVolume, false, own, {}});
+}
+
 void Audio::NotifyStarted(StartedSound sound) {
     // A mixer that never takes the list must not make it grow without end.
     constexpr std::size_t kMaxKept = 256;

@@ -25,7 +25,8 @@ void AudioSource::Play() {
     }
     m_clip.Start();
     if (Audio* audio = GetWorld().Find<Audio>()) {
-        audio->NotifyStarted(StartedSound{clip, EffectiveVolume(), loop});
+        audio->NotifyStarted(
+            StartedSound{clip, EffectiveVolume(), loop, OwnVolume(), Ref<AudioSource>(this)});
     }
 }
 
@@ -33,11 +34,12 @@ void AudioSource::Stop() {
     m_clip.Stop();
 }
 
+float AudioSource::OwnVolume() const {
+    return mute || std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
 float AudioSource::EffectiveVolume() const {
-    if (mute) {
-        return 0.0f;
-    }
-    return std::clamp(volume, 0.0f, 1.0f) * Audio::MasterVolumeOf(GetWorld());
+    return OwnVolume() * Audio::MasterVolumeOf(GetWorld());
 }
 
 void AudioSource::Update() {

@@ -2,7 +2,8 @@
 // A sound on an object. Play starts its clip from the beginning; it plays for `clipSeconds` of
 // game time (so a paused game holds it), or until stopped, or for ever when looping. Disabling the
 // source or deactivating its object stops it; playing a disabled source logs a warning and
-// does nothing. The clip's sound itself is the mixer's (see Audio).
+// does nothing. The clip's sound itself is the mixer's (see Audio and SoundDirector): the clip name
+// is a key of the sound table (data/sounds/sounds.json).
 
 #include "engine/media/clip_playback.h"
 #include "engine/scene/component.h"
@@ -37,6 +38,8 @@ public:
     float Time() const { return m_clip.Time(); }
     // volume x master volume, 0 when muted.
     float EffectiveVolume() const;
+    // volume alone (0..1), 0 when muted.
+    float OwnVolume() const;
 
     std::string clip;         // what it sounds like ("splash", "fail", "music")
     float clipSeconds = 1.0f; // length of the clip in seconds
