@@ -136,7 +136,7 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
             window.EndFrame();
             return true;
         }
-        engine::Image image;
+        engine::PixelImage image;
         window.EndFrame(&image);
         if (std::string failed = engine::WritePng(options.screenshot, image); !failed.empty()) {
             err << "busgame: " << failed << "\n";

@@ -33,7 +33,23 @@ if [ -n "$bad" ]; then
     status=1
 fi
 
-# 3. clang-tidy on the game's and the engine's code (tests, benchmarks and fuzz targets left out).
+# 3. One type of a name: two classes of one name in one namespace break the one-definition rule
+# without a word from the compiler (the linker keeps one of their inline destructors for both).
+# The engine's headers share one namespace; the game's folders share the global one.
+dupes=$(git grep -hE '^(class|struct) [A-Za-z_][A-Za-z0-9_]*( final)?( : .*| *\{.*|)$' -- 'engine/*.h' |
+    sed -E 's/^(class|struct) ([A-Za-z0-9_]+).*/\2/' | sort | uniq -d)
+game_dupes=$(git grep -hE '^(class|struct) [A-Za-z_][A-Za-z0-9_]*( final)?( : .*| *\{.*|)$' -- \
+    'progress/*.h' 'play/*.h' 'frontend/*.h' 'controls/*.h' 'ambient/*.h' 'services/*.h' 'classic/*.h' |
+    sed -E 's/^(class|struct) ([A-Za-z0-9_]+).*/\2/' | sort | uniq -d)
+if [ -n "$dupes$game_dupes" ]; then
+    echo "check-source: type names declared twice in one namespace:"
+    for name in $dupes $game_dupes; do
+        git grep -nE "^(class|struct) $name\b" -- '*.h' | sed 's/^/  /'
+    done
+    status=1
+fi
+
+# 4. clang-tidy on the game's and the engine's code (tests, benchmarks and fuzz targets left out).
 if [ ! -f "$build/compile_commands.json" ]; then
     echo "check-source: $build/compile_commands.json is missing (configure the build first)"
     exit 1

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-std::string WritePng(const std::string& path, const Image& image) {
+std::string WritePng(const std::string& path, const PixelImage& image) {
     if (image.IsEmpty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
         return "screenshot: [" + path + "] the image is empty or its size does not match its pixels";
     }
@@ -35,7 +35,7 @@ std::string WritePng(const std::string& path, const Image& image) {
     return {};
 }
 
-std::string ReadPng(const std::string& path, Image& image) {
+std::string ReadPng(const std::string& path, PixelImage& image) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -43,7 +43,7 @@ std::string ReadPng(const std::string& path, Image& image) {
         return "screenshot: [" + path + "] cannot read the PNG: " + png.message;
     }
     png.format = PNG_FORMAT_RGBA;
-    Image read;
+    PixelImage read;
     read.width = static_cast<int>(png.width);
     read.height = static_cast<int>(png.height);
     read.rgba.resize(PNG_IMAGE_SIZE(png));

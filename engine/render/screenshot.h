@@ -8,7 +8,7 @@
 
 namespace engine {
 
-struct Image {
+struct PixelImage {
     int width = 0;                  // pixels
     int height = 0;                 // pixels
     std::vector<std::uint8_t> rgba; // width * height * 4 bytes, rows top to bottom, 8 bits a channel
@@ -22,10 +22,10 @@ struct Image {
 
 // Writes `image` as an 8-bit RGBA PNG. Returns "" on success, otherwise
 // "screenshot: [path] what went wrong" with libpng's own text; no half-written file is left behind.
-std::string WritePng(const std::string& path, const Image& image);
+std::string WritePng(const std::string& path, const PixelImage& image);
 
 // Reads any PNG libpng understands into 8-bit RGBA. Returns "" on success, otherwise
 // "screenshot: [path] what went wrong"; `image` is left unchanged on failure.
-std::string ReadPng(const std::string& path, Image& image);
+std::string ReadPng(const std::string& path, PixelImage& image);
 
 } // namespace engine

@@ -223,7 +223,7 @@ void Window::BeginFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Window::EndFrame(Image* capture) {
+void Window::EndFrame(PixelImage* capture) {
     ENGINE_ASSERT(m_inFrame, "Window::EndFrame without BeginFrame: start each frame with BeginFrame");
     ImGui::Render();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -250,12 +250,12 @@ int Window::DrawableHeight() const {
     return height;
 }
 
-Image Window::ReadPixels() const {
-    Image image;
+PixelImage Window::ReadPixels() const {
+    PixelImage image;
     image.width = DrawableWidth();
     image.height = DrawableHeight();
     if (image.IsEmpty()) {
-        return Image{};
+        return PixelImage{};
     }
     const std::size_t row = static_cast<std::size_t>(image.width) * 4;
     std::vector<std::uint8_t> bottomUp(row * image.height);

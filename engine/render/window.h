@@ -74,7 +74,7 @@ public:
     void BeginFrame();
     // Draws the ImGui overlays over whatever was drawn, then, when `capture` is given, reads the
     // finished picture into it, then shows the frame.
-    void EndFrame(Image* capture = nullptr);
+    void EndFrame(PixelImage* capture = nullptr);
     bool IsInFrame() const { return m_inFrame; }
 
     // The size of the GL drawable in pixels (it differs from the window size on high-DPI displays).
@@ -83,7 +83,7 @@ public:
 
     // What has been drawn into the back buffer so far, right way up, alpha forced opaque. Before
     // EndFrame it lacks the ImGui overlays; use EndFrame(&image) for the finished picture.
-    Image ReadPixels() const;
+    PixelImage ReadPixels() const;
 
     // The GL driver as it names itself ("llvmpipe (LLVM 15.0.6, 256 bits)"), for the log.
     const std::string& DriverName() const { return m_driverName; }

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: screenshot_check FILE [--colour #rrggbb]\n");
         return 2;
     }
-    engine::Image image;
+    engine::PixelImage image;
     if (const std::string error = engine::ReadPng(argv[1], image); !error.empty()) {
         std::fprintf(stderr, "screenshot_check: %s\n", error.c_str());
         return 1;

@@ -42,7 +42,7 @@ bool IsMarkerMagenta(const std::uint8_t* p) {
 
 // The picture must be more than a clear colour, show the coach in its middle, and not be mirrored.
 int Check(const std::string& path) {
-    engine::Image image;
+    engine::PixelImage image;
     if (std::string error = engine::ReadPng(path, image); !error.empty()) {
         std::fprintf(stderr, "render_smoke: %s\n", error.c_str());
         return 1;
@@ -138,7 +138,7 @@ int Run(const Options& options) {
     const rendertest::CameraPose pose =
         options.town > 0 ? rendertest::BuildTown(world, options.town) : rendertest::BuildStreet(world);
     const int warmUp = options.town > 0 ? 10 : 0;
-    engine::Image picture;
+    engine::PixelImage picture;
     std::chrono::steady_clock::time_point started;
     double drawSeconds = 0.0; // in Renderer::Draw: collecting, culling, packing, issuing GL calls
     for (int frame = 0; frame < warmUp + options.frames && window.PollEvents(); ++frame) {

@@ -322,7 +322,7 @@ protected:
 };
 
 TEST_F(ScreenshotTest, PngKeepsEveryPixelTopRowFirst) {
-    engine::Image image;
+    engine::PixelImage image;
     image.width = 3;
     image.height = 2;
     image.rgba = {255, 0,  0,  255, 0,  255, 0,  255, 0,   0,   255, 255, // top row
@@ -330,7 +330,7 @@ TEST_F(ScreenshotTest, PngKeepsEveryPixelTopRowFirst) {
     const std::string path = PathOf("shot.png");
     ASSERT_EQ(engine::WritePng(path, image), "");
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
-    engine::Image read;
+    engine::PixelImage read;
     ASSERT_EQ(engine::ReadPng(path, read), "");
     EXPECT_EQ(read.width, 3);
     EXPECT_EQ(read.height, 2);
@@ -340,7 +340,7 @@ TEST_F(ScreenshotTest, PngKeepsEveryPixelTopRowFirst) {
 }
 
 TEST_F(ScreenshotTest, BadFilesGiveTheirPathAndLeaveTheImageAlone) {
-    engine::Image kept;
+    engine::PixelImage kept;
     kept.width = 1;
     kept.height = 1;
     kept.rgba = {1, 2, 3, 4};
@@ -348,7 +348,7 @@ TEST_F(ScreenshotTest, BadFilesGiveTheirPathAndLeaveTheImageAlone) {
     std::ofstream(PathOf("text.png")) << "not a picture";
     for (const char* name : {"missing.png", "truncated.png", "text.png"}) {
         SCOPED_TRACE(name);
-        engine::Image image = kept;
+        engine::PixelImage image = kept;
         const std::string error = engine::ReadPng(PathOf(name), image);
         EXPECT_NE(error.find("screenshot: [" + PathOf(name) + "]"), std::string::npos) << error;
         EXPECT_EQ(image.rgba, kept.rgba);
@@ -358,7 +358,7 @@ TEST_F(ScreenshotTest, BadFilesGiveTheirPathAndLeaveTheImageAlone) {
     const std::string error = engine::WritePng(nowhere, kept);
     EXPECT_NE(error.find("screenshot: [" + nowhere + "]"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(nowhere + ".part"));
-    EXPECT_NE(engine::WritePng(PathOf("empty.png"), engine::Image{}), "");
+    EXPECT_NE(engine::WritePng(PathOf("empty.png"), engine::PixelImage{}), "");
     EXPECT_FALSE(std::filesystem::exists(PathOf("empty.png")));
 }
 
