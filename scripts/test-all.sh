@@ -1,32 +1,54 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, then builds and runs every test in the normal
-# build (warnings are errors), checks the sources (formatting, the module rule, clang-tidy), runs the
-# tests that cross threads under ThreadSanitizer, the fuzz targets for a short bounded time, and the
-# whole suite under AddressSanitizer + UndefinedBehaviorSanitizer. It ends with CTest's summary of
-# that last run.
+# The test command: installs what is missing, then
+#   1. the source checks (formatting, the module rule, one type per name, clang-tidy) on the release
+#      configuration, and the release build of the program, the benchmarks and the soak (the one test
+#      that needs the optimised build: it plays 200 levels), with the soak run;
+#   2. the asan build (clang; AddressSanitizer everywhere, UndefinedBehaviorSanitizer in the
+#      libraries) with every other test: unit tests, the program's end-to-end tests, playtests and the
+#      window's screenshots under Xvfb;
+#   3. the fuzz targets of that build, each for a short bounded time;
+#   4. the ThreadSanitizer build of the tests that cross threads.
+# Warnings are errors throughout. It ends with the time each stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
 
 jobs=$(nproc)
-run_suite() {
-    local preset=$1
-    shift
-    echo "== $preset: configure and build"
-    cmake --preset "$preset" -DBUSGAME_WERROR=ON >/dev/null
-    cmake --build --preset "$preset" -j "$jobs" "$@"
-    echo "== $preset: tests"
-    ctest --preset "$preset" -j "$jobs"
+timings=()
+began=$SECONDS
+stage_start=$SECONDS
+stage_done() {
+    timings+=("$(printf '%-44s %4d s' "$1" $((SECONDS - stage_start)))")
+    stage_start=$SECONDS
 }
 
-run_suite release
-echo "== source checks: formatting, module rule, clang-tidy"
+echo "== release: configure, source checks"
+cmake --preset release -DBUSGAME_WERROR=ON >/dev/null
 ./scripts/check-source.sh build/release "$jobs"
-# ThreadSanitizer: only the binaries of the tests that cross threads (named *thread*, labelled
-# "threads"), which is all the tsan preset runs.
-run_suite tsan --target thread_tests
-if [ -x scripts/run-fuzz.sh ]; then
-    ./scripts/run-fuzz.sh
-fi
-run_suite asan
+stage_done "source checks"
+echo "== release: the program, the benchmarks and the soak"
+cmake --build --preset release -j "$jobs" --target busgame benchmarks apps_soak_tests
+ctest --preset release -j "$jobs" -L soak
+stage_done "release build and soak"
+
+echo "== asan: configure and build"
+cmake --preset asan -DBUSGAME_WERROR=ON >/dev/null
+cmake --build --preset asan -j "$jobs"
+stage_done "asan build"
+echo "== asan: tests"
+ctest --preset asan -j "$jobs" -LE soak
+stage_done "asan tests"
+
+FUZZ_SECONDS=${FUZZ_SECONDS:-10} ./scripts/run-fuzz.sh
+stage_done "fuzzing"
+
+# ThreadSanitizer: only the binaries of the tests that cross threads (labelled "threads").
+echo "== tsan: configure and build"
+cmake --preset tsan -DBUSGAME_WERROR=ON >/dev/null
+cmake --build --preset tsan -j "$jobs" --target thread_tests
+ctest --preset tsan -j "$jobs"
+stage_done "tsan build and tests"
+
+echo "== test command done in $((SECONDS - began)) s"
+printf '  %s\n' "${timings[@]}"
