@@ -1,15 +1,16 @@
 // The headless autopilot on the shipped game: how many game seconds it plays per wall-clock second
 // (real time is 1; the target is at least 200), beside the same scenes stepped bare for the same
 // frames (the ratio of the two rates is printed after the table); its wall time beside the CPU
-// time of the process; and the peak memory of a headless run beside the process before the
-// game booted (target: under 80 MB in all). All skip, saying why, while the level content has not
-// landed.
+// time of the process (above 1: time spent waiting, for other threads, the disk or the machine); and the peak
+// memory of a headless run beside the process before the game booted (target: under 80 MB in all). All skip,
+// saying why, while the level content has not landed.
 
 #include "apps/autopilot_driver.h"
 #include "bench/ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -81,54 +82,69 @@ struct Stretch {
     int frames = 0;
 };
 
-// One level from a fresh boot, as the headless runs play it: deterministic, every load ready at
-// the frame that asks for it. The iteration's time is the wall time of play per game second (the
-// boot is timed apart), so that it compares with the bare stepping below as a rate.
-void BM_AutopilotDeterministic(benchmark::State& state) {
-    if (!LevelContentPresent()) {
-        state.SkipWithError(
-            "the level content has not landed (data/scenes/MySceneMobile.json has no GameManager)");
-        return;
-    }
+// One run's figures; `error` says why there are none.
+struct Played {
     double gameSeconds = 0.0;
-    double playSeconds = 0.0; // the frames alone
-    double wallSeconds = 0.0; // with the boot: reading and checking the data, opening the save
-    double cpuSeconds = 0.0;  // of every thread of the process, during play
-    int run = 0;
-    for (auto _ : state) {
-        const busgame::BootOptions boot = FreshBoot(run++);
-        const auto start = std::chrono::steady_clock::now();
-        std::string error;
-        std::optional<busgame::BootedGame> game = busgame::BootGame(boot, error);
-        if (!game) {
-            state.SkipWithError(("the game did not boot: " + error).c_str());
-            return;
-        }
-        const auto booted = std::chrono::steady_clock::now();
-        const double cpuBefore = ProcessCpuSeconds();
-        const busgame::AutopilotRunResult result = busgame::PlayOneLevel(*game->world, true);
-        const double cpuAfter = ProcessCpuSeconds();
-        const auto played = std::chrono::steady_clock::now();
-        game.reset();
-        std::filesystem::remove_all(boot.saveDir);
-        if (!result.completed) {
-            state.SkipWithError(("the autopilot stuck: " + result.stuck).c_str());
-            return;
-        }
-        const double play = std::chrono::duration<double>(played - booted).count();
-        state.SetIterationTime(play / result.gameSeconds);
-        playSeconds += play;
-        wallSeconds += std::chrono::duration<double>(played - start).count();
-        cpuSeconds += cpuAfter - cpuBefore;
-        gameSeconds += result.gameSeconds;
+    double playSeconds = 0.0; // wall time of the frames alone
+    double bootSeconds = 0.0;
+    double cpuSeconds = 0.0; // of every thread of the process, during play
+    std::string error;
+    double WallPerGameSecond() const { return playSeconds / gameSeconds; }
+};
+
+// One level from a fresh boot, as the headless runs play it: deterministic, every load ready at
+// the frame that asks for it.
+Played PlayAutopilot(int run) {
+    Played played;
+    const busgame::BootOptions boot = FreshBoot(run);
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<busgame::BootedGame> game = busgame::BootGame(boot, played.error);
+    if (!game) {
+        played.error = "the game did not boot: " + played.error;
+        return played;
     }
-    // Real time plays one game second per wall second: these are the ratios to it.
-    state.counters["times_real_time"] = gameSeconds / playSeconds;
-    state.counters["times_real_time_with_boot"] = gameSeconds / wallSeconds;
-    state.counters["wall_over_cpu"] = playSeconds / cpuSeconds;
-    state.counters["game_s_per_run"] = gameSeconds / run;
+    const auto booted = std::chrono::steady_clock::now();
+    const double cpuBefore = ProcessCpuSeconds();
+    const busgame::AutopilotRunResult result = busgame::PlayOneLevel(*game->world, true);
+    played.cpuSeconds = ProcessCpuSeconds() - cpuBefore;
+    played.playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - booted).count();
+    played.bootSeconds = std::chrono::duration<double>(booted - start).count();
+    played.gameSeconds = result.gameSeconds;
+    game.reset();
+    std::filesystem::remove_all(boot.saveDir);
+    if (!result.completed) {
+        played.error = "the autopilot stuck: " + result.stuck;
+    }
+    return played;
 }
-BENCHMARK(BM_AutopilotDeterministic)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// The reference: the same boot, the same scenes for the same frames, each frame a plain
+// World::Step. No driver and no waits: a scene is loaded in line where the run switched to it,
+// and templates are read in line as the deterministic boot sets it.
+Played PlayBare(int run, const std::vector<Stretch>& stretches) {
+    Played played;
+    const busgame::BootOptions boot = FreshBoot(run);
+    std::optional<busgame::BootedGame> game = busgame::BootGame(boot, played.error);
+    if (!game) {
+        played.error = "the game did not boot: " + played.error;
+        return played;
+    }
+    engine::World& world = *game->world;
+    const auto booted = std::chrono::steady_clock::now();
+    const double cpuBefore = ProcessCpuSeconds();
+    for (const Stretch& stretch : stretches) {
+        if (world.Scenes().ActiveName() != stretch.scene) {
+            world.Scenes().LoadNow(stretch.scene);
+        }
+        world.StepFrames(stretch.frames);
+    }
+    played.cpuSeconds = ProcessCpuSeconds() - cpuBefore;
+    played.playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - booted).count();
+    played.gameSeconds = world.Clock().Time();
+    game.reset();
+    std::filesystem::remove_all(boot.saveDir);
+    return played;
+}
 
 // Where one deterministic run spends its frames (not timed).
 std::vector<Stretch> RecordStretches(std::string& error) {
@@ -157,10 +173,40 @@ std::vector<Stretch> RecordStretches(std::string& error) {
     return stretches;
 }
 
-// The reference: the same boot, the same scenes for the same frames, each frame a plain
-// World::Step. No driver, no waits: a scene is loaded in line where the run switched to it, and the
-// content it asks for arrives whenever its worker has read it.
-void BM_AutopilotBare(benchmark::State& state) {
+// The autopilot's own rate: the iteration's time is the wall time of play per game second (the
+// boot is timed apart).
+void BM_AutopilotDeterministic(benchmark::State& state) {
+    if (!LevelContentPresent()) {
+        state.SkipWithError(
+            "the level content has not landed (data/scenes/MySceneMobile.json has no GameManager)");
+        return;
+    }
+    Played sum;
+    int run = 0;
+    for (auto _ : state) {
+        const Played played = PlayAutopilot(run++);
+        if (!played.error.empty()) {
+            state.SkipWithError(played.error.c_str());
+            return;
+        }
+        state.SetIterationTime(played.WallPerGameSecond());
+        sum.gameSeconds += played.gameSeconds;
+        sum.playSeconds += played.playSeconds;
+        sum.bootSeconds += played.bootSeconds;
+        sum.cpuSeconds += played.cpuSeconds;
+    }
+    // Real time plays one game second per wall second: these are the ratios to it.
+    state.counters["times_real_time"] = sum.gameSeconds / sum.playSeconds;
+    state.counters["times_real_time_with_boot"] = sum.gameSeconds / (sum.playSeconds + sum.bootSeconds);
+    state.counters["wall_over_cpu"] = sum.playSeconds / sum.cpuSeconds;
+    state.counters["game_s_per_run"] = sum.gameSeconds / run;
+}
+BENCHMARK(BM_AutopilotDeterministic)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// The autopilot beside the bare stepping, in pairs run back to back (in turn, either first), so
+// that both sides of a pair meet the same load on a shared machine; the ratio is the median of
+// the pairs' ratios of rates (above 1: the autopilot plays faster than the bare stepping).
+void BM_AutopilotBesideBare(benchmark::State& state) {
     if (!LevelContentPresent()) {
         state.SkipWithError(
             "the level content has not landed (data/scenes/MySceneMobile.json has no GameManager)");
@@ -172,44 +218,44 @@ void BM_AutopilotBare(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    double gameSeconds = 0.0;
-    double playSeconds = 0.0;
+    std::vector<double> ratios;
+    double bareGame = 0.0;
+    double barePlay = 0.0;
     int run = 1000;
     for (auto _ : state) {
-        const busgame::BootOptions boot = FreshBoot(run++);
-        std::optional<busgame::BootedGame> game = busgame::BootGame(boot, error);
-        if (!game) {
-            state.SkipWithError(("the game did not boot: " + error).c_str());
+        const bool bareFirst = ratios.size() % 2 == 1;
+        Played bare;
+        if (bareFirst) {
+            bare = PlayBare(run++, stretches);
+        }
+        const Played pilot = PlayAutopilot(run++);
+        if (!bareFirst) {
+            bare = PlayBare(run++, stretches);
+        }
+        if (!pilot.error.empty() || !bare.error.empty()) {
+            state.SkipWithError((pilot.error.empty() ? bare.error : pilot.error).c_str());
             return;
         }
-        engine::World& world = *game->world;
-        const auto booted = std::chrono::steady_clock::now();
-        for (const Stretch& stretch : stretches) {
-            if (world.Scenes().ActiveName() != stretch.scene) {
-                world.Scenes().LoadNow(stretch.scene);
-            }
-            world.StepFrames(stretch.frames);
-        }
-        const auto played = std::chrono::steady_clock::now();
-        const double game_s = world.Clock().Time();
-        game.reset();
-        std::filesystem::remove_all(boot.saveDir);
-        const double play = std::chrono::duration<double>(played - booted).count();
-        state.SetIterationTime(play / game_s);
-        playSeconds += play;
-        gameSeconds += game_s;
+        state.SetIterationTime(pilot.playSeconds + bare.playSeconds);
+        ratios.push_back(bare.WallPerGameSecond() / pilot.WallPerGameSecond());
+        bareGame += bare.gameSeconds;
+        barePlay += bare.playSeconds;
     }
-    state.counters["times_real_time"] = gameSeconds / playSeconds;
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t n = ratios.size();
+    state.counters["of_bare_rate"] = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2.0;
+    state.counters["bare_times_real_time"] = bareGame / barePlay;
     state.counters["scenes"] = static_cast<double>(stretches.size());
 }
-BENCHMARK(BM_AutopilotBare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_AutopilotBesideBare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(
         argc, argv,
-        {{"headless autopilot / bare stepping, game seconds per wall second",
-          "BM_AutopilotDeterministic/iterations:10/manual_time", "BM_AutopilotBare/iterations:10/manual_time",
-          "goal >= 0.8x, bar >= 0.6x", 1, 1, true}});
+        {bench::Ratio::Counter(
+            "headless autopilot / bare stepping, game seconds per wall second (median of pairs)",
+            "BM_AutopilotBesideBare/iterations:10/manual_time", "of_bare_rate",
+            "goal >= 0.8x, bar >= 0.6x")});
 }

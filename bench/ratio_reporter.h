@@ -24,15 +24,24 @@
 namespace bench {
 
 struct Ratio {
+    Ratio(std::string label_, std::string measured_, std::string reference_, std::string goal_,
+          double measuredItems_ = 1, double referenceItems_ = 1)
+        : label(std::move(label_)), measured(std::move(measured_)), reference(std::move(reference_)),
+          goal(std::move(goal_)), measuredItems(measuredItems_), referenceItems(referenceItems_) {}
+    // A ratio that `measured` computes itself, as its counter `counter` (pairs of runs, say).
+    static Ratio Counter(std::string label, std::string measured, std::string counter, std::string goal) {
+        Ratio r(std::move(label), std::move(measured), "", std::move(goal));
+        r.counter = std::move(counter);
+        return r;
+    }
+
     std::string label;         // what is compared, as the line names it
     std::string measured;      // benchmark name with its arguments ("BM_Walkers/10000")
     std::string reference;     // the same for the reference
     std::string goal;          // "goal <= 2x, bar <= 3x"
     double measuredItems = 1;  // divides the measured time per iteration
     double referenceItems = 1; // divides the reference's
-    // Rates (game seconds per wall second): the line gives reference time / measured time, so
-    // that above 1 means faster than the reference.
-    bool asRate = false;
+    std::string counter;       // see Counter; the median over repetitions is printed
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -49,6 +58,9 @@ public:
             if (!added) {
                 it->second = std::min(it->second, seconds);
             }
+            for (const auto& [name, value] : run.counters) {
+                m_counters[run.benchmark_name() + "#" + name].push_back(value.value);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -56,6 +68,10 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (const Ratio& r : m_ratios) {
+            if (!r.counter.empty()) {
+                PrintCounter(r);
+                continue;
+            }
             auto measured = m_seconds.find(r.measured);
             auto reference = m_seconds.find(r.reference);
             if (measured == m_seconds.end() || reference == m_seconds.end()) {
@@ -67,8 +83,8 @@ public:
                 continue;
             }
             char line[320];
-            std::snprintf(line, sizeof line, "%s: %.2fx (%s; %s against %s%s)\n", r.label.c_str(),
-                          r.asRate ? b / a : a / b, r.goal.c_str(), Duration(a).c_str(), Duration(b).c_str(),
+            std::snprintf(line, sizeof line, "%s: %.2fx (%s; %s against %s%s)\n", r.label.c_str(), a / b,
+                          r.goal.c_str(), Duration(a).c_str(), Duration(b).c_str(),
                           r.measuredItems != 1 || r.referenceItems != 1 ? " per item" : "");
             GetOutputStream() << line;
         }
@@ -76,6 +92,20 @@ public:
     }
 
 private:
+    // A counter's value over the repetitions: their median.
+    void PrintCounter(const Ratio& r) {
+        auto found = m_counters.find(r.measured + "#" + r.counter);
+        if (found == m_counters.end() || found->second.empty()) {
+            return;
+        }
+        std::vector<double> values = found->second;
+        std::sort(values.begin(), values.end());
+        char line[320];
+        std::snprintf(line, sizeof line, "%s: %.2fx (%s)\n", r.label.c_str(), values[values.size() / 2],
+                      r.goal.c_str());
+        GetOutputStream() << line;
+    }
+
     static std::string Duration(double seconds) {
         char text[32];
         if (seconds < 1e-6) {
@@ -90,6 +120,7 @@ private:
 
     std::vector<Ratio> m_ratios;
     std::map<std::string, double> m_seconds;
+    std::map<std::string, std::vector<double>> m_counters; // "benchmark#counter" -> per repetition
 };
 
 inline int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios) {

@@ -112,6 +112,14 @@ void ContentCatalogue::Start(const std::string& address, Request request) {
     request.address = address;
     m_requests.emplace(id, std::move(request));
 
+    if (m_readInLine && file != m_index.files.end()) {
+        Finished finished{id, frame, nullptr, {}};
+        finished.description = ReadSceneFile(m_index.folder + "/" + file->second, SceneFileKind::Template,
+                                             m_world.Types(), finished.error);
+        std::lock_guard lock(m_mutex);
+        m_finished.push_back(std::move(finished));
+        return;
+    }
     std::lock_guard lock(m_mutex);
     if (file == m_index.files.end()) {
         // Completes as failed, like any load: on a later frame, never inside this call.
