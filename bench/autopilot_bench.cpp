@@ -7,6 +7,7 @@
 
 #include "apps/autopilot_driver.h"
 #include "bench/ratio_reporter.h"
+#include "engine/content/content_catalogue.h"
 
 #include <benchmark/benchmark.h>
 
@@ -119,8 +120,9 @@ Played PlayAutopilot(int run) {
 }
 
 // The reference: the same boot, the same scenes for the same frames, each frame a plain
-// World::Step. No driver and no waits: a scene is loaded in line where the run switched to it,
-// and templates are read in line as the deterministic boot sets it.
+// World::Step, timed alone. No driver: a scene is loaded in line where the run switched to it.
+// Content the frames ask for is in place at the frame after, as in the deterministic run; where a
+// worker reads it, the wait for it is left out of the time, so that this is the frames' own cost.
 Played PlayBare(int run, const std::vector<Stretch>& stretches) {
     Played played;
     const busgame::BootOptions boot = FreshBoot(run);
@@ -130,16 +132,26 @@ Played PlayBare(int run, const std::vector<Stretch>& stretches) {
         return played;
     }
     engine::World& world = *game->world;
-    const auto booted = std::chrono::steady_clock::now();
+    auto* catalogue = world.Find<engine::ContentCatalogue>();
     const double cpuBefore = ProcessCpuSeconds();
+    std::chrono::steady_clock::duration stepping{};
     for (const Stretch& stretch : stretches) {
+        const auto loading = std::chrono::steady_clock::now();
         if (world.Scenes().ActiveName() != stretch.scene) {
             world.Scenes().LoadNow(stretch.scene);
         }
-        world.StepFrames(stretch.frames);
+        stepping += std::chrono::steady_clock::now() - loading;
+        for (int frame = 0; frame < stretch.frames; ++frame) {
+            if (catalogue && catalogue->PendingCount() > 0) {
+                catalogue->WaitUntilIdle(std::chrono::seconds(10));
+            }
+            const auto start = std::chrono::steady_clock::now();
+            world.Step();
+            stepping += std::chrono::steady_clock::now() - start;
+        }
     }
     played.cpuSeconds = ProcessCpuSeconds() - cpuBefore;
-    played.playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - booted).count();
+    played.playSeconds = std::chrono::duration<double>(stepping).count();
     played.gameSeconds = world.Clock().Time();
     game.reset();
     std::filesystem::remove_all(boot.saveDir);
@@ -219,6 +231,7 @@ void BM_AutopilotBesideBare(benchmark::State& state) {
         return;
     }
     std::vector<double> ratios;
+    std::vector<double> cpuRatios;
     double bareGame = 0.0;
     double barePlay = 0.0;
     int run = 1000;
@@ -238,12 +251,19 @@ void BM_AutopilotBesideBare(benchmark::State& state) {
         }
         state.SetIterationTime(pilot.playSeconds + bare.playSeconds);
         ratios.push_back(bare.WallPerGameSecond() / pilot.WallPerGameSecond());
+        cpuRatios.push_back((bare.cpuSeconds / bare.gameSeconds) / (pilot.cpuSeconds / pilot.gameSeconds));
         bareGame += bare.gameSeconds;
         barePlay += bare.playSeconds;
     }
-    std::sort(ratios.begin(), ratios.end());
-    const std::size_t n = ratios.size();
-    state.counters["of_bare_rate"] = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2.0;
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+    };
+    state.counters["of_bare_rate"] = median(ratios);
+    // The same ratio in CPU time: what the difference in work alone gives (a driven bus costs more
+    // than a parked one). The wall ratio falling below it is time spent waiting.
+    state.counters["of_bare_cpu"] = median(cpuRatios);
     state.counters["bare_times_real_time"] = bareGame / barePlay;
     state.counters["scenes"] = static_cast<double>(stretches.size());
 }

@@ -169,5 +169,11 @@ int main(int argc, char** argv) {
              "BM_LoadAndInstantiateScene/1000", "goal <= 1.3x, bar <= 1.5x", 100000, 1000},
             {"JSON parse alone per object, 100,000 / 1,000 objects (the parser's own growth)",
              "BM_ParseJsonAlone/100000", "BM_ParseJsonAlone/1000", "no goal", 100000, 1000},
+            // The same as the first line at both ends of the growth: equal figures mean the
+            // loader's own work grows no faster than the parser's.
+            {"scene load / JSON parse alone, 1,000 objects", "BM_LoadAndInstantiateScene/1000",
+             "BM_ParseJsonAlone/1000", "as at 2,000"},
+            {"scene load / JSON parse alone, 100,000 objects", "BM_LoadAndInstantiateScene/100000",
+             "BM_ParseJsonAlone/100000", "as at 2,000"},
         });
 }
