@@ -104,7 +104,10 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
             input->RumblePad(strength, seconds);
         }
     });
+    // Deterministic runs load in line: a worker would only be waited for, at the cost of a
+    // hand-off between threads for every load.
     world.Scenes().SetWaitForAsyncLoads(options.deterministic);
+    world.Get<engine::ContentCatalogue>().SetReadInLine(options.deterministic);
 
     if (world.Scenes().Build().empty()) {
         error = "busgame: [" + folder.BuildFile(options.build) + "] the build lists no scene to play";
@@ -122,6 +125,8 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
 
 void StepHeadless(engine::World& world, bool deterministic) {
     if (deterministic) {
+        // Nothing to wait for when the catalogue reads in line (a deterministic boot); a world set
+        // up otherwise still gets its loads at the same frames.
         if (auto* catalogue = world.Find<engine::ContentCatalogue>();
             catalogue && catalogue->PendingCount() > 0) {
             catalogue->WaitUntilIdle(std::chrono::duration_cast<std::chrono::milliseconds>(kWorkerPatience));

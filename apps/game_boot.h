@@ -19,8 +19,9 @@ struct BootOptions {
     std::string build = "current";          // data/builds/<build>.json
     std::string saveDir;                    // the save folder; "" for $XDG_DATA_HOME/busgame
     std::optional<std::uint32_t> seed;      // the game's random numbers; none: from the system
-    // Headless runs: ad loads finish at once and every load is waited for at the frame that
-    // asks, so that a run depends on nothing but its inputs. The window keeps the real delays.
+    // Headless runs: ad loads finish at once and scenes and templates are read in line on the
+    // main thread, each ready at the frame that asks, so that a run depends on nothing but its
+    // inputs. The window keeps the real delays and the loading threads.
     bool deterministic = false;
     bool consoleLog = true; // log lines to standard error
 };

@@ -1,7 +1,8 @@
 // One frame of a scene of 1,000 objects, each with a trivial updating component, plus 1,000
 // waiting sequences, beside the same work as a plain loop of virtual calls. And the cost of a
-// sequence's resume beside a bare coroutine resume.
+// sequence's resume beside a bare coroutine resume. The ratios are printed after the table.
 
+#include "bench/ratio_reporter.h"
 #include "engine/scene/world.h"
 
 #include <benchmark/benchmark.h>
@@ -83,7 +84,8 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualLoop);
 
-// A sequence resumed every frame: the engine's sequence step, per resume.
+// A sequence resumed every frame: the engine's sequence step, per resume. The clock's start of
+// a frame is a few additions; pausing the timer around it would cost more than it does.
 void BM_EngineSequenceResume(benchmark::State& state) {
     engine::World world;
     auto& s = world.CreateObject("S").AddComponent<Spinner>();
@@ -92,10 +94,8 @@ void BM_EngineSequenceResume(benchmark::State& state) {
     }
     world.Step();
     for (auto _ : state) {
-        world.Sequences().RunDue(); // the sequence step alone
-        state.PauseTiming();
         world.Clock().BeginFrame(1.0 / 60.0);
-        state.ResumeTiming();
+        world.Sequences().RunDue(); // the sequence step alone
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
@@ -139,4 +139,13 @@ BENCHMARK(BM_BareCoroutineResume);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(
+        argc, argv,
+        {
+            {"frame of 1,000 updates / plain virtual loop", "BM_EngineFrame", "BM_PlainVirtualLoop",
+             "no goal set"},
+            {"timed-sequence resume / bare coroutine resume", "BM_EngineSequenceResume",
+             "BM_BareCoroutineResume", "goal <= 2x, bar <= 3x"},
+        });
+}

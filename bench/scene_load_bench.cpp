@@ -1,8 +1,10 @@
 // Loading a scene file of 2,000 objects (read, checked, references resolved) and making its
-// objects in a world, beside parsing the same JSON text alone in the same run. At the end the
-// run prints the ratio of the two; the target is at most 2. On a busy machine run it with
-// --benchmark_repetitions=10: the ratio then takes the fastest repetition of each.
+// objects in a world, beside parsing the same JSON text alone in the same run; and the same load
+// at 1,000, 10,000 and 100,000 objects, whose cost per object should stay flat. The ratios are
+// printed after the table. On a busy machine run it with --benchmark_repetitions=3: each ratio
+// then takes the fastest repetition of each side.
 
+#include "bench/ratio_reporter.h"
 #include "engine/content/scene_file.h"
 #include "engine/engine_components.h"
 #include "engine/scene/world.h"
@@ -19,8 +21,9 @@
 
 namespace {
 
-constexpr int kBlocks = 50;
-constexpr int kChildrenPerBlock = 39; // 50 blocks of 1 + 39 objects: 2,000 objects
+constexpr int kChildrenPerBlock = 39; // a block is 1 + 39 objects
+constexpr int kObjectsPerBlock = kChildrenPerBlock + 1;
+constexpr int kRatioObjects = 2000;
 
 // A typical game component: numbers, a text, a vector, references and a bound listener.
 class Stop : public engine::Component {
@@ -61,11 +64,11 @@ std::string Fixed(double v) {
 
 // Every object has a transform and a Shape; one in four also carries a Stop with references to
 // objects of its block and of the next one (written before those exist in the file).
-std::string MakeScene() {
+std::string MakeScene(int blocks) {
     std::string text = "{\"objects\": [\n";
-    for (int b = 0; b < kBlocks; ++b) {
+    for (int b = 0; b < blocks; ++b) {
         std::string block = "Block" + std::to_string(b);
-        std::string next = "Block" + std::to_string((b + 1) % kBlocks);
+        std::string next = "Block" + std::to_string((b + 1) % blocks);
         text +=
             "{\"name\": \"" + block + "\", \"position\": [" + Fixed(b * 20.0) + ", 0, 0], \"children\": [\n";
         for (int c = 0; c < kChildrenPerBlock; ++c) {
@@ -88,31 +91,38 @@ std::string MakeScene() {
             text += c + 1 < kChildrenPerBlock ? ",\n" : "\n";
         }
         text += "]}";
-        text += b + 1 < kBlocks ? ",\n" : "\n";
+        text += b + 1 < blocks ? ",\n" : "\n";
     }
     return text + "]}\n";
 }
 
-const std::string& SceneText() {
-    static const std::string text = MakeScene();
-    return text;
+// The scene of `objects` objects (a multiple of a block), made once per size.
+const std::string& SceneText(int objects) {
+    static std::map<int, std::string> texts;
+    auto [it, added] = texts.try_emplace(objects);
+    if (added) {
+        it->second = MakeScene(objects / kObjectsPerBlock);
+    }
+    return it->second;
 }
 
 // The reference: the same text through the same JSON parser, and nothing else.
 void BM_ParseJsonAlone(benchmark::State& state) {
-    std::string_view text = SceneText(); // as the loader reads it, comments allowed
+    std::string_view text =
+        SceneText(static_cast<int>(state.range(0))); // as the loader reads it, comments allowed
     for (auto _ : state) {
         auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
         benchmark::DoNotOptimize(json);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ParseJsonAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseJsonAlone)->Unit(benchmark::kMillisecond)->Arg(kRatioObjects)->Arg(1000)->Arg(100000);
 
 // Parse, check, resolve and make every object (Awake and OnEnable included). The world is built
 // and torn down outside the timing.
 void BM_LoadAndInstantiateScene(benchmark::State& state) {
-    const std::string& text = SceneText();
+    const int objects = static_cast<int>(state.range(0));
+    const std::string& text = SceneText(objects);
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<engine::World>();
@@ -130,58 +140,40 @@ void BM_LoadAndInstantiateScene(benchmark::State& state) {
         benchmark::DoNotOptimize(roots.data());
 
         state.PauseTiming();
-        if (world->ObjectCount() != static_cast<std::size_t>(kBlocks * (kChildrenPerBlock + 1))) {
+        if (world->ObjectCount() != static_cast<std::size_t>(objects)) {
             state.SkipWithError("not every object was made");
         }
         world.reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kBlocks * (kChildrenPerBlock + 1));
+    state.SetItemsProcessed(state.iterations() * objects);
 }
-BENCHMARK(BM_LoadAndInstantiateScene)->Unit(benchmark::kMillisecond);
-
-// Prints the ratio of the load to the parse alone after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                // With --benchmark_repetitions the fastest repetition of each counts: the least
-                // disturbed by other work on the machine.
-                auto [it, added] = m_seconds.emplace(run.benchmark_name(), run.GetAdjustedRealTime());
-                if (!added) {
-                    it->second = std::min(it->second, run.GetAdjustedRealTime());
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto parse = m_seconds.find("BM_ParseJsonAlone");
-        auto load = m_seconds.find("BM_LoadAndInstantiateScene");
-        if (parse != m_seconds.end() && load != m_seconds.end() && parse->second > 0) {
-            char line[96];
-            std::snprintf(line, sizeof line,
-                          "load and instantiate / parse alone: %.2fx (target: at most 2x)\n",
-                          load->second / parse->second);
-            GetOutputStream() << line << std::flush;
-        }
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
+BENCHMARK(BM_LoadAndInstantiateScene)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(kRatioObjects)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(
+        argc, argv,
+        {
+            {"scene load / JSON parse alone, 2,000 objects", "BM_LoadAndInstantiateScene/2000",
+             "BM_ParseJsonAlone/2000", "goal <= 1.3x, bar <= 1.5x"},
+            {"scene load per object, 10,000 / 1,000 objects", "BM_LoadAndInstantiateScene/10000",
+             "BM_LoadAndInstantiateScene/1000", "goal <= 1.3x, bar <= 1.5x", 10000, 1000},
+            {"scene load per object, 100,000 / 1,000 objects", "BM_LoadAndInstantiateScene/100000",
+             "BM_LoadAndInstantiateScene/1000", "goal <= 1.3x, bar <= 1.5x", 100000, 1000},
+            {"JSON parse alone per object, 100,000 / 1,000 objects (the parser's own growth)",
+             "BM_ParseJsonAlone/100000", "BM_ParseJsonAlone/1000", "no goal", 100000, 1000},
+            // The same as the first line at both ends of the growth: equal figures mean the
+            // loader's own work grows no faster than the parser's.
+            {"scene load / JSON parse alone, 1,000 objects", "BM_LoadAndInstantiateScene/1000",
+             "BM_ParseJsonAlone/1000", "as at 2,000"},
+            {"scene load / JSON parse alone, 100,000 objects", "BM_LoadAndInstantiateScene/100000",
+             "BM_ParseJsonAlone/100000", "as at 2,000"},
+        });
 }

@@ -1,9 +1,11 @@
 // One frame of the town's walkers: N AgentTraffic walkers on waypoint paths, per walker, beside a
-// plain loop of the same vector maths over arrays (the reference, in the same run). Compare the
-// items-per-second figures of the same N; the walker's cost per item should stay flat as N grows.
+// plain loop of the same vector maths over arrays (the reference, in the same run), at 1,000,
+// 10,000 and 100,000 walkers. The ratios to the plain loop, and the walker's growth per item,
+// are printed after the table.
 
 #include "ambient/AgentTraffic.h"
 #include "ambient/PathPassenger.h"
+#include "bench/ratio_reporter.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
@@ -50,7 +52,7 @@ void BM_AgentTrafficFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * walkers);
 }
-BENCHMARK(BM_AgentTrafficFrame)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_AgentTrafficFrame)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // The reference: the same walking step over plain arrays, with no world, no components and no
 // transforms; the far-end turn is a plain index step.
@@ -84,8 +86,21 @@ void BM_PlainWalkLoop(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * walkers);
 }
-BENCHMARK(BM_PlainWalkLoop)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_PlainWalkLoop)->Arg(1000)->Arg(10000)->Arg(100000);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(
+        argc, argv,
+        {
+            {"1,000 walkers / plain loop", "BM_AgentTrafficFrame/1000", "BM_PlainWalkLoop/1000",
+             "goal <= 1.5x, bar <= 2x"},
+            {"10,000 walkers / plain loop", "BM_AgentTrafficFrame/10000", "BM_PlainWalkLoop/10000",
+             "goal <= 1.5x, bar <= 2x"},
+            {"100,000 walkers / plain loop", "BM_AgentTrafficFrame/100000", "BM_PlainWalkLoop/100000",
+             "goal <= 1.5x, bar <= 2x"},
+            {"walker per item, 100,000 / 1,000 walkers", "BM_AgentTrafficFrame/100000",
+             "BM_AgentTrafficFrame/1000", "flat is 1x", 100000, 1000},
+        });
+}

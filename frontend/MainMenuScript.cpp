@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -193,8 +194,38 @@ void MainMenuScript::OnVolumeChange() {
         return;
     }
     const float value = m_VolumeSlider->Value();
-    SetMasterVolume(value);
-    progress::SetVolume(Store(), value);
+    SetMasterVolume(value); // the sound follows every step
+    if (m_VolumeSlider->IsDragged()) {
+        m_unsavedVolume = value;
+        WatchDragEnd(*m_VolumeSlider);
+        return;
+    }
+    m_unsavedVolume.reset();
+    progress::SetVolume(Store(), value); // a change in one step (code, a script, a tap)
+}
+
+void MainMenuScript::WatchDragEnd(engine::Slider& slider) {
+    if (m_watchedSlider.Get() == &slider) {
+        return;
+    }
+    m_watchedSlider = engine::Ref<engine::Slider>(slider);
+    // The slider may outlive this component within its scene's unloading: the listener checks.
+    slider.AddDragEndListener([self = engine::Ref<MainMenuScript>(*this)](float) {
+        if (MainMenuScript* script = self.Get()) {
+            script->SaveVolume();
+        }
+    });
+}
+
+void MainMenuScript::SaveVolume() {
+    if (m_unsavedVolume) {
+        const float volume = *std::exchange(m_unsavedVolume, std::nullopt);
+        progress::SetVolume(Store(), volume);
+    }
+}
+
+void MainMenuScript::OnDisable() {
+    SaveVolume();
 }
 
 void MainMenuScript::MusioOnOff() {

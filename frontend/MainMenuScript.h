@@ -23,6 +23,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ public:
     engine::Ref<engine::SceneObject> bgMusic;               // the music plays while it is active
 
     void Start() override;
+    // Stores a volume still unsaved from a drag that never ended (a scene switch, quitting).
+    void OnDisable() override;
 
     // Panels and exit; each plays the click first.
     void MainStartBtn();
@@ -105,9 +108,15 @@ private:
     void ActivateCar();
     void PlayClick();
     void SetMasterVolume(float volume);
+    void SaveVolume();
+    void WatchDragEnd(engine::Slider& slider);
     void OpenLink(const std::string& url, const char* what);
     engine::ProgressStore& Store() const;
 
     bool ismusic = false; // true while the music toggle has it off
     bool isaudio = false; // true while the sound toggle has it off
+    // "Volume" is stored once per drag of the slider, when the drag ends: every write is a
+    // durable commit, and a drag makes a step in each frame it moves.
+    std::optional<float> m_unsavedVolume;
+    engine::Ref<engine::Slider> m_watchedSlider; // whose drag ends call SaveVolume
 };

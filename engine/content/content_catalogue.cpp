@@ -112,6 +112,16 @@ void ContentCatalogue::Start(const std::string& address, Request request) {
     request.address = address;
     m_requests.emplace(id, std::move(request));
 
+    // Without a worker (the browser build, or a run that must replay exactly) the file is read
+    // now, and delivered on a later frame like any load.
+    if (file != m_index.files.end() && (m_readInLine || !ENGINE_WORKER_THREADS)) {
+        Finished finished{id, frame, nullptr, {}};
+        finished.description = ReadSceneFile(m_index.folder + "/" + file->second, SceneFileKind::Template,
+                                             m_world.Types(), finished.error);
+        std::lock_guard lock(m_mutex);
+        m_finished.push_back(std::move(finished));
+        return;
+    }
     std::lock_guard lock(m_mutex);
     if (file == m_index.files.end()) {
         // Completes as failed, like any load: on a later frame, never inside this call.
@@ -125,12 +135,6 @@ void ContentCatalogue::Start(const std::string& address, Request request) {
         m_worker = std::thread([this] { WorkerLoop(); });
     }
     m_wake.notify_one();
-#else
-    // No worker: the file is read now, and delivered on a later frame like any load.
-    Finished finished{id, frame, nullptr, {}};
-    finished.description = ReadSceneFile(m_index.folder + "/" + file->second, SceneFileKind::Template,
-                                         m_world.Types(), finished.error);
-    m_finished.push_back(std::move(finished));
 #endif
 }
 

@@ -116,6 +116,10 @@ public:
     // Blocks until the worker has nothing left to read, or the timeout passes; true if idle.
     // For tests that must know a load is ready before the frame that delivers it.
     bool WaitUntilIdle(std::chrono::milliseconds timeout);
+    // Runs that must replay exactly: templates are then read on the main thread as they are
+    // asked for, instead of on the worker while the main thread waits for it. The completion
+    // still comes at the start of the next frame, as always.
+    void SetReadInLine(bool inLine) { m_readInLine = inLine; }
 
     // Delivers the completions that are ready, in the order they became ready.
     void OnFrameBegin(World& world) override;
@@ -147,6 +151,7 @@ private:
     ContentIndex m_index;
 
     // Main thread only.
+    bool m_readInLine = false;
     std::uint64_t m_nextRequest = 0;
     std::uint64_t m_nextHandle = 0;
     std::unordered_map<std::uint64_t, Request> m_requests;

@@ -23,18 +23,35 @@ namespace engine {
 
 class Scheduler;
 
+// Where a started routine is: running (on the stack, between two waits), waiting in the queue
+// of the next frame's sequence step, or waiting for a game-clock time.
+enum class RoutineWait : std::uint8_t { Running, NextFrame, Timed };
+
 class Routine {
 public:
     struct promise_type {
+        // Set by the scheduler when it takes the routine. Every suspension reads them, so they
+        // live in the coroutine's own frame, where the resume has just been.
         Scheduler* scheduler = nullptr;
+        std::uint64_t ticket = 0; // place in the next-frame queue while waiting there
         std::uint32_t slot = 0;
+        RoutineWait wait = RoutineWait::Running;
+        bool cancelled = false; // stopped while running: it ends at its next wait
         std::exception_ptr exception;
+
+        // The end is recorded as it happens, so that the scheduler has nothing to test after a
+        // resume returns (the frame may be gone by then).
+        struct FinalAwaiter {
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<promise_type> handle) const noexcept;
+            void await_resume() const noexcept {}
+        };
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
     };
@@ -68,7 +85,7 @@ private:
     Handle m_handle;
 };
 
-// Suspends the routine for `seconds` of game-clock time.
+// Suspends the routine for `seconds` of game-clock time; 0 or less waits for the next frame.
 struct WaitForSeconds {
     // A constructor, not aggregate parentheses: clang 14 (the fuzz build) lacks those.
     explicit WaitForSeconds(float waitSeconds) : seconds(waitSeconds) {}

@@ -110,6 +110,8 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
         std::string error;
         load->m_content = Prepare(name, error);
         load->m_error = error;
+    } else if (m_waitForAsyncLoads) {
+        load->m_prepareInLine = true;
     } else {
         // Scene files are read and parsed off the main thread; objects are made on it.
         SceneSource source = m_source;
@@ -192,9 +194,17 @@ void SceneManager::ProcessPending() {
     }
     SceneLoad& load = *m_pendingAsync;
     ++load.m_framesWaited;
+    if (load.m_prepareInLine) {
+        load.m_prepareInLine = false;
+        try {
+            load.m_content = m_source(load.m_sceneName, load.m_error);
+        } catch (const std::exception& e) { // as the worker's would arrive through its future
+            load.m_error = e.what();
+        }
+    }
     if (load.m_future.valid()) {
         if (m_waitForAsyncLoads) {
-            load.m_future.wait();
+            load.m_future.wait(); // started before the waiting was asked for
         }
         if (load.m_future.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
             return; // still being read; a deferred read runs in the get() below

@@ -61,6 +61,7 @@ private:
     bool m_done = false;
     bool m_failed = false;
     int m_framesWaited = 0;
+    bool m_prepareInLine = false; // prepared by the main thread when its first frame ends
     std::unique_ptr<SceneContent> m_content;
     std::future<std::unique_ptr<SceneContent>> m_future;
     std::string m_error;
@@ -90,8 +91,9 @@ public:
     bool LoadNow(std::string_view name);
     bool LoadNow(int buildIndex);
 
-    // Headless runs that must replay exactly: an asynchronous switch then waits for its worker at
-    // the end of each frame, so it takes the same frames every run (two: prepared, then replaced).
+    // Headless runs that must replay exactly: an asynchronous switch is then prepared on the main
+    // thread at the end of the frame after the request, where a worker would only be waited for,
+    // so it takes the same frames every run (two: prepared, then replaced) and no hand-off.
     void SetWaitForAsyncLoads(bool wait) { m_waitForAsyncLoads = wait; }
 
     int ActiveBuildIndex() const;

@@ -72,45 +72,82 @@ RoutineId Scheduler::Start(Component& owner, Routine routine) {
     s.handle = handle;
     s.owner = &owner;
     s.alive = true;
-    s.running = false;
-    s.cancelled = false;
-    handle.promise().scheduler = this;
-    handle.promise().slot = slot;
+    Routine::promise_type& promise = handle.promise();
+    promise.scheduler = this;
+    promise.slot = slot;
+    promise.wait = RoutineWait::Running;
+    promise.cancelled = false;
     Link(m_routines, owner.m_routineHead, slot);
     ++m_liveRoutines;
     RoutineId id{slot, s.generation};
-    ResumeSlot(slot);
+    handle.resume(); // may start other routines and grow m_routines; its end is recorded by Finish
     return id;
 }
 
 void Scheduler::ResumeSlot(std::uint32_t slot) {
-    m_routines[slot].running = true;
     Routine::Handle handle = m_routines[slot].handle;
-    handle.resume(); // may start other routines and grow m_routines: no reference held across it
-    RoutineSlot& s = m_routines[slot];
-    s.running = false;
-    if (!s.cancelled && !handle.promise().exception && !handle.done()) [[likely]] {
-        return; // waiting again
-    }
-    AfterResume(slot);
+    handle.promise().wait = RoutineWait::Running;
+    handle.resume();
 }
 
-void Scheduler::AfterResume(std::uint32_t slot) {
+void Scheduler::WaitNextFrameSlow(Routine::Handle handle) {
+    Routine::promise_type& promise = handle.promise();
+    if (promise.cancelled) {
+        EndCancelled(promise.slot);
+        return;
+    }
+    promise.wait = RoutineWait::NextFrame;
+    promise.ticket = Enqueue(reinterpret_cast<std::uintptr_t>(handle.address()));
+}
+
+void Scheduler::WaitSeconds(Routine::Handle handle, float seconds) {
+    Routine::promise_type& promise = handle.promise();
+    if (promise.cancelled) {
+        EndCancelled(promise.slot);
+        return;
+    }
+    const double now = Now();
+    const double due = now + (seconds > 0.0f ? seconds : 0.0f);
+    if (due <= now) {
+        // Due at once: the next frame's queue, in order with the frames that wait there.
+        promise.wait = RoutineWait::NextFrame;
+        promise.ticket = Enqueue(reinterpret_cast<std::uintptr_t>(handle.address()));
+        return;
+    }
+    promise.wait = RoutineWait::Timed;
+    Push(Kind::Routine, promise.slot, m_routines[promise.slot].generation, due);
+}
+
+void Scheduler::Finish(Routine::Handle handle) noexcept {
+    Routine::promise_type& promise = handle.promise();
+    const std::uint32_t slot = promise.slot;
     RoutineSlot& s = m_routines[slot];
-    bool failed = false;
-    if (s.handle.promise().exception) { // tested in place: copying an exception_ptr is a library call
-        failed = true;
-        std::exception_ptr error = std::exchange(s.handle.promise().exception, nullptr);
-        if (s.owner && m_onError) {
-            m_onError(*s.owner, "routine", error);
+    if (promise.exception) { // tested in place: copying an exception_ptr is a library call
+        std::exception_ptr error = std::exchange(promise.exception, nullptr);
+        if (s.owner && m_onError) { // a stopped routine's exception has nobody left to tell
+            try {
+                m_onError(*s.owner, "routine", error);
+            } catch (...) {
+                // The report failed (out of memory while logging): the routine ends all the same.
+            }
         }
     }
-    if (s.cancelled || failed || s.handle.done()) {
-        if (s.owner) {
-            Unlink(m_routines, s.owner->m_routineHead, slot);
-        }
-        FreeRoutine(slot);
+    const bool stopped = promise.cancelled;
+    if (s.owner) {
+        Unlink(m_routines, s.owner->m_routineHead, slot);
     }
+    FreeRoutine(slot); // destroys the frame: it is suspended for good here
+    if (stopped) {
+        --m_stoppedRunning;
+        UpdateFastFrame();
+    }
+}
+
+void Scheduler::EndCancelled(std::uint32_t slot) {
+    // Stopped while it ran, and now suspended: unlinked already, so only the frame is left.
+    FreeRoutine(slot);
+    --m_stoppedRunning;
+    UpdateFastFrame();
 }
 
 void Scheduler::FreeRoutine(std::uint32_t slot) {
@@ -121,10 +158,38 @@ void Scheduler::FreeRoutine(std::uint32_t slot) {
     s.handle = {};
     s.owner = nullptr;
     s.alive = false;
-    s.cancelled = false;
     ++s.generation;
     m_freeRoutines.push_back(slot);
     --m_liveRoutines;
+}
+
+void Scheduler::ClearQueued(const Routine::promise_type& promise) {
+    if (promise.ticket >= m_nextFrameFirst) {
+        m_nextFrame[static_cast<std::size_t>(promise.ticket - m_nextFrameFirst)] = kEmptyEntry;
+    } else {
+        m_dueNow[static_cast<std::size_t>(promise.ticket - m_dueNowFirst)] = kEmptyEntry;
+    }
+}
+
+// Ends a routine whose owner link is already undone.
+void Scheduler::StopSlot(std::uint32_t slot) {
+    RoutineSlot& s = m_routines[slot];
+    s.owner = nullptr;
+    Routine::promise_type& promise = s.handle.promise();
+    switch (promise.wait) {
+    case RoutineWait::Running:
+        promise.cancelled = true; // its frame is on the stack; it goes at the routine's next wait
+        ++m_stoppedRunning;
+        UpdateFastFrame();
+        return;
+    case RoutineWait::NextFrame:
+        ClearQueued(promise);
+        break;
+    case RoutineWait::Timed:
+        ++m_staleEntries; // its heap entry stays until its time, or a compaction
+        break;
+    }
+    FreeRoutine(slot);
 }
 
 void Scheduler::Stop(RoutineId id) {
@@ -134,19 +199,17 @@ void Scheduler::Stop(RoutineId id) {
     RoutineSlot& s = m_routines[id.slot];
     if (s.owner) {
         Unlink(m_routines, s.owner->m_routineHead, id.slot);
-        s.owner = nullptr;
     }
-    if (s.running) {
-        s.cancelled = true; // the frame is on the stack; it goes when resume() returns
-        return;
-    }
-    ++m_staleEntries;
-    FreeRoutine(id.slot);
+    StopSlot(id.slot);
+    CompactIfStale();
 }
 
 bool Scheduler::IsRunning(RoutineId id) const {
-    return id.slot < m_routines.size() && m_routines[id.slot].alive && !m_routines[id.slot].cancelled &&
-           m_routines[id.slot].generation == id.generation;
+    if (id.slot >= m_routines.size()) {
+        return false;
+    }
+    const RoutineSlot& s = m_routines[id.slot];
+    return s.alive && s.generation == id.generation && !s.handle.promise().cancelled;
 }
 
 void Scheduler::StopAll(Component& owner) {
@@ -157,13 +220,7 @@ void Scheduler::StopAll(Component& owner) {
         std::uint32_t next = s.next;
         s.prev = kNone;
         s.next = kNone;
-        s.owner = nullptr;
-        if (s.running) {
-            s.cancelled = true;
-        } else {
-            ++m_staleEntries;
-            FreeRoutine(slot);
-        }
+        StopSlot(slot);
         slot = next;
     }
     CompactIfStale();
@@ -183,7 +240,13 @@ void Scheduler::Invoke(Component& owner, const OperationInfo& operation, float d
     s.operation = &operation;
     s.alive = true;
     Link(m_invokes, owner.m_invokeHead, slot);
-    Push(Kind::Invoke, slot, s.generation, Now() + std::max(0.0f, delaySeconds));
+    const double due = Now() + std::max(0.0f, delaySeconds);
+    s.queued = due <= Now();
+    if (s.queued) {
+        Enqueue(CallEntry(slot, s.generation));
+        return;
+    }
+    Push(Kind::Invoke, slot, s.generation, due);
 }
 
 void Scheduler::FreeInvoke(std::uint32_t slot) {
@@ -191,6 +254,7 @@ void Scheduler::FreeInvoke(std::uint32_t slot) {
     s.owner = nullptr;
     s.operation = nullptr;
     s.alive = false;
+    s.queued = false;
     ++s.generation;
     m_freeInvokes.push_back(slot);
 }
@@ -200,7 +264,9 @@ void Scheduler::CancelInvokes(Component& owner) {
     owner.m_invokeHead = kNone;
     while (slot != kNone) {
         std::uint32_t next = m_invokes[slot].next;
-        ++m_staleEntries;
+        if (!m_invokes[slot].queued) {
+            ++m_staleEntries;
+        }
         FreeInvoke(slot);
         slot = next;
     }
@@ -261,11 +327,75 @@ void Scheduler::CompactIfStale() {
     m_staleEntries = 0;
 }
 
+void Scheduler::EntryList::Grow(std::size_t atLeast) {
+    const std::size_t capacity = std::max<std::size_t>({atLeast, m_capacity * 2, 64});
+    auto data = std::make_unique<std::uintptr_t[]>(capacity);
+    std::copy(m_data.get(), m_data.get() + m_size, data.get());
+    m_data = std::move(data);
+    m_capacity = capacity;
+}
+
+void Scheduler::EntryList::Append(const EntryList& other) {
+    if (m_size + other.m_size > m_capacity) {
+        Grow(m_size + other.m_size);
+    }
+    std::copy(other.m_data.get(), other.m_data.get() + other.m_size, m_data.get() + m_size);
+    m_size += other.m_size;
+}
+
+void Scheduler::PromoteNextFrame(std::int64_t frame) {
+    // Everything queued so far was queued in an earlier frame than `frame`: it is due now.
+    const std::uint64_t nextFirst = m_nextFrameFirst + m_nextFrame.Size();
+    if (m_dueNow.Empty()) {
+        m_dueNow.Swap(m_nextFrame);
+        m_dueNowFirst = m_nextFrameFirst;
+    } else {
+        // A sequence step was skipped (the clock stepped by hand): both wait their turn in order.
+        m_dueNow.Append(m_nextFrame);
+    }
+    m_nextFrame.Clear();
+    m_nextFrameFirst = nextFirst;
+    m_nextFrameOf = frame;
+    UpdateFastFrame();
+}
+
+void Scheduler::RunQueuedCall(std::uintptr_t entry) {
+    const auto slot = static_cast<std::uint32_t>(entry >> 32);
+    const auto generation = static_cast<std::uint32_t>((entry & 0xFFFFFFFFu) >> 1);
+    const InvokeSlot& s = m_invokes[slot];
+    if (s.alive && (s.generation & 0x7FFFFFFFu) == generation) {
+        RunInvoke(slot);
+    }
+}
+
 void Scheduler::RunDue() {
     const double now = m_clock.Time();
     const std::int64_t frame = m_clock.FrameCount();
-    // Entries are ordered by (due, seq); one scheduled in this frame has due >= now and a larger
-    // seq than any earlier one with the same due, so stopping at it leaves nothing due behind.
+    if (m_nextFrameOf < frame) {
+        PromoteNextFrame(frame);
+    }
+    // What waits for this frame, in the order queued. Resuming queues for the next frame only
+    // (m_nextFrame); a routine stopped meanwhile has left an empty entry here.
+    // Nothing adds to m_dueNow meanwhile (a resume queues for the next frame), so its ends hold.
+    const std::uintptr_t* const end = m_dueNow.Data() + m_dueNow.Size();
+    for (const std::uintptr_t* at = m_dueNow.Data(); at != end; ++at) {
+        const std::uintptr_t entry = *at; // read now: a stop may empty a later entry
+        if (entry & kCallTag) [[unlikely]] {
+            if (entry != kEmptyEntry) {
+                RunQueuedCall(entry);
+            }
+            continue;
+        }
+        Routine::Handle handle = Routine::Handle::from_address(reinterpret_cast<void*>(entry));
+        handle.promise().wait = RoutineWait::Running;
+        handle.resume();
+    }
+    m_dueNow.Clear();
+    m_dueNowFirst = m_nextFrameFirst;
+
+    // Then the timed waits. Entries are ordered by (due, seq); one scheduled in this frame has
+    // due >= now and a larger seq than any earlier one with the same due, so stopping at it leaves
+    // nothing due behind.
     while (!m_heap.empty()) {
         const Entry& top = m_heap.front();
         if (top.due > now || top.frame >= frame) {

@@ -1,7 +1,13 @@
 #pragma once
-// Runs timed sequences and delayed calls on the game clock. Waiting entries sit in a binary heap
-// ordered by due time, so waiting costs nothing per frame: a frame looks only at the entries
-// whose time has come. An entry is never run in the frame in which it was scheduled.
+// Runs timed sequences and delayed calls on the game clock. An entry is never run in the frame in
+// which it was scheduled.
+//
+// Two queues. What waits for the next frame (NextFrame, a wait of 0, a delayed call of 0) goes
+// into a plain list of coroutine handles, which the next sequence step takes whole: a routine
+// that waits a frame at a time costs a push and a resume. What waits for a later time sits in a
+// binary heap ordered by due time, so waiting costs nothing per frame: a frame looks only at the
+// entries whose time has come. The next-frame list runs first; it is still the order due, since
+// everything in the heap was due later than the frame that queued it.
 
 #include "engine/scene/routine.h"
 #include "engine/time/game_clock.h"
@@ -9,6 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -47,10 +54,23 @@ public:
 
     std::size_t LiveRoutineCount() const { return m_liveRoutines; }
 
-    // Used by the wait awaitables.
-    void ResumeAt(std::uint32_t slot, double dueTime) {
-        Push(Kind::Routine, slot, m_routines[slot].generation, dueTime);
+    // Used by the wait awaitables, as a routine suspends. The common case is a handful of
+    // instructions with no call; everything else (the first wait of a frame, a full queue, a
+    // routine stopped while it runs) goes out of line, as a tail call that needs no saved
+    // registers.
+    void WaitNextFrame(Routine::Handle handle) {
+        Routine::promise_type& promise = handle.promise();
+        if (m_clock.FrameCount() == m_fastFrame && !m_nextFrame.Full()) [[likely]] {
+            promise.wait = RoutineWait::NextFrame;
+            promise.ticket = m_nextFrameFirst + m_nextFrame.Size();
+            m_nextFrame.PushUnchecked(reinterpret_cast<std::uintptr_t>(handle.address()));
+            return;
+        }
+        WaitNextFrameSlow(handle);
     }
+    void WaitSeconds(Routine::Handle handle, float seconds);
+    // The routine returned or threw (its final suspension): reported, and its frame destroyed.
+    void Finish(Routine::Handle handle) noexcept;
     double Now() const { return m_clock.Time(); }
 
 private:
@@ -72,15 +92,15 @@ private:
         std::uint32_t group;
     };
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    // The routine's identity and its place in its owner's list; what each suspension needs is in
+    // the promise instead (routine.h).
     struct RoutineSlot {
         Routine::Handle handle;
-        Component* owner = nullptr;
+        Component* owner = nullptr; // null once stopped
         std::uint32_t prev = kNone; // the owner's list
         std::uint32_t next = kNone;
         std::uint32_t generation = 0;
         bool alive = false;
-        bool running = false;   // inside resume(): its frame must not be destroyed now
-        bool cancelled = false; // stopped while running; destroyed when resume() returns
     };
     struct InvokeSlot {
         Component* owner = nullptr;
@@ -89,7 +109,66 @@ private:
         std::uint32_t next = kNone;
         std::uint32_t generation = 0;
         bool alive = false;
+        bool queued = false; // in the next-frame queue rather than the heap
     };
+
+    // A next-frame entry is a coroutine frame's address (aligned, so its low bit is clear), or a
+    // delayed call (slot and generation, low bit set), or a stopped routine's empty place.
+    static constexpr std::uintptr_t kCallTag = 1;
+    static constexpr std::uintptr_t kEmptyEntry = ~std::uintptr_t{0};
+    static std::uintptr_t CallEntry(std::uint32_t slot, std::uint32_t generation) {
+        return (std::uintptr_t{slot} << 32) | (std::uintptr_t{generation & 0x7FFFFFFFu} << 1) | kCallTag;
+    }
+
+    // A growable array whose growth is out of line, so that the suspension inlined into every
+    // coroutine is a few loads and stores and needs no saved registers.
+    class EntryList {
+    public:
+        std::size_t Size() const { return m_size; }
+        bool Empty() const { return m_size == 0; }
+        const std::uintptr_t* Data() const { return m_data.get(); }
+        std::uintptr_t& operator[](std::size_t i) { return m_data[i]; }
+        bool Full() const { return m_size == m_capacity; }
+        void Push(std::uintptr_t entry) {
+            if (Full()) [[unlikely]] {
+                Grow(m_size + 1);
+            }
+            m_data[m_size++] = entry;
+        }
+        void PushUnchecked(std::uintptr_t entry) { m_data[m_size++] = entry; }
+        void Append(const EntryList& other);
+        void Clear() { m_size = 0; }
+        void Swap(EntryList& other) noexcept {
+            std::swap(m_data, other.m_data);
+            std::swap(m_size, other.m_size);
+            std::swap(m_capacity, other.m_capacity);
+        }
+
+    private:
+        void Grow(std::size_t atLeast);
+        std::unique_ptr<std::uintptr_t[]> m_data;
+        std::size_t m_size = 0;
+        std::size_t m_capacity = 0;
+    };
+
+    // Queues for the next frame's sequence step; returns the entry's ticket.
+    std::uint64_t Enqueue(std::uintptr_t entry) {
+        const std::int64_t frame = m_clock.FrameCount();
+        if (frame != m_nextFrameOf) [[unlikely]] {
+            PromoteNextFrame(frame);
+        }
+        const std::uint64_t ticket = m_nextFrameFirst + m_nextFrame.Size();
+        m_nextFrame.Push(entry);
+        return ticket;
+    }
+    void PromoteNextFrame(std::int64_t frame);
+    void WaitNextFrameSlow(Routine::Handle handle);
+    void ClearQueued(const Routine::promise_type& promise);
+    void RunQueuedCall(std::uintptr_t entry);
+    void EndCancelled(std::uint32_t slot);
+    void UpdateFastFrame() { m_fastFrame = m_stoppedRunning > 0 ? kNoFrame : m_nextFrameOf; }
+    static constexpr std::int64_t kNoFrame = -2;
+    void StopSlot(std::uint32_t slot);
 
     void Push(Kind kind, std::uint32_t slot, std::uint32_t generation, double due) {
         ++m_itemCount;
@@ -103,7 +182,6 @@ private:
     void PushNewGroup(Kind kind, std::uint32_t slot, std::uint32_t generation, double due);
     void ResumeSlot(std::uint32_t slot);
     void RunInvoke(std::uint32_t slot);
-    void AfterResume(std::uint32_t slot);
     void FreeRoutine(std::uint32_t slot);
     template <class Slot>
     static void Link(std::vector<Slot>& slots, std::uint32_t& head, std::uint32_t slot);
@@ -113,7 +191,7 @@ private:
     bool IsStale(const Item& item) const {
         if (item.kind == Kind::Routine) {
             const RoutineSlot& s = m_routines[item.slot];
-            return !s.alive || s.cancelled || s.generation != item.generation;
+            return !s.alive || s.generation != item.generation;
         }
         const InvokeSlot& s = m_invokes[item.slot];
         return !s.alive || s.generation != item.generation;
@@ -138,16 +216,34 @@ private:
     std::uint64_t m_nextSeq = 0;
     std::size_t m_liveRoutines = 0;
     std::size_t m_staleEntries = 0;
+
+    // The next-frame queue: entries queued in frame m_nextFrameOf, and those of earlier frames,
+    // which the coming sequence step runs. Tickets number the entries of both in order, so that a
+    // routine stopped while it waits here finds its place without a search.
+    EntryList m_nextFrame;
+    EntryList m_dueNow;
+    std::int64_t m_nextFrameOf = -1;
+    // m_nextFrameOf while no stopped routine is still running, else a frame that never comes:
+    // then every suspension takes the slow path, which tests for being stopped.
+    std::int64_t m_fastFrame = -1;
+    std::size_t m_stoppedRunning = 0;
+    std::uint64_t m_nextFrameFirst = 0; // ticket of m_nextFrame[0]
+    std::uint64_t m_dueNowFirst = 0;    // ticket of m_dueNow[0]
 };
 
+// The awaitables hand the routine to its scheduler. Either may destroy the frame (a routine
+// stopped while it ran ends here), so nothing touches the awaiter after the call.
 inline void WaitForSeconds::await_suspend(Routine::Handle handle) const {
-    auto& promise = handle.promise();
-    promise.scheduler->ResumeAt(promise.slot, promise.scheduler->Now() + (seconds > 0.0f ? seconds : 0.0f));
+    handle.promise().scheduler->WaitSeconds(handle, seconds);
 }
 
 inline void NextFrame::await_suspend(Routine::Handle handle) const {
-    auto& promise = handle.promise();
-    promise.scheduler->ResumeAt(promise.slot, promise.scheduler->Now());
+    handle.promise().scheduler->WaitNextFrame(handle);
+}
+
+inline void Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> handle) const noexcept {
+    handle.promise().scheduler->Finish(handle);
 }
 
 } // namespace engine

@@ -8,57 +8,77 @@
 
 namespace engine {
 
-Transform::Pose Transform::WorldPose() const {
-    if (!m_parent) {
-        return {m_localPosition, m_localRotation, m_localScale};
+const Transform::Pose& Transform::ChildWorldPose() const {
+    if (m_worldStale) {
+        const Pose& p = m_parent->WorldPose();
+        m_world = {p.position + p.rotation * (p.scale * m_local.position), p.rotation * m_local.rotation,
+                   p.scale * m_local.scale};
+        m_worldStale = false;
     }
-    Pose p = m_parent->WorldPose();
-    return {p.position + p.rotation * (p.scale * m_localPosition), p.rotation * m_localRotation,
-            p.scale * m_localScale};
+    return m_world;
 }
 
 void Transform::NotifyPoseChanged() {
+    InvalidateWorldPose(); // first, so that a listener reading any pose below reads it afresh
+    NotifyListeners();
+}
+
+void Transform::InvalidateWorldPose() {
+    m_worldStale = true;
+    for (Transform* child : m_children) {
+        child->InvalidateBelow();
+    }
+}
+
+void Transform::InvalidateBelow() {
+    if (m_worldStale) {
+        return;
+    }
+    m_worldStale = true;
+    for (Transform* child : m_children) {
+        child->InvalidateBelow();
+    }
+}
+
+void Transform::NotifyListeners() {
     if (m_listener) {
         m_listener(m_listenerContext, *this);
     }
     for (Transform* child : m_children) {
-        child->NotifyPoseChanged();
+        child->NotifyListeners();
     }
 }
 
-Vec3 Transform::Position() const {
-    return WorldPose().position;
+namespace {
+// The local values that put a transform at a world position and rotation under `parent`.
+Vec3 LocalPositionUnder(const Transform& parent, Vec3 position) {
+    Vec3 local = glm::inverse(parent.Rotation()) * (position - parent.Position());
+    return local / parent.LossyScale();
 }
+Quat LocalRotationUnder(const Transform& parent, Quat rotation) {
+    return glm::normalize(glm::inverse(parent.Rotation()) * rotation);
+}
+} // namespace
 
 void Transform::SetPosition(Vec3 position) {
-    if (!m_parent) {
-        m_localPosition = position;
-    } else {
-        Pose p = m_parent->WorldPose();
-        Vec3 local = glm::inverse(p.rotation) * (position - p.position);
-        m_localPosition = local / p.scale;
-    }
+    m_local.position = m_parent ? LocalPositionUnder(*m_parent, position) : position;
     NotifyPoseChanged();
 }
 
-Quat Transform::Rotation() const {
-    return WorldPose().rotation;
-}
-
 void Transform::SetRotation(Quat rotation) {
-    m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->Rotation()) * rotation) : rotation;
+    m_local.rotation = m_parent ? LocalRotationUnder(*m_parent, rotation) : rotation;
     NotifyPoseChanged();
 }
 
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
-    PoseListener listener = m_listener;
-    m_listener = nullptr; // one notification for both changes
-    SetPosition(position);
-    SetRotation(rotation);
-    m_listener = listener;
-    if (m_listener) {
-        m_listener(m_listenerContext, *this);
+    if (m_parent) {
+        m_local.position = LocalPositionUnder(*m_parent, position);
+        m_local.rotation = LocalRotationUnder(*m_parent, rotation);
+    } else {
+        m_local.position = position;
+        m_local.rotation = rotation;
     }
+    NotifyPoseChanged(); // one notification for both changes
 }
 
 Vec3 Transform::EulerAngles() const {
@@ -74,17 +94,17 @@ Vec3 Transform::LossyScale() const {
 }
 
 void Transform::SetLocalPosition(Vec3 position) {
-    m_localPosition = position;
+    m_local.position = position;
     NotifyPoseChanged();
 }
 
 void Transform::SetLocalRotation(Quat rotation) {
-    m_localRotation = rotation;
+    m_local.rotation = rotation;
     NotifyPoseChanged();
 }
 
 void Transform::SetLocalScale(Vec3 scale) {
-    m_localScale = scale;
+    m_local.scale = scale;
     NotifyPoseChanged();
 }
 
@@ -108,7 +128,7 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
     Quat q = math::AngleAxis(degrees, axis);
-    Pose p = WorldPose();
+    const Pose& p = WorldPose();
     Vec3 position = point + q * (p.position - point);
     Quat rotation = glm::normalize(q * p.rotation);
     SetPositionAndRotation(position, rotation);
@@ -117,7 +137,7 @@ void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
 void Transform::Rotate(Vec3 axis, float degrees, Space space) {
     Quat q = math::AngleAxis(degrees, axis);
     if (space == Space::Self) {
-        SetLocalRotation(glm::normalize(m_localRotation * q));
+        SetLocalRotation(glm::normalize(m_local.rotation * q));
     } else {
         SetRotation(glm::normalize(q * Rotation()));
     }
@@ -126,7 +146,7 @@ void Transform::Rotate(Vec3 axis, float degrees, Space space) {
 void Transform::Rotate(Vec3 eulerDegrees, Space space) {
     Quat q = math::Euler(eulerDegrees);
     if (space == Space::Self) {
-        SetLocalRotation(glm::normalize(m_localRotation * q));
+        SetLocalRotation(glm::normalize(m_local.rotation * q));
     } else {
         SetRotation(glm::normalize(q * Rotation()));
     }
@@ -141,12 +161,12 @@ void Transform::Translate(Vec3 offset, Space space) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Pose p = WorldPose();
+    const Pose& p = WorldPose();
     return p.position + p.rotation * (p.scale * local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Pose p = WorldPose();
+    const Pose& p = WorldPose();
     return (glm::inverse(p.rotation) * (world - p.position)) / p.scale;
 }
 
@@ -155,7 +175,7 @@ Vec3 Transform::TransformDirection(Vec3 local) const {
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {
-    Pose p = WorldPose();
+    const Pose& p = WorldPose();
     Mat4 m = glm::mat4_cast(p.rotation);
     m[0] *= p.scale.x;
     m[1] *= p.scale.y;
@@ -191,7 +211,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         return;
     }
     ENGINE_ASSERT(!parent || !parent->IsChildOf(*this), "SetParent would make an object its own ancestor");
-    Pose before = WorldPose();
+    const Pose before = WorldPose();
     Transform* oldParent = m_parent;
     if (m_parent) {
         auto& siblings = m_parent->m_children;
@@ -201,13 +221,15 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent) {
         parent->m_children.push_back(this);
     }
+    InvalidateWorldPose(); // computed under the old parent; the hooks below may read it
     if (keepWorldPose) {
         PoseListener listener = m_listener;
         m_listener = nullptr;
         SetPosition(before.position);
         SetRotation(before.rotation);
         Vec3 parentScale = parent ? parent->LossyScale() : Vec3(1.0f);
-        m_localScale = before.scale / parentScale;
+        m_local.scale = before.scale / parentScale;
+        InvalidateWorldPose(); // a listener below may have read it between the two writes
         m_listener = listener;
     }
     m_owner->GetWorld().AfterReparent(*m_owner, oldParent);

@@ -1,7 +1,8 @@
 #pragma once
 // The transform of a scene object: local position, rotation and scale under an optional parent.
-// World values are computed from the parent chain on demand. Conventions as in math.h: +Y up,
-// +Z forward, left-handed, degrees.
+// A root's world values are its local ones; a child's are computed from the parent chain when
+// first read and kept until it or an ancestor moves or is re-parented. Conventions as in math.h:
+// +Y up, +Z forward, left-handed, degrees.
 
 #include "engine/math/math.h"
 
@@ -22,19 +23,19 @@ public:
 
     SceneObject& Owner() const { return *m_owner; }
 
-    Vec3 Position() const;
+    Vec3 Position() const { return WorldPose().position; }
     void SetPosition(Vec3 position);
-    Quat Rotation() const;
+    Quat Rotation() const { return WorldPose().rotation; }
     void SetRotation(Quat rotation);
     Vec3 EulerAngles() const; // degrees, Z then X then Y
     void SetEulerAngles(Vec3 degrees);
     Vec3 LossyScale() const;
 
-    Vec3 LocalPosition() const { return m_localPosition; }
+    Vec3 LocalPosition() const { return m_local.position; }
     void SetLocalPosition(Vec3 position);
-    Quat LocalRotation() const { return m_localRotation; }
+    Quat LocalRotation() const { return m_local.rotation; }
     void SetLocalRotation(Quat rotation);
-    Vec3 LocalScale() const { return m_localScale; }
+    Vec3 LocalScale() const { return m_local.scale; }
     void SetLocalScale(Vec3 scale);
     // Position and rotation in one step (one notification to a rigid body).
     void SetPositionAndRotation(Vec3 position, Quat rotation);
@@ -79,21 +80,30 @@ private:
     friend class SceneObject;
     friend class World;
     struct Pose {
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
     };
-    Pose WorldPose() const;
+    const Pose& WorldPose() const { return m_parent ? ChildWorldPose() : m_local; }
+    const Pose& ChildWorldPose() const;
+    // After any change of the local pose or the parent: the cached world poses of this transform
+    // and everything below it are stale, then the listeners hear of it, top down.
     void NotifyPoseChanged();
+    void InvalidateWorldPose();
+    void InvalidateBelow();
+    void NotifyListeners();
 
     SceneObject* m_owner;
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
-    Vec3 m_localPosition{0.0f};
-    Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 m_localScale{1.0f};
+    Pose m_local;
     PoseListener m_listener = nullptr;
     void* m_listenerContext = nullptr;
+    // A child's world pose as last computed; unused for a root. A stale transform has only stale
+    // transforms below it (one is computed after its parent), so invalidation stops at the first
+    // stale one it meets.
+    mutable Pose m_world;
+    mutable bool m_worldStale = true;
 };
 
 } // namespace engine

@@ -284,6 +284,7 @@ void World::Destroy(SceneObject& object) {
         auto& siblings = parent->m_children;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &object.m_transform));
         object.m_transform.m_parent = nullptr;
+        object.m_transform.InvalidateWorldPose(); // a root now: what is below was placed under the old parent
     } else {
         DetachRoot(object);
     }

@@ -57,6 +57,35 @@ void Slider::RemoveAllListeners() {
     m_listeners.Clear();
 }
 
+void Slider::BeginDrag() {
+    EndDrag(); // a drag whose release went unseen ends before the next begins
+    m_dragged = true;
+}
+
+void Slider::EndDrag() {
+    if (!m_dragged) {
+        return;
+    }
+    m_dragged = false;
+    const float value = Value();
+    World& world = GetWorld();
+    Ref<Slider> self(*this);
+    for (auto& fn : m_dragEndListeners.Snapshot()) {
+        world.Guard(*this, "onDragEnd", [&] { fn(value); });
+        if (!self) {
+            return;
+        }
+    }
+}
+
+Slider::ListenerId Slider::AddDragEndListener(std::function<void(float)> listener) {
+    return m_dragEndListeners.Add(std::move(listener));
+}
+
+bool Slider::RemoveDragEndListener(ListenerId id) {
+    return m_dragEndListeners.Remove(id);
+}
+
 void Slider::Notify(float value) {
     std::vector<Binding> bound = onValueChanged;
     std::vector<std::function<void(float)>> added = m_listeners.Snapshot();

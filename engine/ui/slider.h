@@ -7,6 +7,12 @@
 // Setting the value from code (SetValue) fires the listeners when the value changes, as the usual
 // engines do; SetValueWithoutNotify does not. Loading the scene sets the field without firing.
 // A press or drag of the pointer on the slider sets the value from the pointer's x position.
+//
+// A drag runs from the press to the release (BeginDrag, EndDrag: UiEvents calls them). Its end is
+// told to the drag-end listeners once, with the value then: at the release, or when the drag is
+// cut short because the slider is disabled, deactivated or destroyed. A listener that keeps
+// something costly for the end (a save) can so do it once per drag, not once per step; the change
+// listeners still hear every step.
 
 #include "engine/scene/type_info.h"
 #include "engine/ui/listener_list.h"
@@ -59,6 +65,15 @@ public:
     bool RemoveListener(ListenerId id);
     void RemoveAllListeners(); // those added from code
 
+    bool IsDragged() const { return m_dragged; }
+    void BeginDrag();
+    // Ends the drag and tells the drag-end listeners; nothing when no drag is on.
+    void EndDrag();
+    ListenerId AddDragEndListener(std::function<void(float)> listener);
+    bool RemoveDragEndListener(ListenerId id);
+
+    void OnDisable() override { EndDrag(); }
+
     void AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawItem>& out) const override;
 
 private:
@@ -66,7 +81,9 @@ private:
     void Notify(float value);
 
     float m_value = 0.0f;
+    bool m_dragged = false;
     ListenerList<void(float)> m_listeners;
+    ListenerList<void(float)> m_dragEndListeners;
 };
 
 } // namespace engine

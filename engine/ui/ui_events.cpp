@@ -122,16 +122,21 @@ void UiEvents::OnFrameBegin(World& world) {
 
     if (input->GetMouseButtonDown(0)) {
         m_pressedButton.Reset();
+        if (Slider* unreleased = m_draggedSlider.Get()) {
+            unreleased->EndDrag();
+        }
         m_draggedSlider.Reset();
         Widget* handler = HandlerOf(HitTest(point));
         if (auto* button = dynamic_cast<Button*>(handler)) {
             m_pressedButton = Ref<Button>(button);
-        } else if (auto* slider = dynamic_cast<Slider*>(handler)) {
+        } else if (auto* slider = dynamic_cast<Slider*>(handler); slider && slider->interactable) {
             m_draggedSlider = Ref<Slider>(slider);
+            slider->BeginDrag();
         }
     }
+    // A drag cut short (the slider hidden or disabled meanwhile) is over: it follows no more.
     if (Slider* slider = m_draggedSlider.Get();
-        slider && (input->GetMouseButton(0) || input->GetMouseButtonUp(0))) {
+        slider && slider->IsDragged() && (input->GetMouseButton(0) || input->GetMouseButtonUp(0))) {
         if (slider->IsActiveAndEnabled()) {
             DragSlider(*slider, point);
         }
@@ -139,6 +144,9 @@ void UiEvents::OnFrameBegin(World& world) {
     if (input->GetMouseButtonUp(0)) {
         Button* pressed = m_pressedButton.Get();
         m_pressedButton.Reset();
+        if (Slider* released = m_draggedSlider.Get()) {
+            released->EndDrag(); // after its last step above
+        }
         m_draggedSlider.Reset();
         if (pressed && HandlerOf(HitTest(point)) == pressed) {
             pressed->Click(); // ignored when it became non-interactable meanwhile

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,6 +298,92 @@ TEST_F(MainMenuTest, TheSliderSetsAndStoresTheVolumeAndZeroComesBackAsFull) {
     Menu again = StartMenu();
     EXPECT_FLOAT_EQ(audio->MasterVolume(), 1.0f);
     EXPECT_FLOAT_EQ(again.slider->Value(), 0.5f);
+}
+
+// Counts the writes of each key into a tally the test keeps, so that it can be read after the
+// world (and the store with it) has gone.
+class CountingStore final : public engine::ProgressStore {
+public:
+    struct Tally {
+        std::map<std::string, int, std::less<>> writes;
+        engine::MemoryProgressStore values;
+    };
+    explicit CountingStore(std::shared_ptr<Tally> tally) : m_tally(std::move(tally)) {}
+    int GetInt(std::string_view key) override { return m_tally->values.GetInt(key); }
+    void SetInt(std::string_view key, int value) override {
+        Count(key);
+        m_tally->values.SetInt(key, value);
+    }
+    float GetFloat(std::string_view key) override { return m_tally->values.GetFloat(key); }
+    void SetFloat(std::string_view key, float value) override {
+        Count(key);
+        m_tally->values.SetFloat(key, value);
+    }
+    std::string GetString(std::string_view key) override { return m_tally->values.GetString(key); }
+    void SetString(std::string_view key, std::string_view value) override {
+        Count(key);
+        m_tally->values.SetString(key, value);
+    }
+    std::vector<engine::ProgressEntry> ListEntries() const override { return m_tally->values.ListEntries(); }
+
+private:
+    void Count(std::string_view key) { ++m_tally->writes[std::string(key)]; }
+    std::shared_ptr<Tally> m_tally;
+};
+
+// "Volume" is a durable commit: written once per drag, when the drag ends however it ends, while
+// the sound follows every step.
+TEST_F(MainMenuTest, ADragOfTheVolumeSliderStoresTheVolumeOnce) {
+    enum class End { Release, ReleaseAfterADragBack, SceneSwitch, Quit, MenuGoesFirst };
+    struct Case {
+        End end;
+        const char* why;
+    };
+    const Case cases[] = {
+        {End::Release, "the pointer lets go"},
+        {End::ReleaseAfterADragBack, "a drag back to where it began still stores once"},
+        {End::SceneSwitch, "the menu is unloaded mid-drag"},
+        {End::Quit, "the game quits mid-drag"},
+        {End::MenuGoesFirst, "the menu controller goes before the slider it listens to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        FreshWorld();
+        auto tally = std::make_shared<CountingStore::Tally>();
+        world().Provide<engine::ProgressStore>(std::make_unique<CountingStore>(tally));
+        Menu m = StartMenu();
+        tally->writes.clear();
+
+        m.slider->BeginDrag(); // as the pointer's press on it does
+        const float last = c.end == End::ReleaseAfterADragBack ? 0.5f : 0.2f;
+        for (int step = 1; step <= 30; ++step) {
+            m.slider->SetValue(0.5f - 0.3f * static_cast<float>(step) / 30.0f);
+            EXPECT_FLOAT_EQ(audio->MasterVolume(), m.slider->Value()) << "the sound follows step " << step;
+        }
+        if (c.end == End::ReleaseAfterADragBack) {
+            m.slider->SetValue(last);
+        }
+        EXPECT_EQ(tally->writes["Volume"], 0) << "nothing stored during the drag";
+        switch (c.end) {
+        case End::Release:
+        case End::ReleaseAfterADragBack:
+            m.slider->EndDrag();
+            break;
+        case End::SceneSwitch:
+            world().Scenes().LoadScene("MySceneMobile");
+            StepFrames(1);
+            break;
+        case End::Quit:
+            ResetWorld();
+            break;
+        case End::MenuGoesFirst:
+            world().Destroy(m.script->Owner());
+            m.slider->EndDrag();
+            break;
+        }
+        EXPECT_EQ(tally->writes["Volume"], 1);
+        EXPECT_FLOAT_EQ(tally->values.GetFloat("Volume"), last);
+    }
 }
 
 TEST_F(MainMenuTest, SoundToggleTwiceGivesFullVolumeAndLeavesTheSliderAndTheStoredVolume) {

@@ -6,6 +6,7 @@
 #include "engine/content/content_catalogue.h"
 #include "engine/content/data_folder.h"
 #include "engine/content/game_data.h"
+#include "engine/input/input.h"
 #include "engine/media/audio.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"
@@ -200,6 +201,34 @@ TEST_F(MenuSceneTest, BuyingBusTwoAndSelectingItPlaysThatBus) {
     EXPECT_EQ(GameManager::LevelNumber, 2);
     EXPECT_EQ(store->GetInt("CarNo"), 2);
     EXPECT_EQ(ErrorCount(), 0);
+}
+
+// The player's drag of the volume slider: the sound follows the pointer, and "Volume" is stored
+// when the pointer lets go, not at each step.
+TEST_F(MenuSceneTest, DraggingTheVolumeSliderStoresTheVolumeWhenReleased) {
+    engine::Input& input = world().Provide<engine::Input>(std::make_unique<engine::Input>());
+    OpenMenu();
+    ASSERT_EQ(Press("Canvas/MenuPanel/SettingsButton"), Click::Clicked);
+    engine::SceneObject* object = world().FindObject("Canvas/MenuPanel/SettingsPanel/VolumeSlider");
+    ASSERT_NE(object, nullptr);
+    engine::Rect rect;
+    ASSERT_TRUE(object->GetComponent<engine::Slider>()->GetScreenRect(rect));
+    const float y = 1080.0f - (rect.y + rect.height / 2); // the input counts y up from the bottom
+    const auto at = [&](float fraction) { return engine::Vec2{rect.x + rect.width * fraction, y}; };
+
+    input.Script().PointerMove(at(0.9f));
+    input.Script().PointerDown();
+    StepFrames(1);
+    for (float fraction = 0.85f; fraction > 0.3f; fraction -= 0.05f) {
+        input.Script().PointerMove(at(fraction));
+        StepFrames(1);
+        EXPECT_NEAR(audio->MasterVolume(), fraction, 1e-4f);
+        EXPECT_FLOAT_EQ(store->GetFloat("Volume"), 0.0f) << "not stored before the release";
+    }
+    input.Script().PointerUp();
+    StepFrames(1);
+    EXPECT_NEAR(store->GetFloat("Volume"), audio->MasterVolume(), 1e-6f);
+    EXPECT_NEAR(store->GetFloat("Volume"), 0.3f, 0.05f);
 }
 
 TEST_F(MenuSceneTest, SettingsLinksAndExitAreWiredInTheScene) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::content_detail {
@@ -89,7 +90,8 @@ private:
     void Resolve(const FieldType& type, Value& value, Where& w);
     const ComponentDesc& ComponentAt(Target t) const;
     std::int32_t FindObject(std::string_view path, const std::string& written, const Where& w) const;
-    void Collect(std::int32_t first, std::string_view path, std::int32_t& found, int& count) const;
+    void IndexChildren();
+    void Collect(std::int32_t parent, std::string_view path, std::int32_t& found, int& count) const;
     Target FindComponent(const std::string& path, const std::string& typeName, const Where& w) const;
     BoundCall ResolveCall(const std::string& text, const Where& w) const;
 
@@ -98,6 +100,24 @@ private:
     DescriptionData& m_out;
     std::int32_t m_firstRoot = -1;
     std::int32_t m_lastRoot = -1;
+
+    // Objects by parent and name, made once every object is known, so that each step of a path
+    // is a lookup rather than a scan of the siblings (a scene of many roots, each named by many
+    // references, would resolve in quadratic time). Names may repeat among siblings: the map
+    // gives the first in file order and m_nextNamed the next one of the same name, or -1.
+    struct ChildKey {
+        std::int32_t parent; // -1 for the roots
+        std::string_view name;
+        bool operator==(const ChildKey&) const = default;
+    };
+    struct ChildKeyHash {
+        std::size_t operator()(const ChildKey& key) const noexcept {
+            return std::hash<std::string_view>{}(key.name) ^
+                   (static_cast<std::size_t>(key.parent + 1) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<ChildKey, std::int32_t, ChildKeyHash> m_firstNamed;
+    std::vector<std::int32_t> m_nextNamed;
 };
 
 // The form of a bound operation, for messages of both the value and the reference steps.

@@ -48,7 +48,24 @@ bool Accepts(const FieldType& field, const TypeInfo& type) {
 
 } // namespace
 
+void SceneReader::IndexChildren() {
+    const auto count = static_cast<std::int32_t>(m_out.objects.size());
+    m_firstNamed.clear();
+    m_firstNamed.reserve(m_out.objects.size());
+    m_nextNamed.assign(m_out.objects.size(), -1);
+    // From the last object back, so that each chain of equal names runs in file order.
+    for (std::int32_t i = count - 1; i >= 0; --i) {
+        const ObjectDesc& o = m_out.objects[static_cast<std::size_t>(i)];
+        auto [it, added] = m_firstNamed.try_emplace(ChildKey{o.parent, o.name}, i);
+        if (!added) {
+            m_nextNamed[static_cast<std::size_t>(i)] = it->second;
+            it->second = i;
+        }
+    }
+}
+
 void SceneReader::ResolveReferences() {
+    IndexChildren(); // the objects are all read: their names stay put from here on
     Where w;
     for (std::size_t o = 0; o < m_out.objects.size(); ++o) {
         w.object = static_cast<std::int32_t>(o);
@@ -108,7 +125,7 @@ std::int32_t SceneReader::FindObject(std::string_view path, const std::string& w
                                      const Where& w) const {
     std::int32_t found = -1;
     int count = 0;
-    Collect(m_firstRoot, path, found, count);
+    Collect(-1, path, found, count);
     if (count == 0) {
         Fail(WhereText(w),
              "no object at " + Quote(path) +
@@ -121,20 +138,22 @@ std::int32_t SceneReader::FindObject(std::string_view path, const std::string& w
     return found;
 }
 
-void SceneReader::Collect(std::int32_t first, std::string_view path, std::int32_t& found, int& count) const {
+// Every object at `path` below `parent` (-1: from the roots): a name may repeat among siblings,
+// and the path may go on below more than one of them.
+void SceneReader::Collect(std::int32_t parent, std::string_view path, std::int32_t& found, int& count) const {
     std::size_t slash = path.find('/');
     std::string_view segment = path.substr(0, slash);
-    for (std::int32_t i = first; i >= 0; i = m_out.objects[static_cast<std::size_t>(i)].nextSibling) {
-        const ObjectDesc& o = m_out.objects[static_cast<std::size_t>(i)];
-        if (o.name != segment) {
-            continue;
-        }
+    auto named = m_firstNamed.find(ChildKey{parent, segment});
+    if (named == m_firstNamed.end()) {
+        return;
+    }
+    for (std::int32_t i = named->second; i >= 0; i = m_nextNamed[static_cast<std::size_t>(i)]) {
         if (slash == std::string_view::npos) {
             if (count++ == 0) {
                 found = i;
             }
         } else {
-            Collect(o.firstChild, path.substr(slash + 1), found, count);
+            Collect(i, path.substr(slash + 1), found, count);
         }
     }
 }

@@ -116,6 +116,23 @@ TEST_F(CatalogueTest, LoadCompletesOnTheMainThreadInALaterFrame) {
     EXPECT_EQ(Catalogue().LiveHandleCount(), 2u);
 }
 
+// Runs that must replay read in line: with nothing waited for, every load is delivered at the
+// start of the very next frame, failures included.
+TEST_F(CatalogueTest, ReadInLineDeliversAtTheNextFrameWithoutWaiting) {
+    Catalogue().SetReadInLine(true);
+    for (const char* address : {"bus0", "environment", "broken", "nowhere"}) {
+        SCOPED_TRACE(address);
+        std::optional<engine::ContentLoad> done;
+        Catalogue().LoadAsync(address, [&](const engine::ContentLoad& load) { done = load; });
+        EXPECT_FALSE(done) << "never inside LoadAsync";
+        world().Step();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->Failed(), std::string(address) == "broken" || std::string(address) == "nowhere");
+    }
+    EXPECT_EQ(Catalogue().PendingCount(), 0u);
+    EXPECT_EQ(Catalogue().LiveHandleCount(), 2u);
+}
+
 TEST_F(CatalogueTest, InstanceHasTheTemplatesOwnPoseAndNoParent) {
     auto done = LoadAndWait("bus0");
     ASSERT_TRUE(done && !done->load.Failed());

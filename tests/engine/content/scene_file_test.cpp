@@ -415,6 +415,35 @@ TEST_F(SceneFileTest, ReferencesAcceptAnyOrderAndNull) {
     EXPECT_FALSE(engine::InvokeBinding(first.onClick));
 }
 
+// Names may repeat among siblings: a path is refused only when it names more than one object,
+// counted over every branch it could follow.
+TEST_F(SceneFileTest, PathsThroughRepeatedNamesFollowEveryBranch) {
+    auto roots = Load(R"({"objects": [
+        {"name": "Row", "children": [{"name": "Seat"}]},
+        {"name": "Row", "children": [{"name": "Door"}, {"name": "Bell"}]},
+        {"name": "Row", "children": [{"name": "Bell"}]},
+        {"name": "Probe", "components": [{"type": "Probe", "fields": {
+            "other": "Row/Door", "stops": ["Row/Seat", "Row/Door"]}}]}]})");
+    ASSERT_EQ(roots.size(), 4u);
+    Probe& probe = Get<Probe>("Probe");
+    ASSERT_TRUE(probe.other);
+    EXPECT_EQ(probe.other->Name(), "Door");
+    EXPECT_EQ(probe.other->Parent(), roots[1]); // the one Row with a Door, though not the first Row
+    ASSERT_EQ(probe.stops.size(), 2u);
+    EXPECT_EQ(probe.stops[0]->Parent(), roots[0]);
+
+    std::string error;
+    const std::string twoBells = R"({"objects": [
+        {"name": "Row", "children": [{"name": "Bell"}]},
+        {"name": "Row", "children": [{"name": "Bell"}]},
+        {"name": "Probe", "components": [{"type": "Probe", "fields": {"other": "Row/Bell"}}]}]})";
+    EXPECT_FALSE(
+        engine::ParseSceneFile(twoBells, "test.json", engine::SceneFileKind::Scene, world().Types(), error));
+    EXPECT_EQ(
+        error,
+        R"(test.json: object "Probe", Probe.other: "Row/Bell" names 2 objects; give them different names)");
+}
+
 TEST_F(SceneFileTest, MissingFileNamesThePath) {
     std::string error;
     EXPECT_EQ(

@@ -1,6 +1,9 @@
 #include "tests/support/engine_test.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -58,6 +61,49 @@ TEST_F(SceneTest, AsyncSwitchLoadsOverFollowingFrames) {
     EXPECT_EQ(ActiveName(), "Game");
     EXPECT_TRUE(load->IsDone());
     EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
+}
+
+// Scenes from a source (the scene files) are prepared on a worker, unless the run must replay
+// exactly: then on the main thread, at the end of the frame after the request, with the same
+// frames as a waited-for worker would take, and a failure reported the same way.
+TEST_F(SceneTest, AsyncSwitchFromASourcePreparesInLineWhenWaitedFor) {
+    class FileScene final : public engine::SceneContent {
+    public:
+        void Instantiate(engine::World& w) override { w.CreateObject("FromFile"); }
+    };
+    std::vector<std::thread::id> preparedOn;
+    world().Scenes().SetSource(
+        [&](std::string_view name, std::string& error) -> std::unique_ptr<engine::SceneContent> {
+            preparedOn.push_back(std::this_thread::get_id());
+            if (name == "Broken") {
+                error = "Broken.json: line 1, column 1: invalid JSON";
+                return nullptr;
+            }
+            return std::make_unique<FileScene>();
+        });
+    ASSERT_TRUE(world().Scenes().LoadNow("Menu"));
+    preparedOn.clear();
+    world().Scenes().SetWaitForAsyncLoads(true);
+
+    auto load = world().Scenes().LoadSceneAsync("Town");
+    EXPECT_TRUE(preparedOn.empty()) << "not inside the request";
+    StepFrames(1);
+    ASSERT_EQ(preparedOn.size(), 1u);
+    EXPECT_EQ(preparedOn[0], std::this_thread::get_id());
+    EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
+    EXPECT_EQ(ActiveName(), "Menu");
+    StepFrames(1);
+    EXPECT_EQ(ActiveName(), "Town");
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_NE(world().FindObject("FromFile"), nullptr);
+
+    auto broken = world().Scenes().LoadSceneAsync("Broken");
+    StepFrames(1);
+    EXPECT_TRUE(broken->IsDone());
+    EXPECT_TRUE(broken->Failed());
+    EXPECT_EQ(ActiveName(), "Town");
+    EXPECT_TRUE(
+        LogContains("scene \"Broken\" cannot be loaded: Broken.json: line 1, column 1: invalid JSON"));
 }
 
 TEST_F(SceneTest, ObjectsMarkedToSurviveLoadsSurvive) {

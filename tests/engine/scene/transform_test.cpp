@@ -2,6 +2,8 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <functional>
+
 namespace {
 
 using engine::Vec3;
@@ -47,6 +49,116 @@ TEST_F(TransformTest, WorldAndLocalUnderParent) {
     EXPECT_TRUE(Near(child.GetTransform().Position(), {10.0f, 4.0f, 0.0f}));
     EXPECT_TRUE(Near(child.GetTransform().Forward(), math::kRight));
     EXPECT_EQ(parent.GetTransform().ChildCount(), 0u);
+}
+
+// World poses below a parent are kept between reads; every change above must show at once, and
+// exactly as a walk of the parent chain computes it.
+TEST_F(TransformTest, WorldPoseBelowFollowsEveryChangeAbove) {
+    struct Pose {
+        Vec3 position;
+        engine::Quat rotation;
+        Vec3 scale;
+    };
+    // The parent chain composed afresh, in the transform's own order of operations.
+    const auto fresh = [](const engine::Transform& t) {
+        const auto walk = [](const auto& self, const engine::Transform& at) -> Pose {
+            if (!at.Parent()) {
+                return {at.LocalPosition(), at.LocalRotation(), at.LocalScale()};
+            }
+            const Pose p = self(self, *at.Parent());
+            return {p.position + p.rotation * (p.scale * at.LocalPosition()), p.rotation * at.LocalRotation(),
+                    p.scale * at.LocalScale()};
+        };
+        return walk(walk, t);
+    };
+    auto& a = world().CreateObject("A");
+    auto& b = world().CreateObject("B", &a);
+    auto& c = world().CreateObject("C", &b);
+    engine::Transform& ta = a.GetTransform();
+    engine::Transform& tb = b.GetTransform();
+    engine::Transform& tc = c.GetTransform();
+    tb.SetLocalPosition({1.0f, 2.0f, 3.0f});
+    tc.SetLocalPosition({0.5f, 0.0f, -2.0f});
+    tc.SetLocalRotation(math::AngleAxis(30.0f, math::kRight));
+
+    // What C's pose listener reads while it hears of a move above it.
+    Vec3 heard{0.0f};
+    tc.SetPoseListener(
+        [](void* context, engine::Transform& t) { *static_cast<Vec3*>(context) = t.Position(); }, &heard);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"the root moves",
+         [&] {
+             ta.SetPosition({10.0f, 0.0f, 0.0f});
+         }},
+        {"the root turns", [&] { ta.SetRotation(math::AngleAxis(90.0f, math::kUp)); }},
+        {"the root scales",
+         [&] {
+             ta.SetLocalScale({2.0f, 2.0f, 2.0f});
+         }},
+        {"the root moves and turns at once",
+         [&] {
+             ta.SetPositionAndRotation({0, 5, 0}, math::Euler({0, 45, 0}));
+         }},
+        {"the root turns about a point",
+         [&] {
+             ta.RotateAround({1, 0, 1}, math::kUp, 30.0f);
+         }},
+        {"the middle moves in its parent",
+         [&] {
+             tb.SetLocalPosition({-1.0f, 0.0f, 4.0f});
+         }},
+        {"the middle turns in the world",
+         [&] {
+             tb.Rotate({0, 0, 1}, 20.0f, engine::Space::World);
+         }},
+        {"the leaf goes to the root, keeping its pose", [&] { tc.SetParent(&ta); }},
+        {"the root moves again",
+         [&] {
+             ta.Translate({0, 0, 3}, engine::Space::World);
+         }},
+        {"the leaf goes back under the middle, its local pose kept", [&] { tc.SetParent(&tb, false); }},
+        {"the middle leaves the root, its local pose kept", [&] { tb.SetParent(nullptr, false); }},
+        {"the middle goes back under the root", [&] { tb.SetParent(&ta); }},
+        {"the middle is destroyed (its leaf still under it)", [&] { world().Destroy(b); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        (void)tc.Position(); // read before the change, so that its pose was kept
+        heard = Vec3(-1.0f);
+        change.apply();
+        for (const engine::Transform* t : {&ta, &tb, &tc}) {
+            const Pose expected = fresh(*t);
+            EXPECT_EQ(t->Position(), expected.position) << t->Owner().Name();
+            EXPECT_EQ(t->Rotation(), expected.rotation) << t->Owner().Name();
+            EXPECT_EQ(t->LossyScale(), expected.scale) << t->Owner().Name();
+        }
+        if (heard != Vec3(-1.0f)) {
+            EXPECT_EQ(heard, fresh(tc).position); // never the pose from before the change
+        }
+    }
+
+    // Moved under an active parent from an inactive one: OnEnable runs inside the re-parenting,
+    // before the move is announced, and must read the new pose.
+    struct Reader : engine::Component {
+        Vec3 atEnable{-1.0f};
+        void OnEnable() override { atEnable = GetTransform().Position(); }
+    };
+    auto& hidden = world().CreateObject("Hidden");
+    hidden.GetTransform().SetPosition({0.0f, -50.0f, 0.0f});
+    hidden.SetActive(false);
+    auto& shown = world().CreateObject("Shown");
+    shown.GetTransform().SetPosition({7.0f, 0.0f, 0.0f});
+    auto& item = world().CreateObject("Item", &hidden);
+    auto& reader = item.AddComponent<Reader>();
+    item.GetTransform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+    ASSERT_EQ(item.GetTransform().Position(), Vec3(1.0f, -50.0f, 0.0f));
+    item.GetTransform().SetParent(&shown.GetTransform(), false);
+    EXPECT_EQ(reader.atEnable, Vec3(8.0f, 0.0f, 0.0f));
 }
 
 TEST_F(TransformTest, LookAtWithWorldUp) {

@@ -1,5 +1,8 @@
 #include "tests/engine/ui/ui_test_support.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using uitest::Bind;
@@ -84,6 +87,53 @@ TEST_F(UiEventsTest, SliderFollowsThePointerAndFiresItsListeners) {
     EXPECT_EQ(recorder().volumes, seen) << "a bound float operation without an argument gets the value";
     EXPECT_TRUE(events.SetSliderValue("Canvas/Volume", 0.5f));
     EXPECT_FLOAT_EQ(recorder().volumes.back(), 0.5f);
+}
+
+// A drag runs from press to release; its end is told once, after its last step, with the value
+// then. Cut short (the slider hidden mid-drag), it ends there, and the slider follows no more.
+TEST_F(UiEventsTest, SliderDragEndsOnceAtTheReleaseOrWhenCutShort) {
+    auto& object = Place("Volume", {100, 500, 400, 40});
+    auto& slider = object.AddComponent<engine::Slider>();
+    std::vector<std::string> heard;
+    slider.AddListener([&](float v) {
+        heard.push_back((slider.IsDragged() ? "step " : "set ") + std::to_string(static_cast<int>(v * 100)));
+    });
+    slider.AddDragEndListener(
+        [&](float v) { heard.push_back("end " + std::to_string(static_cast<int>(v * 100))); });
+
+    script().PointerMove(FromTop({200, 520}));
+    script().PointerDown();
+    StepFrames(1);
+    EXPECT_TRUE(slider.IsDragged());
+    for (float x : {250.0f, 300.0f, 400.0f}) {
+        script().PointerMove(FromTop({x, 520}));
+        StepFrames(1);
+    }
+    script().PointerMove(FromTop({420, 520}));
+    script().PointerUp();
+    StepFrames(1);
+    EXPECT_FALSE(slider.IsDragged());
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"step 25", "step 37", "step 50", "step 75", "step 80", "end 80"}));
+
+    heard.clear();
+    slider.SetValue(0.1f); // from code: one step, no drag
+    script().PointerMove(FromTop({300, 520}));
+    script().PointerDown();
+    StepFrames(1);
+    object.SetActive(false);
+    object.SetActive(true);
+    script().PointerMove(FromTop({500, 520}));
+    StepFrames(1);
+    script().PointerUp();
+    StepFrames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"set 10", "step 50", "end 50"}));
+
+    heard.clear();
+    slider.interactable = false;
+    script().PointerClick(FromTop({300, 520}));
+    StepFrames(2);
+    EXPECT_TRUE(heard.empty()) << "a press on a slider that takes none is no drag";
 }
 
 TEST_F(UiTest, SliderKeepsItsValueInRangeAndFiresOnlyOnChange) {
