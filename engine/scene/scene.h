@@ -32,6 +32,7 @@ private:
     std::string m_name;
     int m_buildIndex;
     std::vector<SceneObject*> m_roots;
+    bool m_destroyingAll = false; // roots leave m_roots at the end of DestroyRoots, not one by one
 };
 
 // Prepared content of a scene, ready to be made into objects on the main thread.

@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace engine {
 
@@ -43,10 +44,7 @@ World::~World() {
     }
     // Objects go first, with their hooks, while the services they may call still exist.
     for (Scene* scene : {m_activeScene, m_persistentScene}) {
-        std::vector<SceneObject*> roots = scene->m_roots;
-        for (SceneObject* root : roots) {
-            Destroy(*root);
-        }
+        DestroyRoots(*scene);
     }
     FreeGraveyard();
     m_objects.clear();
@@ -212,6 +210,9 @@ void World::AfterReparent(SceneObject& object, Transform* oldParent) {
 }
 
 void World::DetachRoot(SceneObject& object) {
+    if (object.m_scene->m_destroyingAll) {
+        return; // DestroyRoots sweeps the list once it is done
+    }
     auto& roots = object.m_scene->m_roots;
     auto it = std::find(roots.begin(), roots.end(), &object);
     if (it != roots.end()) {
@@ -388,9 +389,29 @@ void World::UnloadActiveScene() {
     for (auto& [key, service] : m_services) {
         service->OnSceneUnloading(*this);
     }
-    std::vector<SceneObject*> roots = m_activeScene->m_roots;
+    DestroyRoots(*m_activeScene);
+}
+
+void World::DestroyRoots(Scene& scene) {
+    // In order, as the scene listed them. Erasing each root from the front of the list as it went
+    // made a scene of n roots cost n² moves; the list is swept once instead. Meanwhile Find skips the
+    // destroyed roots, and a root that a hook moved to another scene or made anew is kept right.
+    const std::vector<SceneObject*> roots = scene.m_roots;
+    const bool nested = scene.m_destroyingAll;
+    scene.m_destroyingAll = true;
     for (SceneObject* root : roots) {
-        Destroy(*root);
+        if (root->m_scene == &scene) { // a hook may have made an earlier-listed root survive loads
+            Destroy(*root);
+        }
+    }
+    scene.m_destroyingAll = nested;
+    if (!nested) {
+        std::unordered_set<SceneObject*> kept;
+        std::erase_if(scene.m_roots, [&scene, &kept](SceneObject* o) {
+            const bool gone = o->IsDestroyed() || o->m_destroying || o->m_scene != &scene ||
+                              o->m_transform.m_parent != nullptr;
+            return gone || !kept.insert(o).second;
+        });
     }
 }
 

@@ -167,6 +167,7 @@ private:
     void RunGui();
     void FreeGraveyard();
     void UnloadActiveScene();
+    void DestroyRoots(Scene& scene);
     void BeginScene(const std::string& name, int buildIndex);
 
     GameClock m_clock;

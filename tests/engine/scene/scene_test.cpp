@@ -1,5 +1,6 @@
 #include "tests/support/engine_test.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -167,6 +168,44 @@ TEST_F(SceneTest, FindByPathAndChildIndex) {
     EXPECT_EQ(resume.Path(), "Canvas/PausePanel/Resume");
     EXPECT_EQ(&canvas.ChildObject(0), &pause);
     EXPECT_EQ(world().FindObject("Canvas/Missing"), nullptr);
+}
+
+// Unloading goes through the roots in order, once each, however many there are; a root that a hook
+// moves to the objects that survive loads during the unload survives it, listed there once.
+TEST_F(SceneTest, UnloadDestroysEveryRootInOrderAndKeepsOneMovedAway) {
+    class UnloadRecorder : public engine::Component {
+    public:
+        std::vector<std::string>* order = nullptr;
+        bool keep = false;
+        void OnDisable() override {
+            order->push_back(Owner().Name());
+            if (keep) {
+                GetWorld().DontDestroyOnLoad(*GetWorld().FindObject("Keeper"));
+            }
+        }
+    };
+    ASSERT_TRUE(world().Scenes().LoadNow("Menu"));
+    std::vector<std::string> order;
+    for (int i = 0; i < 2000; ++i) {
+        world().CreateObject("R" + std::to_string(i)).AddComponent<UnloadRecorder>().order = &order;
+    }
+    world().CreateObject("Keeper");
+    auto& first = *world().FindObject("R0")->GetComponent<UnloadRecorder>();
+    first.keep = true; // the first root's hook saves a later one
+
+    world().Scenes().LoadScene("Game");
+    StepFrames(1);
+
+    ASSERT_EQ(order.size(), 2000u);
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(order[static_cast<std::size_t>(i)], "R" + std::to_string(i));
+    }
+    ASSERT_NE(world().FindObject("Keeper"), nullptr);
+    const auto& kept = world().PersistentScene().Roots();
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), world().FindObject("Keeper")), 1);
+    const auto& game = world().ActiveScene().Roots();
+    ASSERT_EQ(game.size(), 1u) << "only the new scene's own root";
+    EXPECT_EQ(game[0]->Name(), "GameRoot");
 }
 
 } // namespace
