@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <limits>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace engine {
@@ -82,9 +84,18 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
                            : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
-// The one integer a query such as `PRAGMA application_id` returns.
-bool ReadInt(sqlite3* db, const char* sql, int& value, int& rc) {
-    Statement stmt(db, sql);
+// What tells a new file from a store: its objects, application id and schema version, read in one
+// statement so that they come from one moment (another process may be making the store).
+struct Marks {
+    int objects = 0;
+    int applicationId = 0;
+    int version = 0;
+    bool IsNewFile() const { return objects == 0 && applicationId == 0 && version == 0; }
+};
+
+bool ReadMarks(sqlite3* db, Marks& marks, int& rc) {
+    Statement stmt(db, "SELECT (SELECT count(*) FROM sqlite_schema), (SELECT application_id FROM "
+                       "pragma_application_id), (SELECT user_version FROM pragma_user_version)");
     if (!stmt.IsPrepared()) {
         rc = stmt.PrepareCode();
         return false;
@@ -93,7 +104,9 @@ bool ReadInt(sqlite3* db, const char* sql, int& value, int& rc) {
     if (rc != SQLITE_ROW) {
         return false;
     }
-    value = sqlite3_column_int(stmt.Get(), 0);
+    marks.objects = sqlite3_column_int(stmt.Get(), 0);
+    marks.applicationId = sqlite3_column_int(stmt.Get(), 1);
+    marks.version = sqlite3_column_int(stmt.Get(), 2);
     rc = SQLITE_OK;
     return true;
 }
@@ -286,13 +299,27 @@ SqliteProgressStore::OpenResult SqliteProgressStore::OpenFile(std::string& probl
     }
     if (result == OpenResult::Ready) {
         // WAL: a commit is one append to the log; FULL: it is on the disk before the write returns.
-        Statement wal(m_db, "PRAGMA journal_mode = WAL");
-        rc = wal.IsPrepared() ? sqlite3_step(wal.Get()) : wal.PrepareCode();
+        // The switch needs the file to itself and SQLite does not wait for that, so another
+        // process opening the same new file at once is waited for here.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+        std::string mode;
+        for (;;) {
+            Statement wal(m_db, "PRAGMA journal_mode = WAL");
+            rc = wal.IsPrepared() ? sqlite3_step(wal.Get()) : wal.PrepareCode();
+            if (rc == SQLITE_ROW) {
+                mode = ColumnText(wal.Get(), 0);
+                break;
+            }
+            if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= giveUp) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         if (rc != SQLITE_ROW) {
             problem = Problem(m_db, rc);
             result = MeansNotAStore(rc) ? OpenResult::NotAStore : OpenResult::CannotUse;
-        } else if (ColumnText(wal.Get(), 0) != "wal") {
-            problem = "cannot switch to WAL mode (journal mode stays " + ColumnText(wal.Get(), 0) + ")";
+        } else if (mode != "wal") {
+            problem = "cannot switch to WAL mode (journal mode stays " + mode + ")";
             result = OpenResult::CannotUse;
         }
     }
@@ -382,16 +409,11 @@ SqliteProgressStore::OpenResult SqliteProgressStore::CheckStore(std::string& pro
     }
 
     int rc = SQLITE_OK;
-    int objects = 0;
-    int applicationId = 0;
-    int version = 0;
-    if (!ReadInt(m_db, "SELECT count(*) FROM sqlite_schema", objects, rc) ||
-        !ReadInt(m_db, "PRAGMA application_id", applicationId, rc) ||
-        !ReadInt(m_db, "PRAGMA user_version", version, rc)) {
+    Marks marks;
+    if (!ReadMarks(m_db, marks, rc)) {
         return failed(rc);
     }
-
-    if (objects == 0 && applicationId == 0 && version == 0) {
+    if (marks.IsNewFile()) {
         // A new (empty) file: make it a store in one transaction. Another process may be making it
         // at this very moment, so the file is judged again once this one holds the write lock:
         // whoever comes second finds the store made and goes on with it.
@@ -399,17 +421,15 @@ SqliteProgressStore::OpenResult SqliteProgressStore::CheckStore(std::string& pro
         if (rc != SQLITE_OK) {
             return failed(rc);
         }
-        const bool stillEmpty = ReadInt(m_db, "SELECT count(*) FROM sqlite_schema", objects, rc) &&
-                                ReadInt(m_db, "PRAGMA application_id", applicationId, rc) &&
-                                ReadInt(m_db, "PRAGMA user_version", version, rc) && objects == 0 &&
-                                applicationId == 0 && version == 0;
-        if (rc == SQLITE_OK && stillEmpty) {
+        const bool read = ReadMarks(m_db, marks, rc);
+        const bool stillNew = read && marks.IsNewFile();
+        if (stillNew) {
             const std::string script = std::string(kCreateSchema) +
                                        "PRAGMA application_id = " + std::to_string(kApplicationId) +
                                        "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
             rc = sqlite3_exec(m_db, script.c_str(), nullptr, nullptr, nullptr);
         }
-        if (rc == SQLITE_OK) {
+        if (read && rc == SQLITE_OK) {
             rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
         }
         if (rc != SQLITE_OK) {
@@ -417,10 +437,12 @@ SqliteProgressStore::OpenResult SqliteProgressStore::CheckStore(std::string& pro
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             return result;
         }
-        if (stillEmpty) {
+        if (stillNew) {
             return OpenResult::Ready;
         }
     }
+    const int applicationId = marks.applicationId;
+    const int version = marks.version;
     if (applicationId != kApplicationId) {
         problem = "another schema: a database of another program (application id " +
                   std::to_string(applicationId) + ")";
