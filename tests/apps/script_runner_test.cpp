@@ -344,7 +344,6 @@ TEST(ScriptCommand, ABadScriptExitsTwoBeforeTheGameBoots) {
     std::ostringstream err;
     busgame::BootOptions boot;
     boot.dataDir = (folder.Path() / "no-data").string(); // never read: the script is refused first
-    boot.consoleLog = false;
     EXPECT_EQ(busgame::RunScriptCommand(file, boot, out, err), 2);
     EXPECT_EQ(err.str(), file + ":2: expected \"expect scene NAME\"\n");
 }
