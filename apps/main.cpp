@@ -3,6 +3,7 @@
 // headless: the autopilot, a scripted playtest, or plain frames. The tools (store,
 // notifications) answer first. Each game takes its save folder for itself as it boots.
 
+#include "apps/alsa_messages.h"
 #include "apps/autopilot_driver.h"
 #include "apps/game_boot.h"
 #include "apps/headless_runner.h"
@@ -73,6 +74,11 @@ int Run(int argc, char** argv) {
 
     // 2. The log: every line to the log file, warnings and errors (or, verbose, all) to the console.
     boot.log = std::make_shared<busgame::ProgramLog>(boot.saveDir, verbose);
+    engine::Log programLog; // lines from outside any game: the sound library's
+    for (const auto& sink : boot.log->Sinks()) {
+        programLog.AddSink(sink);
+    }
+    busgame::RouteAlsaMessages(programLog);
 
     busgame::AutopilotCommand autoplay;
     autoplay.boot = boot;

@@ -1,0 +1,16 @@
+#pragma once
+// ALSA's own messages. Without a sound card, opening the audio device makes the ALSA library
+// print eight raw lines ("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'", ...) on
+// standard error before the game's one warning that it plays without sound. From the call on,
+// they are lines of the program's log instead: in the log file, and on the console with
+// --verbose.
+
+#include "engine/log/log.h"
+
+namespace busgame {
+
+// Sends ALSA's messages to `log` (as ordinary lines), which must outlive the program's use of
+// sound. Call once at start, before the audio device is opened.
+void RouteAlsaMessages(engine::Log& log);
+
+} // namespace busgame
