@@ -1,5 +1,15 @@
 #include "apps/alsa_messages.h"
 
+#ifdef __EMSCRIPTEN__
+
+namespace busgame {
+
+void RouteAlsaMessages(engine::Log&) {} // the browser plays its sound without ALSA
+
+} // namespace busgame
+
+#else
+
 #include <alsa/asoundlib.h>
 #include <atomic>
 #include <cstdarg>
@@ -34,3 +44,5 @@ void RouteAlsaMessages(engine::Log& log) {
 }
 
 } // namespace busgame
+
+#endif
