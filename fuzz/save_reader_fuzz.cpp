@@ -15,15 +15,31 @@
 
 namespace {
 
-const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
+// One scratch folder for the whole run, removed when the fuzzer ends.
+class Scratch {
+public:
+    Scratch() {
         std::string pattern = (std::filesystem::temp_directory_path() / "busgame-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
+        m_path = pattern;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+const std::filesystem::path& Folder() {
+    static const Scratch scratch;
+    return scratch.Path();
 }
 
 void Write(const std::filesystem::path& path, std::string_view bytes) {
