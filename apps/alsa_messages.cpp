@@ -4,14 +4,14 @@
 
 namespace busgame {
 
-void RouteAlsaMessages(engine::Log&) {} // the browser plays its sound without ALSA
+// The browser plays its sound without ALSA.
+void RouteAlsaMessages(const std::vector<std::shared_ptr<engine::LogSink>>&) {}
 
 } // namespace busgame
 
 #else
 
 #include <alsa/asoundlib.h>
-#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 
@@ -19,27 +19,29 @@ namespace busgame {
 
 namespace {
 
-// ALSA's handler takes no context, so the log it writes to is the program's one.
-std::atomic<engine::Log*> g_log{nullptr};
+// ALSA's handler takes no context, and may be called until the process ends (SDL closes the
+// device late): its log is made once and never destroyed.
+engine::Log& AlsaLog() {
+    static engine::Log* const log = new engine::Log();
+    return *log;
+}
 
 void WriteAlsaMessage(const char* file, int line, const char* function, int error, const char* format, ...) {
-    engine::Log* log = g_log.load();
-    if (log == nullptr) {
-        return;
-    }
     char text[512];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    log->Info("ALSA lib {}:{}:({}) {}{}{}", file, line, function, text, error != 0 ? ": " : "",
-              error != 0 ? snd_strerror(error) : "");
+    AlsaLog().Info("ALSA lib {}:{}:({}) {}{}{}", file, line, function, text, error != 0 ? ": " : "",
+                   error != 0 ? snd_strerror(error) : "");
 }
 
 } // namespace
 
-void RouteAlsaMessages(engine::Log& log) {
-    g_log.store(&log);
+void RouteAlsaMessages(const std::vector<std::shared_ptr<engine::LogSink>>& sinks) {
+    for (const auto& sink : sinks) {
+        AlsaLog().AddSink(sink);
+    }
     snd_lib_error_set_handler(&WriteAlsaMessage);
 }
 

@@ -7,10 +7,13 @@
 
 #include "engine/log/log.h"
 
+#include <memory>
+#include <vector>
+
 namespace busgame {
 
-// Sends ALSA's messages to `log` (as ordinary lines), which must outlive the program's use of
-// sound. Call once at start, before the audio device is opened.
-void RouteAlsaMessages(engine::Log& log);
+// Sends ALSA's messages to `sinks` (the program's log file and console) as ordinary lines, from
+// now to the end of the process. Call at start, before the audio device is opened.
+void RouteAlsaMessages(const std::vector<std::shared_ptr<engine::LogSink>>& sinks);
 
 } // namespace busgame

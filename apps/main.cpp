@@ -74,11 +74,7 @@ int Run(int argc, char** argv) {
 
     // 2. The log: every line to the log file, warnings and errors (or, verbose, all) to the console.
     boot.log = std::make_shared<busgame::ProgramLog>(boot.saveDir, verbose);
-    engine::Log programLog; // lines from outside any game: the sound library's
-    for (const auto& sink : boot.log->Sinks()) {
-        programLog.AddSink(sink);
-    }
-    busgame::RouteAlsaMessages(programLog);
+    busgame::RouteAlsaMessages(boot.log->Sinks()); // the sound library's lines, from outside any game
 
     busgame::AutopilotCommand autoplay;
     autoplay.boot = boot;

@@ -19,7 +19,7 @@ namespace busgame {
 
 inline constexpr const char* kLogFileName = "busgame.log";
 // Past this the file is renamed to busgame.log.1 and begun again.
-inline constexpr std::uintmax_t kLogFileMaxBytes = 1024 * 1024;
+inline constexpr std::uintmax_t kLogFileMaxBytes = std::uintmax_t{1024} * 1024;
 
 // The folder of the log file for the program's `--save-dir` (may be empty): that folder, else the
 // XDG state folder, picked by the same rule as the save folder (a relative XDG_STATE_HOME is

@@ -151,7 +151,7 @@ std::filesystem::path FirstLink(const std::filesystem::path& file) {
         return file;
     }
     for (const char* suffix : kSideSuffixes) {
-        const std::filesystem::path side = WithSuffix(file, suffix);
+        std::filesystem::path side = WithSuffix(file, suffix);
         if (std::filesystem::is_symlink(std::filesystem::symlink_status(side, ec))) {
             return side;
         }
