@@ -1,9 +1,11 @@
 #include "apps/autopilot_driver.h"
 
+#include "apps/program_log.h"
 #include "apps/scene_query.h"
 #include "engine/physics/collider.h"
 #include "engine/store/progress_store.h"
 #include "engine/store/save_folder.h"
+#include "engine/store/save_folder_lock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
@@ -14,6 +16,8 @@
 
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
@@ -420,7 +424,11 @@ AutopilotRunResult PlayOneLevel(engine::World& world, bool deterministic, const 
     return result;
 }
 
-AutopilotRunResult BootAndPlay(const BootOptions& boot, const AutopilotLimits& limits) {
+namespace {
+
+// Boots and plays one level; `saveFolder` keeps the game's hold on its save folder afterwards.
+AutopilotRunResult BootAndPlayHolding(const BootOptions& boot, const AutopilotLimits& limits,
+                                      std::shared_ptr<engine::SaveFolderLock>& saveFolder) {
     std::string error;
     std::optional<BootedGame> game = BootGame(boot, error);
     if (!game) {
@@ -428,17 +436,40 @@ AutopilotRunResult BootAndPlay(const BootOptions& boot, const AutopilotLimits& l
         result.stuck = "at start-up: " + error;
         return result;
     }
+    saveFolder = game->saveLock;
     return PlayOneLevel(*game->world, boot.deterministic, limits);
 }
+
+} // namespace
+
+AutopilotRunResult BootAndPlay(const BootOptions& boot, const AutopilotLimits& limits) {
+    std::shared_ptr<engine::SaveFolderLock> released;
+    return BootAndPlayHolding(boot, limits, released);
+}
+
+namespace {
+
+bool HoldsASave(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name != engine::SaveFolderLock::kFileName && name.rfind(kLogFileName, 0) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int RunAutopilotCommand(const AutopilotCommand& command, std::ostream& out, std::ostream& err) {
     BootOptions boot = command.boot;
     boot.deterministic = true;
     if (command.allLevels) {
-        // A fresh save, never by deleting one: the folder must be new or empty.
-        std::error_code ec;
+        // A fresh save, never by deleting one: the folder must be new or empty (but for the lock
+        // and the log this program keeps there).
         const std::filesystem::path folder = engine::ResolveSaveFolder(boot.saveDir);
-        if (std::filesystem::exists(folder, ec) && !std::filesystem::is_empty(folder, ec)) {
+        if (HoldsASave(folder)) {
             err << "busgame: --all-levels plays from a fresh save; the save folder " << folder
                 << " is not empty (give an empty one with --save-dir)\n";
             return 2;
@@ -446,8 +477,10 @@ int RunAutopilotCommand(const AutopilotCommand& command, std::ostream& out, std:
     }
     int played = 0;
     int levelCount = 0;
+    // Kept from the first game to the last: between two runs no other process takes the folder.
+    std::shared_ptr<engine::SaveFolderLock> saveFolder;
     for (int run = 0; command.allLevels ? (played == 0 || played < levelCount) : run < command.runs; ++run) {
-        const AutopilotRunResult result = BootAndPlay(boot);
+        const AutopilotRunResult result = BootAndPlayHolding(boot, {}, saveFolder);
         out << "run " << run + 1 << ":\n";
         for (const std::string& line : result.timeline) {
             out << "  " << line << "\n";

@@ -43,8 +43,10 @@ std::optional<BootedGame> BootGame(const BootOptions& options, std::string& erro
     game.world = std::make_unique<engine::World>();
     game.log = std::make_shared<engine::CaptureSink>();
     game.world->Logger().AddSink(game.log);
-    if (options.consoleLog) {
-        game.world->Logger().AddSink(engine::Log::MakeConsoleSink());
+    if (options.log) {
+        for (const auto& sink : options.log->Sinks()) {
+            game.world->Logger().AddSink(sink);
+        }
     }
     if (!Boot(game, options, error)) {
         // Said once, as the game's own error line; the world goes with it.
@@ -78,6 +80,17 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
         return false;
     }
     const std::filesystem::path saveFolder = engine::ResolveSaveFolder(options.saveDir);
+    engine::SaveFolderLock::Result lock = engine::SaveFolderLock::Acquire(saveFolder);
+    if (lock.status == engine::SaveFolderLock::Status::InUse ||
+        lock.status == engine::SaveFolderLock::Status::Refused) {
+        error = "busgame: " + lock.message;
+        return false;
+    }
+    // NotLocked: the folder cannot be written at all, and the store says so when it opens.
+    game.saveLock = std::move(lock.lock);
+    if (options.log) {
+        options.log->OnSaveFolderTaken();
+    }
     platform.saveFolder = saveFolder.string();
     platform.randomSeed = options.seed;
     if (options.deterministic) {

@@ -1,11 +1,14 @@
 // busgame: the program players and testers run.
-// Reads top to bottom: parse the command line, then play in the window, or headless: the
-// autopilot, a scripted playtest, or plain frames. The tools (store, notifications) answer first.
+// Reads top to bottom: parse the command line, open the log, then play in the window, or
+// headless: the autopilot, a scripted playtest, or plain frames. The tools (store,
+// notifications) answer first. Each game takes its save folder for itself as it boots.
 
+#include "apps/alsa_messages.h"
 #include "apps/autopilot_driver.h"
 #include "apps/game_boot.h"
 #include "apps/headless_runner.h"
 #include "apps/notifications_command.h"
+#include "apps/program_log.h"
 #include "apps/script_runner.h"
 #include "apps/store_command.h"
 #include "apps/window_loop.h"
@@ -27,6 +30,7 @@ int Run(int argc, char** argv) {
     bool headless = false;
     bool autopilot = false;
     bool allLevels = false;
+    bool verbose = false;
     int runs = 1;
     int frames = 0;
     std::uint32_t seed = 0;
@@ -48,6 +52,9 @@ int Run(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "Write a PNG of the window after --frames frames");
     app.add_flag("--help-script", helpScript,
                  "Print the playtest commands (the table README.md shows) and exit");
+    app.add_flag(
+        "-v,--verbose", verbose,
+        "Show every log line on the console, not only warnings and errors (the log file keeps them all)");
     const auto storeCommand = AddStoreCommand(app);
     busgame::NotificationsCommand notifications(app);
     CLI11_PARSE(app, argc, argv);
@@ -65,12 +72,16 @@ int Run(int argc, char** argv) {
         return notifications.Run(std::cout, std::cerr);
     }
 
+    // 2. The log: every line to the log file, warnings and errors (or, verbose, all) to the console.
+    boot.log = std::make_shared<busgame::ProgramLog>(boot.saveDir, verbose);
+    busgame::RouteAlsaMessages(boot.log->Sinks()); // the sound library's lines, from outside any game
+
     busgame::AutopilotCommand autoplay;
     autoplay.boot = boot;
     autoplay.runs = runs;
     autoplay.allLevels = allLevels;
 
-    // 2. Headless: a playtest, the autopilot, or plain frames.
+    // 3. Headless: a playtest, the autopilot, or plain frames.
     if (!script.empty()) {
         return busgame::RunScriptCommand(script, boot, std::cout, std::cerr);
     }
@@ -82,7 +93,7 @@ int Run(int argc, char** argv) {
         return busgame::RunHeadless(boot, frames);
     }
 
-    // 3. The window; without a display, the headless autoplay instead.
+    // 4. The window; without a display, the headless autoplay instead.
     busgame::WindowRunOptions window;
     window.boot = boot;
     window.frames = frames == 0 && !screenshot.empty() ? 60 : frames;

@@ -49,6 +49,35 @@ engine::Button* FindButtonBoundTo(engine::World& world, std::string_view operati
 // The integer argument of the first listener of `button` bound to `operation`.
 std::optional<int> BoundArgument(const engine::Button& button, std::string_view operation);
 
+// An editor field, or a struct member or list element inside one, as a playtest names it:
+// "Text.fontSize", "Levels.Lev1S.fontSize", "MainMenuScript.levelButtons[2]".
+struct FieldView {
+    const engine::FieldType* type = nullptr;
+    void* address = nullptr;
+    std::string name; // as named, for messages
+};
+
+// The field `path` names ("Type.field", then ".member" and "[index]" steps) on the first component
+// of that type on `object`; nothing, with why in `problem`.
+std::optional<FieldView> FindField(engine::SceneObject& object, std::string_view path, std::string& problem);
+
+// The field's value as a playtest writes it: numbers as they read back exactly, vectors, colours
+// and rotations as their numbers joined by commas ("0.5,1,0.25"), enumerations by name, an object
+// or component reference by the target's path ("Canvas/Menu", "Levels/Level1#LevelProperties")
+// or "none", a list by its number of elements.
+std::string FieldText(const FieldView& field);
+
+// Whether the field holds `expected`, written as FieldText writes it (a colour also as
+// "#rrggbb[aa]"; commas or spaces between numbers), each number within `tolerance`. Nothing, with
+// why in `problem`, when `expected` is no value of the field's kind or the kind cannot be compared
+// (a bound operation, a plain struct: name one of its members instead).
+std::optional<bool> FieldHolds(const FieldView& field, const std::string& expected, double tolerance,
+                               std::string& problem);
+
+// A colour as FieldHolds reads it: "#rrggbb", "#rrggbbaa" or "r,g,b[,a]" from 0 to 1.
+std::optional<engine::Color> ParseColour(const std::string& text);
+std::string ColourText(const engine::Color& colour);
+
 // For the reader of a screenshot: the colour of the player's vehicle's biggest shape and whether
 // the drawn camera has it in front of it, inside the picture ("bus colour #f2bf1a, in view");
 // "no bus in play" when there is no player's vehicle.

@@ -7,9 +7,14 @@
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/input/pad.h"
+#include "engine/media/audio.h"
 #include "engine/physics/collider.h"
+#include "engine/platform/ad_service.h"
 #include "engine/platform/local_time.h"
 #include "engine/store/progress_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
 
@@ -192,7 +197,14 @@ public:
         m_problem = std::move(what);
         return false;
     }
-    void Frame() { StepHeadless(m_world, true); }
+    // One frame, unless the game has asked to quit: a quit game runs no more frames, and the
+    // playtest ends after the command that saw it.
+    void Frame() {
+        if (!HasQuit()) {
+            StepHeadless(m_world, true);
+        }
+    }
+    bool HasQuit() const { return m_world.IsQuitRequested(); }
     // Runs frames until `done` holds; fails after `realSeconds` of frame time.
     bool StepUntil(const std::function<bool()>& done, double realSeconds, const std::string& what);
     // The object at `path`, or nullptr having failed with what is missing.
@@ -227,7 +239,7 @@ engine::ProgressStore* ScriptRunner::Store() {
 
 bool ScriptRunner::StepUntil(const std::function<bool()>& done, double realSeconds, const std::string& what) {
     const double until = m_world.Clock().RealTime() + realSeconds;
-    while (!done()) {
+    while (!done() && !HasQuit()) {
         if (m_world.Clock().RealTime() >= until) {
             return Fail(fmt::format("expected {} within {:g} s, found it not so (scene \"{}\")", what,
                                     realSeconds, m_world.Scenes().ActiveName()));
@@ -296,6 +308,46 @@ engine::Vec2 Ground(const engine::SceneObject& object) {
     return {p.x, p.z};
 }
 
+// The ad service's full-screen ad, closed as its close button closes it.
+bool CloseAd(ScriptRunner& r, bool rewardedOnly) {
+    auto* ads = r.World().Find<engine::AdService>();
+    const std::optional<engine::AdService::ShownAd> shown = ads ? ads->ShowingAd() : std::nullopt;
+    if (!shown) {
+        return r.Fail(rewardedOnly ? "expected a rewarded ad on screen, found no ad"
+                                   : "expected a full-screen ad on screen, found none");
+    }
+    const bool rewarded = shown->format == engine::AdFormat::Rewarded ||
+                          shown->format == engine::AdFormat::RewardedInterstitial;
+    if (rewardedOnly && !rewarded) {
+        return r.Fail("expected a rewarded ad on screen, found an interstitial (\"" + shown->adUnitId +
+                      "\")");
+    }
+    return ads->CloseShownAd() || r.Fail("expected the ad on screen to close, found it stays");
+}
+
+// Whether a player could press the button (or slider) on `object`, and why not.
+std::string PressableProblem(engine::SceneObject& object) {
+    bool interactable = false;
+    engine::Component* widget = nullptr;
+    if (auto* button = object.GetComponent<engine::Button>()) {
+        widget = button;
+        interactable = button->interactable;
+    } else if (auto* slider = object.GetComponent<engine::Slider>()) {
+        widget = slider;
+        interactable = slider->interactable;
+    }
+    if (!widget) {
+        return "no button or slider";
+    }
+    if (!object.ActiveInHierarchy()) {
+        return "hidden (inactive)";
+    }
+    if (!widget->IsEnabled()) {
+        return "its " + widget->Type().name + " disabled";
+    }
+    return interactable ? "" : "not interactable";
+}
+
 using K = ScriptArgKind;
 ScriptArg Arg(ScriptArgKind kind, std::string_view name) {
     return ScriptArg{kind, name, false, {}};
@@ -316,7 +368,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "run N frames (1/60 s each)",
      [](ScriptRunner& r, const Args& a) {
-         for (int i = 0; i < Integer(a[0]); ++i) {
+         for (int i = 0; i < Integer(a[0]) && !r.HasQuit(); ++i) {
              r.Frame();
          }
          return true;
@@ -368,6 +420,25 @@ const std::vector<ScriptCommandSpec> kCommands = {
          r.World().Screen().height = Integer(a[1]);
          return true;
      }},
+    {"build",
+     {Arg(K::Word, "NAME")},
+     "",
+     "the build the game plays (`current` unless set, or `classic`): the first command of the file, "
+     "taken before the game boots",
+     // RunScriptCommand boots the game on it; a game booted already plays what it was given.
+     [](ScriptRunner&, const Args&) { return true; }},
+    {"ad close",
+     {},
+     "",
+     "close the full-screen ad on screen, as its close button does (a rewarded one pays its reward "
+     "first)",
+     [](ScriptRunner& r, const Args&) { return CloseAd(r, false); }},
+    {"ad reward",
+     {},
+     "",
+     "close the rewarded ad on screen, watched to the end so that it pays its reward; fails when the "
+     "ad on screen is not a rewarded one",
+     [](ScriptRunner& r, const Args&) { return CloseAd(r, true); }},
     {"store int",
      {Arg(K::Text, "KEY"), Arg(K::Integer, "N")},
      "",
@@ -447,7 +518,8 @@ const std::vector<ScriptCommandSpec> kCommands = {
     {"touch begin",
      {Arg(K::Integer, "FINGER"), Arg(K::Number, "X"), Arg(K::Number, "Y")},
      "",
-     "a finger; input positions count from the bottom-left, y up",
+     "a finger; input positions count from the bottom-left, y up; the first finger down also drives the "
+     "pointer, as in the window, so a tap presses buttons",
      [](ScriptRunner& r, const Args& a) {
          r.Input().TouchBegin(Integer(a[0]), Point(a, 1));
          return true;
@@ -455,7 +527,8 @@ const std::vector<ScriptCommandSpec> kCommands = {
     {"touch move",
      {Arg(K::Integer, "FINGER"), Arg(K::Number, "X"), Arg(K::Number, "Y")},
      "",
-     "a finger; input positions count from the bottom-left, y up",
+     "a finger; input positions count from the bottom-left, y up; the first finger down also drives the "
+     "pointer, as in the window, so a tap presses buttons",
      [](ScriptRunner& r, const Args& a) {
          r.Input().TouchMove(Integer(a[0]), Point(a, 1));
          return true;
@@ -463,7 +536,8 @@ const std::vector<ScriptCommandSpec> kCommands = {
     {"touch end",
      {Arg(K::Integer, "FINGER"), Arg(K::Number, "X"), Arg(K::Number, "Y")},
      "",
-     "a finger; input positions count from the bottom-left, y up",
+     "a finger; input positions count from the bottom-left, y up; the first finger down also drives the "
+     "pointer, as in the window, so a tap presses buttons",
      [](ScriptRunner& r, const Args& a) {
          r.Input().TouchEnd(Integer(a[0]), Point(a, 1));
          return true;
@@ -471,7 +545,8 @@ const std::vector<ScriptCommandSpec> kCommands = {
     {"touch cancel",
      {Arg(K::Integer, "FINGER")},
      "",
-     "a finger; input positions count from the bottom-left, y up",
+     "a finger; input positions count from the bottom-left, y up; the first finger down also drives the "
+     "pointer, as in the window, so a tap presses buttons",
      [](ScriptRunner& r, const Args& a) {
          r.Input().TouchCancel(Integer(a[0]));
          return true;
@@ -674,6 +749,116 @@ const std::vector<ScriptCommandSpec> kCommands = {
          return held == (a[1] == "held") ||
                 r.Fail("expected key \"" + a[0] + "\" " + a[1] + ", found it " + (held ? "held" : "free"));
      }},
+    {"expect field",
+     {Arg(K::Text, "PATH"), Arg(K::Word, "Type.field"), Arg(K::Text, "VALUE"), Optional(K::Number, "TOL")},
+     "",
+     "an editor field of the first component of that type on the object (`.member` and `[index]` "
+     "reach inside): numbers as they read back, vectors and colours as `x,y,z`, names, `true`/`false`, "
+     "references by path or `none`, lists by their length; numbers within `TOL` when given",
+     [](ScriptRunner& r, const Args& a) {
+         engine::SceneObject* object = r.Object(a[0]);
+         if (!object) {
+             return false;
+         }
+         std::string problem;
+         const std::optional<FieldView> field = FindField(*object, a[1], problem);
+         const std::optional<bool> holds =
+             field ? FieldHolds(*field, a[2], a.size() > 3 ? Number(a[3]) : 0.0, problem) : std::nullopt;
+         if (!holds) {
+             return r.Fail(problem);
+         }
+         return *holds || r.Fail("expected \"" + a[0] + "\" " + a[1] + " to be " + a[2] + ", found " +
+                                 FieldText(*field));
+     }},
+    {"expect position",
+     {Arg(K::Text, "PATH"), Arg(K::Number, "X"), Arg(K::Number, "Y"), Arg(K::Number, "Z"),
+      Arg(K::Number, "TOL")},
+     "metres",
+     "the object's position in the world, each axis within `TOL`",
+     [](ScriptRunner& r, const Args& a) {
+         engine::SceneObject* object = r.Object(a[0]);
+         if (!object) {
+             return false;
+         }
+         const engine::Vec3 p = object->GetTransform().Position();
+         const engine::Vec3 wanted(Float(a[1]), Float(a[2]), Float(a[3]));
+         const bool near = std::abs(p.x - wanted.x) <= Float(a[4]) &&
+                           std::abs(p.y - wanted.y) <= Float(a[4]) && std::abs(p.z - wanted.z) <= Float(a[4]);
+         return near || r.Fail(fmt::format(
+                            "expected \"{}\" at ({}, {}, {}) within {}, found ({:.3f}, {:.3f}, {:.3f})", a[0],
+                            a[1], a[2], a[3], a[4], p.x, p.y, p.z));
+     }},
+    {"expect volume",
+     {Arg(K::Number, "X"), Optional(K::Number, "TOL")},
+     "",
+     "the master volume, 0 to 1 (exactly, or within `TOL`)",
+     [](ScriptRunner& r, const Args& a) {
+         const float volume = engine::Audio::MasterVolumeOf(r.World());
+         const bool near =
+             volume == Float(a[0]) || (a.size() > 1 && std::abs(volume - Float(a[0])) <= Float(a[1]));
+         return near || r.Fail(fmt::format("expected the master volume {}, found {:g}", a[0], volume));
+     }},
+    {"expect clock",
+     {OneOf("running|paused", {"running", "paused"})},
+     "",
+     "the game clock runs, or is paused (the pause holds it at a time scale of 0.0000001)",
+     [](ScriptRunner& r, const Args& a) {
+         const float scale = r.World().Clock().TimeScale();
+         const bool paused = scale < 0.001f;
+         return paused == (a[0] == "paused") ||
+                r.Fail(fmt::format("expected the clock {}, found it {} (time scale {:g})", a[0],
+                                   paused ? "paused" : "running", scale));
+     }},
+    {"expect colour",
+     {Arg(K::Text, "PATH"), Arg(K::Text, "COLOUR"), Optional(K::Number, "TOL")},
+     "",
+     "the colour of the text or image on the object: `\"#rrggbb\"` or `\"#rrggbbaa\"` (quoted: `#` starts "
+     "a comment), or `r,g,b[,a]` from 0 to 1; each channel within half a byte unless `TOL`",
+     [](ScriptRunner& r, const Args& a) {
+         engine::SceneObject* object = r.Object(a[0]);
+         if (!object) {
+             return false;
+         }
+         const engine::Color* colour = nullptr;
+         if (auto* text = object->GetComponent<engine::Text>()) {
+             colour = &text->color;
+         } else if (auto* image = object->GetComponent<engine::Image>()) {
+             colour = &image->color;
+         }
+         if (!colour) {
+             return r.Fail("expected a text or an image on \"" + a[0] + "\", found neither");
+         }
+         const std::optional<engine::Color> wanted = ParseColour(a[1]);
+         if (!wanted) {
+             return r.Fail("\"" + a[1] +
+                           "\" is no colour (\"#rrggbb\", \"#rrggbbaa\" or r,g,b[,a] from 0 to 1)");
+         }
+         const float tolerance = a.size() > 2 ? Float(a[2]) : 0.5f / 255.0f;
+         const auto near = [&](float x, float y) { return std::abs(x - y) <= tolerance; };
+         return (near(colour->r, wanted->r) && near(colour->g, wanted->g) && near(colour->b, wanted->b) &&
+                 near(colour->a, wanted->a)) ||
+                r.Fail("expected \"" + a[0] + "\" in " + a[1] + ", found " + ColourText(*colour));
+     }},
+    {"expect interactable",
+     {Arg(K::Text, "PATH"), OneOf("yes|no", {"yes", "no"})},
+     "",
+     "a player can (not) press the button or slider on the object: interactable, enabled, on an active "
+     "object",
+     [](ScriptRunner& r, const Args& a) {
+         engine::SceneObject* object = r.Object(a[0]);
+         if (!object) {
+             return false;
+         }
+         const std::string why = PressableProblem(*object);
+         if (why == "no button or slider") {
+             return r.Fail("expected a button or a slider on \"" + a[0] + "\", found neither");
+         }
+         const bool pressable = why.empty();
+         return pressable == (a[1] == "yes") ||
+                r.Fail("expected \"" + a[0] + "\" " +
+                       (a[1] == "yes" ? "to be pressable" : "not to be pressable") + ", found it " +
+                       (pressable ? "pressable" : why));
+     }},
     {"expect moved",
      {Arg(K::Text, "PATH"), Arg(K::Number, "METRES")},
      "",
@@ -785,6 +970,10 @@ bool ParseScript(const std::string& file, const std::string& text, Script& out, 
         if (!CheckArguments(*spec, args, problem)) {
             return refuse(problem);
         }
+        // The build is chosen before the game boots: nothing may come before it.
+        if (spec->name == "build" && !script.commands.empty()) {
+            return refuse("\"build\" must be the first command (the game boots on it)");
+        }
         // A distance needs a place to count from, known before the game runs a frame.
         if (spec->name == "mark") {
             marked.insert(args[0]);
@@ -811,15 +1000,25 @@ bool LoadScript(const std::string& file, Script& out, std::string& error) {
 // ---- running ----
 
 bool ScriptRunner::Run(std::string& error) {
-    for (const ScriptCommand& command : m_script.commands) {
+    std::size_t ran = 0;
+    for (std::size_t i = 0; i < m_script.commands.size(); ++i, ++ran) {
+        const ScriptCommand& command = m_script.commands[i];
         std::size_t nameWords = 0;
         const ScriptCommandSpec* spec = FindCommand(command.words, nameWords);
         if (!spec->run(*this, ArgumentsOf(command, nameWords))) {
             error = fmt::format("{}:{}: {}", m_script.file, command.line, m_problem);
             return false;
         }
+        // The game asked to quit (an exit button): no frame would run, so nothing after it could hold.
+        if (HasQuit()) {
+            ++ran;
+            const std::size_t left = m_script.commands.size() - ran;
+            m_out << fmt::format("playtest {}:{}: the game quit; the playtest ends here ({} {} not run)\n",
+                                 m_script.file, command.line, left, left == 1 ? "command" : "commands");
+            break;
+        }
     }
-    m_out << "playtest " << m_script.file << ": " << m_script.commands.size() << " commands, passed after "
+    m_out << "playtest " << m_script.file << ": " << ran << " commands, passed after "
           << m_world.Clock().FrameCount() << " frames\n";
     return true;
 }
@@ -838,6 +1037,9 @@ int RunScriptCommand(const std::string& file, const BootOptions& boot, std::ostr
     }
     BootOptions options = boot;
     options.deterministic = true;
+    if (!script.commands.empty() && script.commands.front().words.front() == "build") {
+        options.build = script.commands.front().words[1]; // the parser kept it to the first line
+    }
     std::optional<BootedGame> game = BootGame(options, error);
     if (!game) {
         return 1; // BootGame has said why

@@ -2,12 +2,14 @@
 
 #include "engine/log/log.h"
 #include "engine/store/save_folder.h"
+#include "engine/store/save_folder_lock.h"
 #include "engine/store/sqlite_progress_store.h"
 
 #include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -24,11 +26,25 @@ constexpr int kExitBadValue = 2;
 class StreamSink final : public engine::LogSink {
 public:
     explicit StreamSink(std::ostream& stream) : m_stream(stream) {}
-    void Write(const engine::LogLine&, std::string_view formatted) override { m_stream << formatted << '\n'; }
+    void Write(const engine::LogLine& line, std::string_view formatted) override {
+        m_stream << formatted << '\n';
+        m_errors += line.level == engine::LogLevel::Error ? 1 : 0;
+    }
+    int Errors() const { return m_errors; }
 
 private:
     std::ostream& m_stream;
+    int m_errors = 0;
 };
+
+// A value as a message echoes it: a mistyped value in full, a pasted page of digits cut short.
+std::string Echo(const std::string& value) {
+    constexpr std::size_t kShown = 40;
+    if (value.size() <= kShown) {
+        return "\"" + value + "\"";
+    }
+    return "\"" + value.substr(0, kShown) + "...\" (" + std::to_string(value.size()) + " characters)";
+}
 
 // One entry stays on one line: backslash, tab, newline and other control bytes are escaped.
 std::string Escaped(std::string_view text) {
@@ -139,16 +155,28 @@ int StoreCommand::Run(const std::string& programSaveDir, std::ostream& out, std:
             return kExitBadValue;
         }
         if ((m_type == "int" && !intValue) || (m_type == "float" && !floatValue)) {
-            err << "error: \"" << m_value << "\" is not "
+            err << "error: " << Echo(m_value) << " is not "
                 << (m_type == "int" ? "a 32-bit integer" : "a float") << "; nothing written\n";
             return kExitBadValue;
         }
     }
 
+    // The game holds its save folder's lock while it runs: the command reads beside it, but a
+    // write would be lost (the game keeps its own copy in memory and writes it back).
+    const std::filesystem::path folder =
+        engine::ResolveSaveFolder(m_saveDir.empty() ? programSaveDir : m_saveDir);
+    const engine::SaveFolderLock::Result lock = engine::SaveFolderLock::Acquire(folder);
+    const bool inUse = lock.status == engine::SaveFolderLock::Status::InUse;
+    if (lock.status == engine::SaveFolderLock::Status::Refused || (inUse && m_set->parsed())) {
+        err << "error: " << lock.message << (m_set->parsed() ? "; nothing written\n" : "\n");
+        return kExitNotFound;
+    }
+
     engine::Log log;
-    log.AddSink(std::make_shared<StreamSink>(err));
-    const auto store = engine::SqliteProgressStore::Open(
-        engine::ResolveSaveFolder(m_saveDir.empty() ? programSaveDir : m_saveDir), log);
+    const auto sink = std::make_shared<StreamSink>(err);
+    log.AddSink(sink);
+    const auto store = inUse ? engine::SqliteProgressStore::OpenForReading(folder, log)
+                             : engine::SqliteProgressStore::Open(folder, log);
     int code = kExitDone;
     if (m_list->parsed()) {
         code = List(*store, out);
@@ -161,7 +189,7 @@ int StoreCommand::Run(const std::string& programSaveDir, std::ostream& out, std:
     } else {
         store->SetString(m_key, m_value);
     }
-    if (!store->IsSaving()) {
+    if (inUse ? sink->Errors() > 0 : !store->IsSaving()) {
         err << "error: the save at " << store->FilePath().string() << " cannot be used"
             << (m_set->parsed() ? "; the value was not saved\n" : "\n");
         return kExitNotFound;

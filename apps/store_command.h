@@ -6,9 +6,11 @@
 //   busgame store set int|float|string KEY VALUE
 //
 // Each takes `--save-dir DIR` (else the program's own `--save-dir`, else the default save folder)
-// and opens the save as the game does. Exit codes: 0 done; 1 no such key, or the save cannot be
-// used (the reason goes to standard error); 2 a type or value that does not parse (nothing is
-// written then).
+// and opens the save as the game does. While a game is using the folder, `list` and `get` read
+// the save beside it (changing nothing) and `set` is refused, saying so: the running game would
+// overwrite the value. Exit codes: 0 done; 1 no such key, the save cannot be used or the folder
+// is in use for `set` (the reason goes to standard error); 2 a type or value that does not parse
+// (nothing is written then).
 
 #include <iosfwd>
 #include <memory>

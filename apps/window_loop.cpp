@@ -41,8 +41,12 @@ const engine::CarController* PlayerCar(engine::World& world) {
 
 WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& err) {
     WindowResult result;
-    engine::Log startupLog;
-    startupLog.AddSink(engine::Log::MakeConsoleSink());
+    engine::Log startupLog; // the window's own lines, before the game and its log exist
+    if (options.boot.log) {
+        for (const auto& sink : options.boot.log->Sinks()) {
+            startupLog.AddSink(sink);
+        }
+    }
 
     // 1. The window, first: without a display nothing else is worth starting.
     engine::WindowSettings settings;

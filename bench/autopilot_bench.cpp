@@ -46,7 +46,6 @@ busgame::BootOptions FreshBoot(int run) {
     boot.saveDir = folder.string();
     boot.seed = 3;
     boot.deterministic = true;
-    boot.consoleLog = false;
     return boot;
 }
 

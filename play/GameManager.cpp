@@ -112,7 +112,9 @@ engine::Routine GameManager::CompleteCor() {
         ui->CompPanleShow();
     }
     engine::ProgressStore& store = GetWorld().Get<engine::ProgressStore>();
-    const int reward = progress::LevelReward(store.GetInt(progress::kLevelSelected));
+    // The reward of the level played: a "LevelSelected" outside the list played level 0, and
+    // paying by the stored value would pay (or take) what no level is worth.
+    const int reward = progress::LevelReward(LevelNumber);
     progress::AddCoinsSaturating(store, progress::kTotalCoins, reward);
     // The further step on the balance: a hundred times the reward again, never a multiple of
     // the balance (which would leave the 32-bit range within a few levels).

@@ -15,7 +15,8 @@
 void LevelProperties::Describe(engine::TypeBuilder<LevelProperties>& t) {
     t.Field("playerTransform", &LevelProperties::playerTransform);
     t.Field("newPos", &LevelProperties::newPos);
-    t.Field("timedata", &LevelProperties::timedata);
+    // A limit of 0 s or less is refused at load: -180 made a countdown that never ran out.
+    t.Field("timedata", &LevelProperties::timedata, engine::FieldRange::Positive());
     t.Field("isTime", &LevelProperties::isTime);
     t.Field("isPicked", &LevelProperties::isPicked);
     t.Field("cargoObj", &LevelProperties::cargoObj);

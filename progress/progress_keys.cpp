@@ -2,6 +2,7 @@
 
 #include "engine/base/assert.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -126,7 +127,7 @@ bool IsLevelButtonUnlocked(int index, int levelUnlocked) {
 }
 
 int LevelReward(int levelSelected) {
-    return SaturatingAdd(5, 5 * static_cast<std::int64_t>(levelSelected));
+    return std::max(0, SaturatingAdd(5, 5 * static_cast<std::int64_t>(levelSelected)));
 }
 
 int SaturatingAdd(int value, std::int64_t amount) {
@@ -139,7 +140,7 @@ int SaturatingAdd(int value, std::int64_t amount) {
 }
 
 int AddCoinsSaturating(engine::ProgressStore& store, std::string_view key, std::int64_t amount) {
-    const int sum = SaturatingAdd(store.GetInt(key), amount);
+    const int sum = std::max(0, SaturatingAdd(std::max(0, store.GetInt(key)), amount));
     store.SetInt(key, sum);
     return sum;
 }

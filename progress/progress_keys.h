@@ -122,12 +122,15 @@ bool ApplyUnlockRule(engine::ProgressStore& store, int levelCount);
 bool IsLevelButtonUnlocked(int index, int levelUnlocked);
 
 // Coins paid for completing the level at index `levelSelected`: 5 x levelSelected + 5 (5 for the
-// first level, 5 x n for the n-th), held inside the 32-bit range.
+// first level, 5 x n for the n-th), held inside the 32-bit range; never less than 0 (a level
+// index below 0 is no level, and a reward never takes coins).
 int LevelReward(int levelSelected);
 
 // value + amount, held inside the 32-bit range: coins never wrap.
 int SaturatingAdd(int value, std::int64_t amount);
-// Reads the int `key`, adds `amount` (saturating) and writes the sum; returns it.
+// Reads the int `key` (a coin balance), adds `amount` and writes the sum, held from 0 to the
+// largest 32-bit value: a balance never wraps and no step leaves it below 0 (a balance that a
+// hand edit left below 0 counts as 0). Returns the sum.
 int AddCoinsSaturating(engine::ProgressStore& store, std::string_view key, std::int64_t amount);
 
 // Bus purchase: when `bus` is not owned yet and "TotalCoins" is at least `price`, "Buy" + bus

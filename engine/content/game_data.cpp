@@ -13,8 +13,11 @@ bool Check(const DataFolder& folder, std::string_view build, const TypeRegistry&
     if (!ReadBuildList(folder, build, scenes, error)) {
         return false;
     }
+    // Indices into the build are judged against this build: one past its end would leave the
+    // game waiting for a scene that never comes.
+    const SceneChecks checks{scenes.size()};
     for (const std::string& scene : scenes) {
-        if (!ReadSceneFile(folder.SceneFile(scene), SceneFileKind::Scene, types, error)) {
+        if (!ReadSceneFile(folder.SceneFile(scene), SceneFileKind::Scene, types, error, checks)) {
             return false;
         }
     }
@@ -22,7 +25,7 @@ bool Check(const DataFolder& folder, std::string_view build, const TypeRegistry&
         return false;
     }
     for (const auto& [address, file] : index.files) {
-        if (!ReadSceneFile(index.folder + "/" + file, SceneFileKind::Template, types, error)) {
+        if (!ReadSceneFile(index.folder + "/" + file, SceneFileKind::Template, types, error, checks)) {
             return false;
         }
     }

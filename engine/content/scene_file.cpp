@@ -29,7 +29,7 @@ const std::string& SceneDescription::RootName(std::size_t index) const {
 
 std::shared_ptr<const SceneDescription> ParseSceneFile(std::string_view text, std::string_view fileLabel,
                                                        SceneFileKind kind, const TypeRegistry& types,
-                                                       std::string& error) {
+                                                       std::string& error, const SceneChecks& checks) {
     Json root;
     if (!ParseJson(text, fileLabel, root, error)) {
         return nullptr;
@@ -37,7 +37,7 @@ std::shared_ptr<const SceneDescription> ParseSceneFile(std::string_view text, st
     auto data = std::make_unique<DescriptionData>();
     data->label = std::string(fileLabel);
     try {
-        SceneReader(fileLabel, types, *data).File(root, kind);
+        SceneReader(fileLabel, types, checks, *data).File(root, kind);
     } catch (const LoadError& e) {
         error = e.message;
         return nullptr;
@@ -46,12 +46,13 @@ std::shared_ptr<const SceneDescription> ParseSceneFile(std::string_view text, st
 }
 
 std::shared_ptr<const SceneDescription> ReadSceneFile(const std::string& path, SceneFileKind kind,
-                                                      const TypeRegistry& types, std::string& error) {
+                                                      const TypeRegistry& types, std::string& error,
+                                                      const SceneChecks& checks) {
     std::string text;
     if (!ReadTextFile(path, text, error)) {
         return nullptr;
     }
-    return ParseSceneFile(text, path, kind, types, error);
+    return ParseSceneFile(text, path, kind, types, error, checks);
 }
 
 } // namespace engine

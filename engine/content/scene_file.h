@@ -55,15 +55,24 @@ private:
     std::unique_ptr<content_detail::DescriptionData> m_data;
 };
 
+// What a file is checked against beyond the type registry and the ranges its fields declare.
+struct SceneChecks {
+    // The number of scenes in the build the file is played in: a build index field (see
+    // FieldRange::BuildIndex) must be below it. 0 when the build is not known; then only an
+    // index below 0 is refused.
+    std::size_t buildSceneCount = 0;
+};
+
 // Parses and checks `text`, the content of the file named `fileLabel` in messages. Returns
 // nullptr and sets `error` to the one message when the file is refused.
 std::shared_ptr<const SceneDescription> ParseSceneFile(std::string_view text, std::string_view fileLabel,
                                                        SceneFileKind kind, const TypeRegistry& types,
-                                                       std::string& error);
+                                                       std::string& error, const SceneChecks& checks = {});
 
 // Reads the file at `path` (named as `path` in messages), then as ParseSceneFile.
 std::shared_ptr<const SceneDescription> ReadSceneFile(const std::string& path, SceneFileKind kind,
-                                                      const TypeRegistry& types, std::string& error);
+                                                      const TypeRegistry& types, std::string& error,
+                                                      const SceneChecks& checks = {});
 
 // Makes the objects of `description` in the world's active scene, without a parent, and returns
 // the roots in file order. Main thread; inside a frame or outside one.

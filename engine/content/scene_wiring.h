@@ -19,7 +19,7 @@ class OpenSceneOnStart final : public Component {
 public:
     static constexpr const char* kTypeName = "OpenSceneOnStart";
     static void Describe(TypeBuilder<OpenSceneOnStart>& t) {
-        t.Field("buildIndex", &OpenSceneOnStart::buildIndex);
+        t.Field("buildIndex", &OpenSceneOnStart::buildIndex, FieldRange::BuildIndex());
     }
 
     // An index outside the build is logged by the scene manager and changes nothing.

@@ -52,7 +52,7 @@ struct FieldStruct<GuiStyle> {
         s.Member("normal", &GuiStyle::normal)
             .Member("hover", &GuiStyle::hover)
             .Member("active", &GuiStyle::active)
-            .Member("fontSize", &GuiStyle::fontSize)
+            .Member("fontSize", &GuiStyle::fontSize, FieldRange::Positive())
             .Member("alignment", &GuiStyle::alignment, {{"Left", 0}, {"Center", 1}, {"Right", 2}});
     }
 };

@@ -18,6 +18,45 @@ InputEvent InputEvent::PadAxisMoved(PadAxis axis, float value) {
     return e;
 }
 
+void FingerPointer::Follow(const InputEvent& touch, std::vector<InputEvent>& out) {
+    using Type = InputEvent::Type;
+    switch (touch.type) {
+    case Type::TouchDown:
+        if (!m_held) {
+            m_held = true;
+            m_finger = touch.id;
+            out.push_back(InputEvent::PointerMove(touch.position));
+            out.push_back(InputEvent::PointerDown(0, touch.position));
+        }
+        break;
+    case Type::TouchMove:
+        if (m_held && touch.id == m_finger) {
+            out.push_back(InputEvent::PointerMove(touch.position));
+        }
+        break;
+    case Type::TouchUp:
+        if (m_held && touch.id == m_finger) {
+            m_held = false;
+            out.push_back(InputEvent::PointerMove(touch.position));
+            out.push_back(InputEvent::PointerUp(0, touch.position));
+        }
+        break;
+    case Type::TouchCancel:
+        if (m_held && touch.id == m_finger) {
+            m_held = false; // where it was: a cancelled touch has no position
+            out.push_back(InputEvent::PointerUp(0));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ScriptedInput::PushTouch(const InputEvent& touch) {
+    m_pending.push_back(touch);
+    m_fingerPointer.Follow(touch, m_pending);
+}
+
 void ScriptedInput::PointerClick(Vec2 position) {
     PointerMove(position);
     PointerDown(0);

@@ -100,12 +100,28 @@ public:
     }
 };
 
+// The pointer a touch screen's first finger drives, as phones and SDL's touch mouse have it: while
+// no finger holds the pointer, the next finger down takes it (the pointer moves there and its
+// primary button goes down), moves it, and lets go when it lifts or is cancelled. Other fingers
+// leave the pointer alone. Every source of touches (the window's, the scripted one) passes its
+// touch events through one of these, so that a tap presses buttons wherever it comes from.
+class FingerPointer {
+public:
+    // Appends the pointer events that the touch event `touch` makes; other events make none.
+    void Follow(const InputEvent& touch, std::vector<InputEvent>& out);
+
+private:
+    bool m_held = false;
+    int m_finger = 0; // the finger holding the pointer, while m_held
+};
+
+// Touches also drive the pointer through a FingerPointer, as in the window.
 class ScriptedInput final : public InputSource {
 public:
-    void TouchBegin(int fingerId, Vec2 position) { Push(InputEvent::TouchDown(fingerId, position)); }
-    void TouchMove(int fingerId, Vec2 position) { Push(InputEvent::TouchMove(fingerId, position)); }
-    void TouchEnd(int fingerId, Vec2 position) { Push(InputEvent::TouchUp(fingerId, position)); }
-    void TouchCancel(int fingerId) { Push(InputEvent::TouchCancel(fingerId)); }
+    void TouchBegin(int fingerId, Vec2 position) { PushTouch(InputEvent::TouchDown(fingerId, position)); }
+    void TouchMove(int fingerId, Vec2 position) { PushTouch(InputEvent::TouchMove(fingerId, position)); }
+    void TouchEnd(int fingerId, Vec2 position) { PushTouch(InputEvent::TouchUp(fingerId, position)); }
+    void TouchCancel(int fingerId) { PushTouch(InputEvent::TouchCancel(fingerId)); }
     void PointerMove(Vec2 position) { Push(InputEvent::PointerMove(position)); }
     void PointerDown(int button = 0) { Push(InputEvent::PointerDown(button)); }
     void PointerUp(int button = 0) { Push(InputEvent::PointerUp(button)); }
@@ -123,7 +139,10 @@ public:
     void Collect(std::vector<InputEvent>& out) override;
 
 private:
+    void PushTouch(const InputEvent& touch);
+
     std::vector<InputEvent> m_pending;
+    FingerPointer m_fingerPointer;
 };
 
 } // namespace engine

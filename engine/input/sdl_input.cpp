@@ -148,6 +148,9 @@ void SdlInputSource::ReleaseFinger(std::int64_t sdlFinger) {
 void SdlInputSource::Feed(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEMOTION: {
+        if (event.motion.which == SDL_TOUCH_MOUSEID) {
+            break; // SDL's mouse made from a finger: the finger's own events drive the pointer
+        }
         Vec2 p = FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
         m_pending.push_back(InputEvent::PointerMove(p));
         if (m_mouseFingerDown) {
@@ -162,14 +165,13 @@ void SdlInputSource::Feed(const SDL_Event& event) {
                      : event.button.button == SDL_BUTTON_RIGHT  ? 1
                      : event.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                 : -1;
-        if (button < 0) {
-            break;
+        if (button < 0 || event.button.which == SDL_TOUCH_MOUSEID) {
+            break; // SDL's mouse made from a finger: the finger's own events drive the pointer
         }
         Vec2 p = FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
         m_pending.push_back(InputEvent::PointerMove(p));
         m_pending.push_back(down ? InputEvent::PointerDown(button, p) : InputEvent::PointerUp(button, p));
-        // A mouse that SDL made from a finger already has its touch events.
-        if (m_mouseAsTouch && button == 0 && event.button.which != SDL_TOUCH_MOUSEID) {
+        if (m_mouseAsTouch && button == 0) {
             if (down && !m_mouseFingerDown) {
                 m_mouseFingerDown = true;
                 m_pending.push_back(InputEvent::TouchDown(FingerId(kMouseFinger), p));
@@ -187,9 +189,11 @@ void SdlInputSource::Feed(const SDL_Event& event) {
         Vec2 p = FromWindow(event.tfinger.x * static_cast<float>(m_screen.width),
                             event.tfinger.y * static_cast<float>(m_screen.height));
         int id = FingerId(event.tfinger.fingerId);
-        m_pending.push_back(event.type == SDL_FINGERDOWN     ? InputEvent::TouchDown(id, p)
-                            : event.type == SDL_FINGERMOTION ? InputEvent::TouchMove(id, p)
-                                                             : InputEvent::TouchUp(id, p));
+        const InputEvent touch = event.type == SDL_FINGERDOWN     ? InputEvent::TouchDown(id, p)
+                                 : event.type == SDL_FINGERMOTION ? InputEvent::TouchMove(id, p)
+                                                                  : InputEvent::TouchUp(id, p);
+        m_pending.push_back(touch);
+        m_fingerPointer.Follow(touch, m_pending);
         if (event.type == SDL_FINGERUP) {
             ReleaseFinger(event.tfinger.fingerId);
         }

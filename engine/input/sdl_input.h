@@ -4,11 +4,11 @@
 //
 // Conversions: SDL counts y down from the top of the window, input counts it up from the bottom
 // (y = screen height - SDL y); finger positions (0 to 1 in SDL) become pixels of the screen.
-// SDL moves the mouse with the first finger by itself, so touches drive the pointer (and with it
-// the UI). With `mouseAsTouch` the left mouse button also acts as a finger, so that the game's
-// touch controls (swipes, camera drags) can be played with a mouse. The accelerometer's reading
-// (m/s^2, device axes) becomes acceleration in g as the game expects it: lying flat, face up,
-// reads (0, 0, -1).
+// The first finger drives the pointer (and with it the UI) through a FingerPointer, as scripted
+// touches do; the mouse events SDL makes from a finger are left out, so that a tap presses once. With
+// `mouseAsTouch` the left mouse button also acts as a finger, so that the game's touch controls (swipes,
+// camera drags) can be played with a mouse. The accelerometer's reading (m/s^2, device axes) becomes
+// acceleration in g as the game expects it: lying flat, face up, reads (0, 0, -1).
 //
 // Game pads: the source opens the first game controller SDL reports attached (SDL reports those
 // present at start-up as attached too) and reports its axes and buttons as pad events; the stick's
@@ -57,6 +57,7 @@ private:
     const Display& m_screen;
     bool m_mouseAsTouch;
     std::vector<InputEvent> m_pending;
+    FingerPointer m_fingerPointer;
     std::map<std::int64_t, int> m_fingers; // SDL finger id -> our small id
     bool m_mouseFingerDown = false;
     void* m_pad = nullptr;           // SDL_GameController*

@@ -1,9 +1,16 @@
 #include "engine/log/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -84,10 +91,14 @@ namespace {
 // Adapts an spdlog sink; the line is already formatted, so the pattern is the bare message.
 class SpdlogSink final : public LogSink {
 public:
-    explicit SpdlogSink(std::shared_ptr<spdlog::sinks::sink> sink) : m_sink(std::move(sink)) {
+    SpdlogSink(std::shared_ptr<spdlog::sinks::sink> sink, LogLevel lowest)
+        : m_sink(std::move(sink)), m_lowest(lowest) {
         m_sink->set_pattern("%v");
     }
     void Write(const LogLine& line, std::string_view formatted) override {
+        if (line.level < m_lowest) {
+            return;
+        }
         spdlog::level::level_enum lvl = spdlog::level::info;
         if (line.level == LogLevel::Warning) {
             lvl = spdlog::level::warn;
@@ -102,16 +113,109 @@ public:
 
 private:
     std::shared_ptr<spdlog::sinks::sink> m_sink;
+    LogLevel m_lowest;
+};
+
+// Opens the log file for appending, never through a link; -1 with the reason in `error`.
+int OpenLogFile(const std::string& path, std::uintmax_t& size, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "[" + path + "] cannot be written (" +
+                (errno == ELOOP ? std::string("it is a symbolic link") : std::string(std::strerror(errno))) +
+                ")";
+        return -1;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "[" + path + "] cannot be written (not a plain file)";
+        return -1;
+    }
+    size = static_cast<std::uintmax_t>(info.st_size);
+    return fd;
+}
+
+// "2026-03-01 09:30:00.125": the local time, to the millisecond.
+std::string Stamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[40];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(text + length, sizeof text - length, ".%03d", static_cast<int>(millis));
+    return text;
+}
+
+class RotatingFileSink final : public LogSink {
+public:
+    RotatingFileSink(std::string path, std::uintmax_t maxBytes, int fd, std::uintmax_t size)
+        : m_path(std::move(path)), m_maxBytes(maxBytes), m_fd(fd), m_size(size) {}
+    ~RotatingFileSink() override {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    RotatingFileSink(const RotatingFileSink&) = delete;
+    RotatingFileSink& operator=(const RotatingFileSink&) = delete;
+
+    // Several logs may share the sink (the program's start-up log and the game's).
+    void Write(const LogLine&, std::string_view formatted) override {
+        const std::string line = Stamp() + " " + std::string(formatted) + "\n";
+        std::lock_guard lock(m_mutex);
+        if (m_fd >= 0 && m_size > 0 && m_size + line.size() > m_maxBytes) {
+            Rotate();
+        }
+        if (m_fd < 0) {
+            return; // the file went away at a rotation: the console still has the lines
+        }
+        for (std::size_t done = 0; done < line.size();) {
+            const ssize_t wrote = ::write(m_fd, line.data() + done, line.size() - done);
+            if (wrote < 0 && errno == EINTR) {
+                continue;
+            }
+            if (wrote <= 0) {
+                return; // a full disk: the log is not worth stopping the game for
+            }
+            done += static_cast<std::size_t>(wrote);
+        }
+        m_size += line.size();
+    }
+
+private:
+    void Rotate() {
+        ::close(m_fd);
+        m_fd = -1;
+        // rename replaces whatever is named .1, a link included, without following it.
+        const std::string older = m_path + ".1";
+        ::rename(m_path.c_str(), older.c_str());
+        std::string ignored;
+        m_fd = OpenLogFile(m_path, m_size, ignored);
+    }
+
+    std::mutex m_mutex;
+    std::string m_path;
+    std::uintmax_t m_maxBytes;
+    int m_fd;
+    std::uintmax_t m_size;
 };
 
 } // namespace
 
-std::shared_ptr<LogSink> Log::MakeConsoleSink() {
-    return std::make_shared<SpdlogSink>(std::make_shared<spdlog::sinks::stderr_sink_mt>());
+std::shared_ptr<LogSink> Log::MakeConsoleSink(LogLevel lowest) {
+    return std::make_shared<SpdlogSink>(std::make_shared<spdlog::sinks::stderr_sink_mt>(), lowest);
 }
 
-std::shared_ptr<LogSink> Log::MakeFileSink(const std::string& path) {
-    return std::make_shared<SpdlogSink>(std::make_shared<spdlog::sinks::basic_file_sink_mt>(path));
+std::shared_ptr<LogSink> Log::OpenFileSink(const std::string& path, std::uintmax_t maxBytes,
+                                           std::string& error) {
+    std::uintmax_t size = 0;
+    const int fd = OpenLogFile(path, size, error);
+    if (fd < 0) {
+        return nullptr;
+    }
+    return std::make_shared<RotatingFileSink>(path, maxBytes, fd, size);
 }
 
 } // namespace engine

@@ -1,11 +1,13 @@
 #pragma once
 // The debug log. The game writes plain lines at the ordinary level ("obj", "tractor", a number);
-// warnings and errors are marked ("warning: ...", "error: ..."). Lines go to every sink: the
-// console and a file for the program, a capture sink that tests read line by line.
+// warnings and errors are marked ("warning: ...", "error: ..."). Lines go to every sink: for the
+// program a file that keeps every line and the console that shows those at its level (warnings
+// and errors unless asked for more), and a capture sink that tests read line by line.
 // Writing is thread-safe: the ad service's callbacks write from their own threads.
 
 #include <spdlog/fmt/fmt.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,10 +75,16 @@ public:
     // The line as the console and file sinks show it.
     static std::string Format(LogLevel level, std::string_view text);
 
-    // Sinks for the program: standard error (so that standard output stays free for tool output
-    // such as `busgame store list`), and a file that is appended to.
-    static std::shared_ptr<LogSink> MakeConsoleSink();
-    static std::shared_ptr<LogSink> MakeFileSink(const std::string& path);
+    // Sinks for the program. The console is standard error (so that standard output stays free
+    // for tool output such as `busgame store list`) and shows the lines at `lowest` and above.
+    static std::shared_ptr<LogSink> MakeConsoleSink(LogLevel lowest = LogLevel::Info);
+    // Appends every line, stamped with the local time, to the file at `path` (made 0600). A file
+    // that would grow past `maxBytes` is renamed to `<path>.1` (replacing the one before) and
+    // begun again, so the log takes at most twice that. A symbolic link at `path` is refused, as
+    // is anything but a plain file. Nullptr, with `error` = "[path] cannot be written (why)",
+    // when it cannot be opened.
+    static std::shared_ptr<LogSink> OpenFileSink(const std::string& path, std::uintmax_t maxBytes,
+                                                 std::string& error);
 
 private:
     std::mutex m_mutex;

@@ -267,12 +267,14 @@ std::string ScheduleFilePath(const std::string& saveFolder) {
 
 bool ReadScheduleFile(const std::string& path, NotificationSchedule& out, std::string& error) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
         out = NotificationSchedule{};
         return true;
     }
+    // A link (dangling or not) is refused rather than read: the schedule is written back in its
+    // place, and must never land outside the save folder.
     std::string text;
-    if (!ReadTextFile(path, text, error)) {
+    if (!ReadTextFile(path, text, error, LinkPolicy::Refuse)) {
         return false;
     }
     try {
@@ -323,7 +325,8 @@ bool WriteScheduleFile(const std::string& path, const NotificationSchedule& sche
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
     }
     std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // O_NOFOLLOW: a link left at the temporary name must not have us write through it.
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = fmt::format("{}: cannot be written: {}", temp, std::strerror(errno));
         return false;

@@ -84,8 +84,9 @@ std::optional<LocalMoment> NextFireTime(const ScheduledNotification& scheduled, 
 // The schedule as `busgame notifications` prints it, fire times on the clock of `now`.
 std::string DescribeSchedule(const NotificationSchedule& schedule, const LocalMoment& now);
 
-// The file and its form. ReadScheduleFile: a missing file is an empty schedule (true); a bad one
-// gives false and `error` naming the file and what is wrong.
+// The file and its form. ReadScheduleFile: a missing file is an empty schedule (true); a bad one,
+// or a symbolic link in its place, gives false and `error` naming the file and what is wrong.
+// Neither function follows a link: the file is replaced whole, inside the save folder.
 std::string ScheduleFilePath(const std::string& saveFolder);
 bool ReadScheduleFile(const std::string& path, NotificationSchedule& out, std::string& error);
 bool WriteScheduleFile(const std::string& path, const NotificationSchedule& schedule, std::string& error);

@@ -74,7 +74,9 @@ bool ParseSettings(const std::string& text, const std::string& origin, Settings&
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // A number too large for a double is an out_of_range, not a parse_error: it must not
+        // escape as an error without the file's name.
         error = fmt::format("{}: not valid JSON: {}", origin, e.what());
         return false;
     }

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -101,8 +102,32 @@ struct FieldMember {
     std::function<void*(void*)> address; // the member inside the struct at the given address
 };
 
+// What a number field's value must be beyond its type, declared beside the field in Describe
+// when a value that loads would break play (a time limit of -180 s never runs out). The scene
+// loader refuses any other value, naming the file, object and field:
+//
+//   t.Field("timedata", &LevelProperties::timedata, engine::FieldRange::Positive());
+struct FieldRange {
+    double lowest = -std::numeric_limits<double>::infinity();
+    bool lowestIncluded = true;
+    double highest = std::numeric_limits<double>::infinity();
+    // An index into the build's scene list: from 0, and below the number of scenes in the build
+    // wherever the loader knows the build.
+    bool buildIndex = false;
+
+    static FieldRange Positive() { return {0.0, false}; }
+    static FieldRange AtLeast(double lowest) { return {lowest, true}; }
+    static FieldRange BuildIndex() { return {0.0, true, std::numeric_limits<double>::infinity(), true}; }
+
+    bool IsAny() const {
+        return lowest == -std::numeric_limits<double>::infinity() &&
+               highest == std::numeric_limits<double>::infinity() && !buildIndex;
+    }
+};
+
 struct FieldType {
     FieldKind kind = FieldKind::Int;
+    FieldRange range;                         // Int and Float: the values allowed
     std::vector<EnumValue> enumValues;        // Enum
     int (*enumGet)(const void*) = nullptr;    // Enum
     void (*enumSet)(void*, int) = nullptr;    // Enum
@@ -289,6 +314,15 @@ public:
                       "struct members hold plain values; keep references in fields of the component");
         return Add(std::move(name), detail::DescribeFieldType<M>(), member);
     }
+    // A number member whose value must lie in `range`.
+    template <class M>
+    requires(std::is_same_v<M, int> || std::is_same_v<M, float>) StructBuilder& Member(std::string name,
+                                                                                       M S::*member,
+                                                                                       FieldRange range) {
+        FieldType type = detail::DescribeFieldType<M>();
+        type.range = range;
+        return Add(std::move(name), std::move(type), member);
+    }
     template <class E>
     requires std::is_enum_v<E> StructBuilder& Member(std::string name, E S::*member,
                                                      std::initializer_list<EnumValue> values) {
@@ -316,6 +350,18 @@ public:
         m_info.fields.push_back(
             FieldInfo{std::move(name), detail::DescribeFieldType<M>(),
                       [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+        return *this;
+    }
+
+    // A number field whose value must lie in `range`.
+    template <class M>
+    requires(std::is_same_v<M, int> ||
+             std::is_same_v<M, float>) TypeBuilder& Field(std::string name, M T::*member, FieldRange range) {
+        FieldType type = detail::DescribeFieldType<M>();
+        type.range = range;
+        m_info.fields.push_back(FieldInfo{std::move(name), std::move(type), [member](Component& c) -> void* {
+                                              return &(static_cast<T&>(c).*member);
+                                          }});
         return *this;
     }
 

@@ -1,38 +1,17 @@
 #include "engine/store/save_folder.h"
 
+#include "engine/base/user_folder.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace engine {
 
-namespace {
-
-std::filesystem::path HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        return home;
-    }
-    if (const passwd* account = getpwuid(getuid()); account != nullptr && account->pw_dir != nullptr) {
-        return account->pw_dir;
-    }
-    return {};
-}
-
-} // namespace
-
 std::filesystem::path DefaultSaveFolder() {
-    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome != nullptr && dataHome[0] == '/') {
-        return std::filesystem::path(dataHome) / "busgame";
-    }
-    std::filesystem::path home = HomeFolder();
-    if (home.empty()) {
-        return {};
-    }
-    return home / ".local" / "share" / "busgame";
+    std::filesystem::path base = XdgBaseFolder("XDG_DATA_HOME", ".local/share");
+    return base.empty() ? base : base / "busgame";
 }
 
 std::filesystem::path ResolveSaveFolder(const std::string& saveDirOption) {

@@ -6,7 +6,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <limits>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace engine {
@@ -81,9 +84,18 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
                            : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
-// The one integer a query such as `PRAGMA application_id` returns.
-bool ReadInt(sqlite3* db, const char* sql, int& value, int& rc) {
-    Statement stmt(db, sql);
+// What tells a new file from a store: its objects, application id and schema version, read in one
+// statement so that they come from one moment (another process may be making the store).
+struct Marks {
+    int objects = 0;
+    int applicationId = 0;
+    int version = 0;
+    bool IsNewFile() const { return objects == 0 && applicationId == 0 && version == 0; }
+};
+
+bool ReadMarks(sqlite3* db, Marks& marks, int& rc) {
+    Statement stmt(db, "SELECT (SELECT count(*) FROM sqlite_schema), (SELECT application_id FROM "
+                       "pragma_application_id), (SELECT user_version FROM pragma_user_version)");
     if (!stmt.IsPrepared()) {
         rc = stmt.PrepareCode();
         return false;
@@ -92,7 +104,9 @@ bool ReadInt(sqlite3* db, const char* sql, int& value, int& rc) {
     if (rc != SQLITE_ROW) {
         return false;
     }
-    value = sqlite3_column_int(stmt.Get(), 0);
+    marks.objects = sqlite3_column_int(stmt.Get(), 0);
+    marks.applicationId = sqlite3_column_int(stmt.Get(), 1);
+    marks.version = sqlite3_column_int(stmt.Get(), 2);
     rc = SQLITE_OK;
     return true;
 }
@@ -124,6 +138,42 @@ std::string ValueForLog(sqlite3_stmt* stmt, int column) {
     std::string text = ColumnText(stmt, column);
     constexpr std::size_t kShown = 60;
     return text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+}
+
+// SQLite's side files: the write-ahead log, its index, and the journal of the rollback mode.
+constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// The first of the save file and its side files that is a symbolic link, or an empty path. Each
+// is refused: a link would have the game read and write a file outside the save folder.
+std::filesystem::path FirstLink(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
+        return file;
+    }
+    for (const char* suffix : kSideSuffixes) {
+        std::filesystem::path side = WithSuffix(file, suffix);
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(side, ec))) {
+            return side;
+        }
+    }
+    return {};
+}
+
+// `path` as an SQLite URI (file:...), with every byte that a URI would read as syntax escaped.
+std::string FileUri(const std::filesystem::path& path, std::string_view query) {
+    std::string uri = "file:";
+    for (const char c : path.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += c;
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xf];
+        }
+    }
+    return uri + "?" + std::string(query);
 }
 
 const char* KindOfColumn(int columnType) {
@@ -161,6 +211,12 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::filesy
                   problem);
         return store;
     }
+    if (const std::filesystem::path link = FirstLink(store->m_path); !link.empty()) {
+        log.Error("progress store: [{}] is a symbolic link; files of a save folder are never followed "
+                  "elsewhere, so progress is kept in memory only (remove the link)",
+                  link.string());
+        return store;
+    }
 
     OpenResult result = store->OpenFile(problem);
     if (result == OpenResult::NotAStore) {
@@ -179,8 +235,9 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::filesy
         result = store->OpenFile(problem);
     }
     if (result != OpenResult::Ready) {
-        if (result == OpenResult::CannotUse && store->ListEntries().empty()) {
-            store->LoadReadOnly(); // a save that can still be read keeps the player's progress on show
+        if (result == OpenResult::CannotUse && store->ListEntries().empty() && Exists(store->m_path)) {
+            std::string readProblem;
+            store->LoadReadOnly(readProblem); // a save that can still be read keeps the progress on show
         }
         log.Error("progress store: [{}] cannot be written ({}); progress is kept in memory only", path,
                   problem);
@@ -188,10 +245,27 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::filesy
     return store;
 }
 
+std::unique_ptr<SqliteProgressStore> SqliteProgressStore::OpenForReading(const std::filesystem::path& folder,
+                                                                         Log& log) {
+    std::unique_ptr<SqliteProgressStore> store(new SqliteProgressStore(folder / kFileName, log));
+    if (const std::filesystem::path link = FirstLink(store->m_path); !link.empty()) {
+        log.Error("progress store: [{}] is a symbolic link; files of a save folder are never followed "
+                  "elsewhere (remove the link)",
+                  link.string());
+        return store;
+    }
+    std::string problem;
+    if (Exists(store->m_path) && !store->LoadReadOnly(problem)) {
+        log.Error("progress store: [{}] cannot be read ({})", store->m_path.string(), problem);
+    }
+    return store;
+}
+
 SqliteProgressStore::OpenResult SqliteProgressStore::OpenFile(std::string& problem) {
     // Create the file ourselves: SQLite would make it 0644, and it gives its -wal and -shm files
     // the permissions of the database file.
-    const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // O_NOFOLLOW: a link put there since the check above is refused all the same.
+    const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         problem = std::strerror(errno);
         return OpenResult::CannotUse;
@@ -202,7 +276,7 @@ SqliteProgressStore::OpenResult SqliteProgressStore::OpenFile(std::string& probl
         return header;
     }
 
-    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         problem = Problem(m_db, rc);
         CloseDb();
@@ -225,13 +299,27 @@ SqliteProgressStore::OpenResult SqliteProgressStore::OpenFile(std::string& probl
     }
     if (result == OpenResult::Ready) {
         // WAL: a commit is one append to the log; FULL: it is on the disk before the write returns.
-        Statement wal(m_db, "PRAGMA journal_mode = WAL");
-        rc = wal.IsPrepared() ? sqlite3_step(wal.Get()) : wal.PrepareCode();
+        // The switch needs the file to itself and SQLite does not wait for that, so another
+        // process opening the same new file at once is waited for here.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+        std::string mode;
+        for (;;) {
+            Statement wal(m_db, "PRAGMA journal_mode = WAL");
+            rc = wal.IsPrepared() ? sqlite3_step(wal.Get()) : wal.PrepareCode();
+            if (rc == SQLITE_ROW) {
+                mode = ColumnText(wal.Get(), 0);
+                break;
+            }
+            if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= giveUp) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         if (rc != SQLITE_ROW) {
             problem = Problem(m_db, rc);
             result = MeansNotAStore(rc) ? OpenResult::NotAStore : OpenResult::CannotUse;
-        } else if (ColumnText(wal.Get(), 0) != "wal") {
-            problem = "cannot switch to WAL mode (journal mode stays " + ColumnText(wal.Get(), 0) + ")";
+        } else if (mode != "wal") {
+            problem = "cannot switch to WAL mode (journal mode stays " + mode + ")";
             result = OpenResult::CannotUse;
         }
     }
@@ -321,28 +409,40 @@ SqliteProgressStore::OpenResult SqliteProgressStore::CheckStore(std::string& pro
     }
 
     int rc = SQLITE_OK;
-    int objects = 0;
-    int applicationId = 0;
-    int version = 0;
-    if (!ReadInt(m_db, "SELECT count(*) FROM sqlite_schema", objects, rc) ||
-        !ReadInt(m_db, "PRAGMA application_id", applicationId, rc) ||
-        !ReadInt(m_db, "PRAGMA user_version", version, rc)) {
+    Marks marks;
+    if (!ReadMarks(m_db, marks, rc)) {
         return failed(rc);
     }
-
-    if (objects == 0 && applicationId == 0 && version == 0) {
-        // A new (empty) file: make it a store in one transaction.
-        std::string script = std::string("BEGIN IMMEDIATE;") + kCreateSchema +
-                             "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                             "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
-        rc = sqlite3_exec(m_db, script.c_str(), nullptr, nullptr, nullptr);
+    if (marks.IsNewFile()) {
+        // A new (empty) file: make it a store in one transaction. Another process may be making it
+        // at this very moment, so the file is judged again once this one holds the write lock:
+        // whoever comes second finds the store made and goes on with it.
+        rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            return failed(rc);
+        }
+        const bool read = ReadMarks(m_db, marks, rc);
+        const bool stillNew = read && marks.IsNewFile();
+        if (stillNew) {
+            const std::string script = std::string(kCreateSchema) +
+                                       "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                       "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+            rc = sqlite3_exec(m_db, script.c_str(), nullptr, nullptr, nullptr);
+        }
+        if (read && rc == SQLITE_OK) {
+            rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        }
         if (rc != SQLITE_OK) {
             OpenResult result = failed(rc);
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             return result;
         }
-        return OpenResult::Ready;
+        if (stillNew) {
+            return OpenResult::Ready;
+        }
     }
+    const int applicationId = marks.applicationId;
+    const int version = marks.version;
     if (applicationId != kApplicationId) {
         problem = "another schema: a database of another program (application id " +
                   std::to_string(applicationId) + ")";
@@ -412,15 +512,34 @@ SqliteProgressStore::OpenResult SqliteProgressStore::LoadRows(sqlite3* db, std::
     return OpenResult::Ready;
 }
 
-void SqliteProgressStore::LoadReadOnly() {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        std::string problem;
-        if (LoadRows(db, problem) != OpenResult::Ready) {
-            m_values.Clear();
+bool SqliteProgressStore::LoadReadOnly(std::string& problem) {
+    // A read-only connection needs the -shm beside a WAL-mode file, and makes one when it is
+    // missing (a game that closed cleanly leaves none). Where it cannot be made (a read-only
+    // folder) the file is read as immutable: with no -wal either, the file holds every write.
+    const std::string plain = m_path.string();
+    const std::string immutable = FileUri(m_path, "immutable=1");
+    const std::string* const ways[] = {&plain, &immutable};
+    for (const std::string* name : ways) {
+        sqlite3* db = nullptr;
+        const int flags =
+            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | (name == &immutable ? SQLITE_OPEN_URI : 0);
+        int rc = sqlite3_open_v2(name->c_str(), &db, flags, nullptr);
+        OpenResult result = OpenResult::CannotUse;
+        if (rc == SQLITE_OK) {
+            result = LoadRows(db, problem);
+        } else {
+            problem = Problem(db, rc);
+        }
+        sqlite3_close(db);
+        if (result == OpenResult::Ready) {
+            return true;
+        }
+        m_values.Clear(); // never half a save
+        if (name == &immutable || Exists(WithSuffix(m_path, "-wal"))) {
+            break; // an immutable read would leave out the writes in the -wal
         }
     }
-    sqlite3_close(db);
+    return false;
 }
 
 bool SqliteProgressStore::MoveAside(std::string& asideName, std::string& problem) {

@@ -9,7 +9,11 @@
 //   `progress.db.corrupt-<UTC time, e.g. 20261223T061500Z>`, an error naming both files is logged,
 //   and a fresh store starts. Nothing is ever deleted.
 // - A save folder or file that cannot be written keeps the game running from memory (values are
-//   loaded from the file when it can still be read) and logs one error. A write that fails later
+//   loaded from the file when it can still be read, in a read-only folder too) and logs one error.
+// - The file and its side files are never symbolic links: a link is refused with one error and
+//   the game runs from memory, touching nothing the link leads to.
+// - Several processes may open one new folder at once: one of them makes the table, and all of
+//   them use it. (The game itself keeps a folder to one process: SaveFolderLock.) A write that fails later
 //   (a full disk) logs one error too; the store keeps the value in memory and saves it again with
 //   the next write that succeeds.
 // - A row that a hand edit left with a value of the wrong kind is skipped with a warning.
@@ -36,6 +40,11 @@ public:
     // Opens the store in `folder` (created with 0700 if missing), or starts a fresh one there.
     // Never fails: every problem is logged to `log`, which must outlive the store.
     static std::unique_ptr<SqliteProgressStore> Open(const std::filesystem::path& folder, Log& log);
+
+    // Reads the store in `folder` and changes nothing there, ever: for a save that another process
+    // is using (see SaveFolderLock). A missing file reads as empty; one that cannot be read is
+    // logged. Writes stay in memory (IsSaving() is false).
+    static std::unique_ptr<SqliteProgressStore> OpenForReading(const std::filesystem::path& folder, Log& log);
 
     ~SqliteProgressStore() override;
     SqliteProgressStore(const SqliteProgressStore&) = delete;
@@ -65,7 +74,8 @@ private:
     OpenResult CheckStore(std::string& problem);
     OpenResult LoadRows(sqlite3* db, std::string& problem);
     bool MoveAside(std::string& asideName, std::string& problem);
-    void LoadReadOnly();
+    // Loads the rows through a read-only connection; false with the reason (nothing loaded).
+    bool LoadReadOnly(std::string& problem);
     void CloseDb();
 
     // Writes the key's current in-memory value to the file.

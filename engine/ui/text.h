@@ -13,7 +13,7 @@ public:
     static void Describe(TypeBuilder<Text>& t) {
         t.Field("text", &Text::text);
         t.Field("color", &Text::color);
-        t.Field("fontSize", &Text::fontSize);
+        t.Field("fontSize", &Text::fontSize, FieldRange::Positive());
         t.Field("alignment", &Text::alignment, {{"Left", 0}, {"Center", 1}, {"Right", 2}});
         DescribeWidget(t);
     }

@@ -25,7 +25,6 @@ busgame::BootOptions Boot(const enginetest::TempFolder& save) {
     boot.saveDir = save.Path().string();
     boot.seed = 7;
     boot.deterministic = true;
-    boot.consoleLog = false;
     return boot;
 }
 

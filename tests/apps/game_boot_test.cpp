@@ -31,7 +31,6 @@ TEST(GameBoot, ASoundFileThatIsMissingStopsTheStartNamingIt) {
     busgame::BootOptions boot;
     boot.dataDir = data.string();
     boot.saveDir = (folder.Path() / "save").string();
-    boot.consoleLog = false;
     std::string error;
     EXPECT_FALSE(busgame::BootGame(boot, error));
     const std::string table = (data / "sounds" / "sounds.json").string();
@@ -43,7 +42,6 @@ TEST(GameBoot, TheShippedGameBootsWithItsSounds) {
     enginetest::TempFolder folder;
     busgame::BootOptions boot;
     boot.saveDir = folder.Path().string();
-    boot.consoleLog = false;
     std::string error;
     std::optional<busgame::BootedGame> game = busgame::BootGame(boot, error);
     ASSERT_TRUE(game) << error;

@@ -1,11 +1,15 @@
 #include "apps/script_runner.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/gui_style.h"
 #include "engine/input/input.h"
+#include "engine/media/audio.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/fake_ad_service.h"
 #include "engine/store/memory_progress_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_rect.h"
@@ -40,6 +44,14 @@ public:
     engine::Vec3 perFrame{0.0f};
 };
 
+// A GUI style as an editor field: members to reach by name.
+class Styled final : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "Styled";
+    static void Describe(engine::TypeBuilder<Styled>& t) { t.Field("style", &Styled::style); }
+    engine::GuiStyle style;
+};
+
 // A game of one screen: a "Play" button whose click relabels it and hides the "Hint" panel, a
 // trigger and a box that can enter it.
 class ScriptRunnerTest : public ::testing::Test {
@@ -54,6 +66,9 @@ protected:
         world.Provide<engine::Gui>(std::make_unique<engine::Gui>());
         world.Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>());
         world.Provide<engine::ProgressStore>(std::make_unique<engine::MemoryProgressStore>());
+        world.Provide<engine::Audio>(std::make_unique<engine::Audio>());
+        ads = &static_cast<engine::FakeAdService&>(
+            world.Provide<engine::AdService>(std::make_unique<engine::FakeAdService>()));
 
         engine::SceneObject& canvas = world.CreateObject("Canvas");
         canvas.AddComponent<engine::Canvas>();
@@ -83,7 +98,7 @@ protected:
         bus.AddComponent<engine::BoxCollider>();
     }
 
-    // Parses and runs `text`; the error, or "" when it passed.
+    // Parses and runs `text`; the error, or "" when it passed. What the run printed goes to `said`.
     std::string Run(const std::string& text) {
         busgame::Script script;
         std::string error;
@@ -91,13 +106,14 @@ protected:
             return "parse: " + error;
         }
         std::ostringstream out;
-        if (!busgame::RunScript(script, m_game, out, error)) {
-            return error;
-        }
-        return "";
+        const bool passed = busgame::RunScript(script, m_game, out, error);
+        said = out.str();
+        return passed ? "" : error;
     }
 
     busgame::BootedGame m_game;
+    engine::FakeAdService* ads = nullptr;
+    std::string said;
 };
 
 TEST(ScriptParse, BadLinesNameTheirLineAndWhatIsWrong) {
@@ -235,13 +251,17 @@ std::optional<std::string> BadValue(const busgame::ScriptArg& arg) {
 TEST(ScriptCommands, EveryRowParsesAGoodLineAndRefusesABadOne) {
     // `expect moved` counts from a mark: every line gets one first, so errors are on line 2.
     const std::string mark = "mark \"Canvas/Play\"\n";
+    std::string prefix;
     const auto parse = [&](const std::string& line, std::string& error) {
         busgame::Script script;
-        return busgame::ParseScript("t.playtest", mark + line, script, error);
+        return busgame::ParseScript("t.playtest", prefix + line, script, error);
     };
     std::set<std::string_view> names;
     for (const busgame::ScriptCommandSpec& spec : busgame::ScriptCommands()) {
         SCOPED_TRACE(spec.Usage());
+        // `build` is the file's first command; the others follow the mark, on line 2.
+        prefix = spec.name == "build" ? "" : mark;
+        const std::string at = spec.name == "build" ? "t.playtest:1: " : "t.playtest:2: ";
         EXPECT_TRUE(names.insert(spec.name).second) << "each command has one row";
         EXPECT_NE(spec.run, nullptr);
         EXPECT_FALSE(spec.help.empty());
@@ -259,7 +279,7 @@ TEST(ScriptCommands, EveryRowParsesAGoodLineAndRefusesABadOne) {
         EXPECT_TRUE(parse(full, error)) << error;
         EXPECT_TRUE(parse(required, error)) << error;
 
-        const std::string usage = "t.playtest:2: expected \"" + spec.Usage() + "\"";
+        const std::string usage = at + "expected \"" + spec.Usage() + "\"";
         EXPECT_FALSE(parse(full + " extra", error));
         EXPECT_EQ(error, usage);
         if (requiredCount > 0) {
@@ -277,7 +297,7 @@ TEST(ScriptCommands, EveryRowParsesAGoodLineAndRefusesABadOne) {
                 line += " " + (j == i ? *bad : GoodValue(spec.args[j]));
             }
             EXPECT_FALSE(parse(line, error)) << line;
-            EXPECT_TRUE(error.starts_with("t.playtest:2: \"" + *bad + "\" ")) << line << " -> " << error;
+            EXPECT_TRUE(error.starts_with(at + "\"" + *bad + "\" ")) << line << " -> " << error;
         }
     }
 }
@@ -336,6 +356,137 @@ TEST_F(ScriptRunnerTest, PadCommandsReachTheInput) {
     EXPECT_TRUE(input.GetPadButtonUp(engine::PadButton::A));
 }
 
+TEST_F(ScriptRunnerTest, ExpectationsReadFieldsPositionsVolumeClockColoursAndPressability) {
+    engine::World& world = *m_game.world;
+    engine::SceneObject& hint = *world.FindObject("Canvas/Hint");
+    hint.AddComponent<engine::Image>().color = engine::Color::FromBytes(255, 68, 68);
+    world.FindObject("Bus")->GetTransform().SetPosition({50.0f, 0.5f, -3.25f});
+    world.FindObject("Canvas/Play")->AddComponent<Styled>();
+    world.Get<engine::Audio>().SetMasterVolume(0.25f);
+    struct Row {
+        const char* name;
+        std::string line;
+        std::string error; // after "test.playtest:1: "; "" when it holds
+    };
+    const Row rows[] = {
+        {"an integer field", "expect field Canvas/Play/Label Text.fontSize 14", ""},
+        {"a text field", "expect field Canvas/Play/Label Text.text Play", ""},
+        {"a flag", "expect field Canvas/Play Button.interactable true", ""},
+        {"a vector, commas between", "expect field Canvas/Play UiRect.size 200,80", ""},
+        {"a vector within a tolerance", "expect field Canvas/Play UiRect.size \"200.4 79.7\" 0.5", ""},
+        {"a colour field", "expect field Canvas/Play/Label Text.color 0,0,0,1", ""},
+        {"a list by its length", "expect field Canvas/Play Button.onClick 0", ""},
+        {"past a list's end", "expect field Canvas/Play Button.onClick[0] x",
+         "\"Button.onClick[0]\": the list has 0 elements"},
+        {"a struct's member", "expect field Canvas/Play Styled.style.fontSize 14", ""},
+        {"an enumeration by name", "expect field Canvas/Play Styled.style.alignment Center", ""},
+        {"a member of a member", "expect field Canvas/Play Styled.style.normal.textColor 1,1,1,1", ""},
+        {"a struct whole", "expect field Canvas/Play Styled.style 1",
+         "\"Styled.style\" is a plain struct, which a playtest does not compare (name one of its members)"},
+        {"a field that differs", "expect field Canvas/Play/Label Text.fontSize 15",
+         "expected \"Canvas/Play/Label\" Text.fontSize to be 15, found 14"},
+        {"a component the object lacks", "expect field Canvas/Play Slider.value 1",
+         "\"Canvas/Play\" has no Slider component"},
+        {"a field the type lacks", "expect field Canvas/Play/Label Text.size 1",
+         "Text has no field \"size\""},
+        {"a value of another kind", "expect field Canvas/Play Button.interactable yes",
+         "\"Button.interactable\" is a flag; \"yes\" is not true or false"},
+        {"the position", "expect position Bus 50 0.5 -3.25 0.001", ""},
+        {"the position, off", "expect position Bus 50 0 -3.25 0.1",
+         "expected \"Bus\" at (50, 0, -3.25) within 0.1, found (50.000, 0.500, -3.250)"},
+        {"the master volume", "expect volume 0.25", ""},
+        {"the master volume, off", "expect volume 1", "expected the master volume 1, found 0.25"},
+        {"the clock", "expect clock running", ""},
+        {"the clock, off", "expect clock paused",
+         "expected the clock paused, found it running (time scale 1)"},
+        {"a text's colour", "expect colour Canvas/Play/Label \"#000000\"", ""},
+        {"an image's colour", "expect colour Canvas/Hint \"#ff4444ff\"", ""},
+        {"a colour, off", "expect colour Canvas/Hint \"#ff4445\"",
+         "expected \"Canvas/Hint\" in #ff4445, found 1,0.26666668,0.26666668,1"},
+        {"a colour where there is none", "expect colour Bus 1,1,1",
+         "expected a text or an image on \"Bus\", found neither"},
+        {"a button that can be pressed", "expect interactable Canvas/Play yes", ""},
+        {"a button that can be pressed, expected not", "expect interactable Canvas/Play no",
+         "expected \"Canvas/Play\" not to be pressable, found it pressable"},
+        {"no button", "expect interactable Canvas/Hint yes",
+         "expected a button or a slider on \"Canvas/Hint\", found neither"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Run(row.line), row.error.empty() ? "" : "test.playtest:1: " + row.error);
+    }
+
+    world.FindObject("Canvas/Play")->GetComponent<engine::Button>()->interactable = false;
+    EXPECT_EQ(Run("expect interactable Canvas/Play no\nexpect field Canvas/Play Button.interactable false"),
+              "");
+    EXPECT_EQ(Run("expect interactable Canvas/Play yes"),
+              "test.playtest:1: expected \"Canvas/Play\" to be pressable, found it not interactable");
+    world.FindObject("Canvas/Play")->GetComponent<engine::Button>()->interactable = true;
+    world.FindObject("Canvas")->SetActive(false);
+    EXPECT_EQ(Run("expect interactable Canvas/Play yes"),
+              "test.playtest:1: expected \"Canvas/Play\" to be pressable, found it hidden (inactive)");
+    world.Clock().SetTimeScale(0.0000001f);
+    EXPECT_EQ(Run("expect clock paused"), "");
+}
+
+TEST_F(ScriptRunnerTest, ATapOfAFingerPressesAButtonAsInTheWindow) {
+    // The button sits in the middle of the 1920 x 1080 screen; touches count from the bottom-left.
+    EXPECT_EQ(Run("touch begin 0 960 540\nframes 1\ntouch end 0 960 540\nframes 2\n"
+                  "expect label Canvas/Play/Label Pressed"),
+              "");
+}
+
+TEST_F(ScriptRunnerTest, AdsOnScreenCloseAndARewardedOneIsToldApart) {
+    using Shown = engine::AdService::ShownAd;
+    EXPECT_EQ(Run("ad close"), "test.playtest:1: expected a full-screen ad on screen, found none");
+    ads->SetShowingAd(Shown{engine::AdFormat::Interstitial, "inter-unit"});
+    EXPECT_EQ(Run("ad reward"),
+              "test.playtest:1: expected a rewarded ad on screen, found an interstitial (\"inter-unit\")");
+    EXPECT_EQ(ads->CloseCount(), 0) << "a refused command closes nothing";
+    EXPECT_EQ(Run("ad close"), "");
+    EXPECT_EQ(ads->CloseCount(), 1);
+    ads->SetShowingAd(Shown{engine::AdFormat::Rewarded, "reward-unit"});
+    EXPECT_EQ(Run("ad reward"), "");
+    EXPECT_EQ(ads->CloseCount(), 2);
+    EXPECT_FALSE(ads->ShowingAd());
+}
+
+TEST_F(ScriptRunnerTest, AGameThatQuitsEndsThePlaytestWithALineSayingSo) {
+    engine::World& world = *m_game.world;
+    world.FindObject("Canvas/Play")->GetComponent<engine::Button>()->AddListener([&world] {
+        world.RequestQuit();
+    });
+    const std::int64_t before = world.Clock().FrameCount();
+    EXPECT_EQ(Run("frames 1\nclick Canvas/Play\nframes 100\nexpect label Canvas/Play/Label Nope\nframes 1"),
+              "");
+    EXPECT_EQ(said, "playtest test.playtest:2: the game quit; the playtest ends here (3 commands not run)\n"
+                    "playtest test.playtest: 2 commands, passed after 1 frames\n");
+    EXPECT_EQ(world.Clock().FrameCount(), before + 1) << "no frame after the quit";
+
+    EXPECT_EQ(Run("until scene Elsewhere"), "") << "a wait ends when the game has quit";
+}
+
+TEST(ScriptParse, TheBuildIsTheFirstCommand) {
+    busgame::Script script;
+    std::string error;
+    EXPECT_TRUE(busgame::ParseScript("t.playtest", "# classic menus\nbuild classic\nframes 1", script, error))
+        << error;
+    EXPECT_FALSE(busgame::ParseScript("t.playtest", "frames 1\nbuild classic", script, error));
+    EXPECT_EQ(error, "t.playtest:2: \"build\" must be the first command (the game boots on it)");
+}
+
+TEST(ScriptCommand, APlaytestChoosesItsBuild) {
+    enginetest::TempFolder folder;
+    const std::string file = (folder.Path() / "classic.playtest").string();
+    std::ofstream(file) << "build classic\nexpect scene ClassicMenu\n";
+    std::ostringstream out;
+    std::ostringstream err;
+    busgame::BootOptions boot;
+    boot.saveDir = (folder.Path() / "save").string();
+    EXPECT_EQ(busgame::RunScriptCommand(file, boot, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "playtest " + file + ": 2 commands, passed after 0 frames\n");
+}
+
 TEST(ScriptCommand, ABadScriptExitsTwoBeforeTheGameBoots) {
     enginetest::TempFolder folder;
     const std::string file = (folder.Path() / "bad.playtest").string();
@@ -344,7 +495,6 @@ TEST(ScriptCommand, ABadScriptExitsTwoBeforeTheGameBoots) {
     std::ostringstream err;
     busgame::BootOptions boot;
     boot.dataDir = (folder.Path() / "no-data").string(); // never read: the script is refused first
-    boot.consoleLog = false;
     EXPECT_EQ(busgame::RunScriptCommand(file, boot, out, err), 2);
     EXPECT_EQ(err.str(), file + ":2: expected \"expect scene NAME\"\n");
 }

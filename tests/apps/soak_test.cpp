@@ -24,7 +24,6 @@ TEST(AutopilotSoak, TwoHundredRunsKeepPeakMemoryFlat) {
     boot.saveDir = save.Path().string();
     boot.seed = 11;
     boot.deterministic = true;
-    boot.consoleLog = false;
     long peakAt20 = 0;
     for (int run = 1; run <= 200; ++run) {
         const busgame::AutopilotRunResult result = busgame::BootAndPlay(boot);

@@ -1,5 +1,6 @@
 #include "apps/store_command.h"
 #include "engine/log/log.h"
+#include "engine/store/save_folder_lock.h"
 #include "engine/store/sqlite_progress_store.h"
 #include "tests/support/temp_folder.h"
 
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -97,6 +99,60 @@ TEST_F(StoreCommandTest, AValueThatDoesNotParseExitsTwoAndWritesNothing) {
     }
     EXPECT_FALSE(std::filesystem::exists(saves)) << "nothing was opened, so nothing was written";
     EXPECT_EQ(Run({"store", "set", "int", "Key", "-2147483648", "--save-dir", saves.string()}).code, 0);
+}
+
+TEST_F(StoreCommandTest, ARefusedValueIsEchoedCutShort) {
+    const std::string digits(10000, '7');
+    const Outcome outcome = Run({"store", "set", "int", "TotalCoins", digits, "--save-dir", Dir()});
+    EXPECT_EQ(outcome.code, 2);
+    EXPECT_EQ(outcome.err, "error: \"" + std::string(40, '7') +
+                               "...\" (10000 characters) is not a 32-bit integer; nothing written\n");
+    EXPECT_EQ(Run({"store", "set", "int", "TotalCoins", "12x", "--save-dir", Dir()}).err,
+              "error: \"12x\" is not a 32-bit integer; nothing written\n")
+        << "a short value in full";
+}
+
+TEST_F(StoreCommandTest, WhileAGameUsesTheFolderReadsGoOnAndWritesAreRefused) {
+    EXPECT_EQ(Run({"store", "set", "int", "TotalCoins", "7575", "--save-dir", Dir()}).code, 0);
+    // Another process holds the folder as a running game does, until the test lets it go.
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        close(ready[0]);
+        close(release[1]);
+        const auto held = engine::SaveFolderLock::Acquire(folder.Path());
+        const char status = held.status == engine::SaveFolderLock::Status::Held ? 'y' : 'n';
+        [[maybe_unused]] const ssize_t told = write(ready[1], &status, 1);
+        char wait = 0;
+        [[maybe_unused]] const ssize_t released = read(release[0], &wait, 1);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char status = 0;
+    ASSERT_EQ(read(ready[0], &status, 1), 1);
+    ASSERT_EQ(status, 'y');
+
+    const Outcome list = Run({"store", "list", "--save-dir", Dir()});
+    EXPECT_EQ(list.code, 0) << list.err;
+    EXPECT_EQ(list.out, "TotalCoins\tint\t7575\n");
+    EXPECT_EQ(Run({"store", "get", "TotalCoins", "--save-dir", Dir()}).out, "7575\n");
+    const Outcome set = Run({"store", "set", "int", "TotalCoins", "15150", "--save-dir", Dir()});
+    EXPECT_EQ(set.code, 1);
+    EXPECT_EQ(set.err, "error: another busgame (process " + std::to_string(game) +
+                           ") is using the save folder " + Dir() + "; close it first; nothing written\n");
+
+    close(release[1]);
+    int exit = 0;
+    waitpid(game, &exit, 0);
+    close(ready[0]);
+    EXPECT_EQ(Run({"store", "get", "TotalCoins", "--save-dir", Dir()}).out, "7575\n")
+        << "nothing was written";
+    EXPECT_EQ(Run({"store", "set", "int", "TotalCoins", "1", "--save-dir", Dir()}).code, 0) << "free again";
 }
 
 TEST_F(StoreCommandTest, TheProgramsSaveDirServesWhenTheCommandHasNone) {

@@ -78,10 +78,38 @@ TEST_F(FlowTest, CompletionPaysTheRewardAndAppliesTheUnlockRule) {
         store->SetInt(progress::kLevelUnlocked, row.unlocked);
         store->SetInt(progress::kLevelSelected, row.selected);
         store->SetInt(progress::kTotalCoins, row.coinsBefore);
+        GameManager::LevelNumber = row.selected; // as SpawnLevels leaves it for a level in the list
         gm.LevelComplete();
         Wait(2.1);
         EXPECT_EQ(store->GetInt(progress::kTotalCoins), row.coinsAfter);
         EXPECT_EQ(store->GetInt(progress::kLevelUnlocked), row.unlockedAfter);
+        world().Destroy(gm.Owner());
+    }
+}
+
+TEST_F(FlowTest, ALevelOutsideTheListPaysTheRewardOfTheLevelPlayed) {
+    struct Row {
+        const char* name;
+        int selected;
+        int coinsBefore;
+    };
+    const Row rows[] = {
+        {"below the list", -5, 0},
+        {"the lowest integer", INT_MIN, 0},
+        {"past the list", 99, 0},
+        {"on a balance a hand edit left below 0", -5, -2020},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        store->SetInt(progress::kLevelSelected, row.selected);
+        store->SetInt(progress::kTotalCoins, row.coinsBefore);
+        manager->SpawnLevels();
+        ASSERT_EQ(GameManager::LevelNumber, 0);
+        auto& gm = world().CreateObject("Manager").AddComponent<GameManager>();
+        gm.levels.emplace_back(levels[0].properties);
+        gm.LevelComplete();
+        Wait(2.1);
+        EXPECT_EQ(store->GetInt(progress::kTotalCoins), 505) << "level 0 pays 5 and 500";
         world().Destroy(gm.Owner());
     }
 }

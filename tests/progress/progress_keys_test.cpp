@@ -142,7 +142,8 @@ TEST(ProgressKeys, LockDisplay) {
 
 TEST(ProgressKeys, LevelRewardAndCoinsThatNeverWrap) {
     const std::pair<int, int> rewards[] = {
-        {0, 5}, {1, 10}, {3, 20}, {9, 50}, {-1, 0}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN},
+        {0, 5},       {1, 10}, {3, 20}, {9, 50}, {-1, 0}, {-5, 0}, {INT_MAX, INT_MAX},
+        {INT_MIN, 0}, // never below 0
     };
     for (const auto& [selected, reward] : rewards) {
         EXPECT_EQ(progress::LevelReward(selected), reward) << selected;
@@ -157,10 +158,12 @@ TEST(ProgressKeys, LevelRewardAndCoinsThatNeverWrap) {
         {0, 5, 5},
         {INT_MAX - 3, 5, INT_MAX},       // an addition stops at the top
         {INT_MAX, 100LL * 505, INT_MAX}, // the further step at completion, on a full balance
-        {INT_MIN + 1, -5, INT_MIN},      // a subtraction stops at the bottom
-        {5, INT64_MIN, INT_MIN},
+        {3, -5, 0},                      // a subtraction stops at 0: no step leaves a balance below it
+        {5, INT64_MIN, 0},
         {-5, INT64_MAX, INT_MAX},
         {100, -100, 0},
+        {-2020, 5, 5},       // a balance a hand edit left below 0 counts as 0
+        {INT_MIN, 505, 505}, // the lowest integer too
     };
     for (const Row& row : sums) {
         SCOPED_TRACE(::testing::Message() << row.balance << " + " << row.amount);

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace engine::content_detail {
@@ -12,6 +13,14 @@ namespace {
 
 bool IsNumber(const Json& j) {
     return j.is_number();
+}
+
+// A bound of a range as a message shows it: 0, not 0.0.
+std::string BoundText(double bound) {
+    if (std::fabs(bound) < 1e15 && bound == std::floor(bound)) {
+        return std::to_string(static_cast<long long>(bound));
+    }
+    return Json(bound).dump();
 }
 
 } // namespace
@@ -27,6 +36,38 @@ float SceneReader::ReadFloat(const Json& j, const Where& w, const std::string& e
         Expected(w, "a number within the range of a float", j);
     }
     return static_cast<float>(d);
+}
+
+// The range a field declares in its Describe; a value outside it loads but breaks play.
+void SceneReader::CheckRange(const FieldRange& range, double value, bool integer, const Where& w,
+                             const Json& j) const {
+    if (range.IsAny()) {
+        return;
+    }
+    const std::string kind = integer ? "an integer" : "a number";
+    const std::size_t scenes = m_checks.buildSceneCount;
+    if (range.buildIndex) {
+        if (value < 0.0 || (scenes > 0 && value >= static_cast<double>(scenes))) {
+            Expected(w,
+                     scenes > 0
+                         ? "a build index from 0 to " + std::to_string(scenes - 1) + " (the build lists " +
+                               std::to_string(scenes) + (scenes == 1 ? " scene)" : " scenes)")
+                         : std::string("a build index (from 0)"),
+                     j);
+        }
+        return;
+    }
+    const bool aboveLowest = range.lowestIncluded ? value >= range.lowest : value > range.lowest;
+    if (!aboveLowest || value > range.highest) {
+        std::string expected = kind;
+        if (range.lowest != -std::numeric_limits<double>::infinity()) {
+            expected += (range.lowestIncluded ? " from " : " above ") + BoundText(range.lowest);
+        }
+        if (range.highest != std::numeric_limits<double>::infinity()) {
+            expected += " up to " + BoundText(range.highest);
+        }
+        Expected(w, expected, j);
+    }
 }
 
 Quat SceneReader::ReadRotation(const Json& j, const Where& w) const {
@@ -104,14 +145,20 @@ int SceneReader::HexDigit(char ch) {
 
 Value SceneReader::ParseValue(const FieldType& type, const Json& j, Where& w) const {
     switch (type.kind) {
-    case FieldKind::Int:
+    case FieldKind::Int: {
         if (!j.is_number_integer() || (j.is_number_unsigned() && j.get<std::uint64_t>() > INT32_MAX) ||
             j.get<std::int64_t>() < INT32_MIN || j.get<std::int64_t>() > INT32_MAX) {
             Expected(w, "an integer", j);
         }
-        return Value{j.get<int>()};
-    case FieldKind::Float:
-        return Value{ReadFloat(j, w, "a number", j)};
+        const int value = j.get<int>();
+        CheckRange(type.range, value, true, w, j);
+        return Value{value};
+    }
+    case FieldKind::Float: {
+        const float value = ReadFloat(j, w, "a number", j);
+        CheckRange(type.range, value, false, w, j);
+        return Value{value};
+    }
     case FieldKind::Bool:
         if (!j.is_boolean()) {
             Expected(w, "true or false", j);

@@ -50,6 +50,41 @@ std::string ShowBytes(std::string_view text) {
     }
     return shown;
 }
+// Reads the text again with a reader that keeps nothing, for the offset of the first token it
+// refuses: the start of that token.
+class ErrorFinder final : public nlohmann::json_sax<Json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const nlohmann::detail::exception&) override {
+        found = true;
+        offset = position >= lastToken.size() ? position - lastToken.size() : 0;
+        return false;
+    }
+
+    bool found = false;
+    std::size_t offset = 0;
+};
+
+bool ErrorOffset(std::string_view text, std::size_t& offset) {
+    ErrorFinder finder;
+    Json::sax_parse(text.begin(), text.end(), &finder, nlohmann::detail::input_format_t::json, true,
+                    /*ignore_comments=*/true);
+    offset = finder.offset;
+    return finder.found;
+}
+
 } // namespace
 
 void LineAndColumn(std::string_view text, std::size_t offset, std::size_t& line, std::size_t& column) {
@@ -79,7 +114,19 @@ bool ParseJson(std::string_view text, std::string_view label, Json& out, std::st
         error = std::string(label) + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
                 ": invalid JSON (" + ShowBytes(WhatWithoutPosition(e.what())) + ")";
     } catch (const Json::exception& e) {
-        error = std::string(label) + ": invalid JSON (" + ShowBytes(WhatWithoutPosition(e.what())) + ")";
+        // A number too large for a double is refused without a position (nlohmann's out_of_range
+        // carries none); a second pass finds where the reading stopped.
+        std::size_t offset = 0;
+        if (ErrorOffset(text, offset)) {
+            std::size_t line = 0;
+            std::size_t column = 0;
+            LineAndColumn(text, offset, line, column);
+            error = std::string(label) + ": line " + std::to_string(line) + ", column " +
+                    std::to_string(column) + ": invalid JSON (" + ShowBytes(WhatWithoutPosition(e.what())) +
+                    ")";
+        } else {
+            error = std::string(label) + ": invalid JSON (" + ShowBytes(WhatWithoutPosition(e.what())) + ")";
+        }
     }
     return false;
 }

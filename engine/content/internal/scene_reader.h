@@ -38,8 +38,9 @@ struct Where {
 
 class SceneReader {
 public:
-    SceneReader(std::string_view label, const TypeRegistry& types, DescriptionData& out)
-        : m_label(label), m_types(types), m_out(out) {}
+    SceneReader(std::string_view label, const TypeRegistry& types, const SceneChecks& checks,
+                DescriptionData& out)
+        : m_label(label), m_types(types), m_checks(checks), m_out(out) {}
 
     // Reads the whole file into the description, or throws LoadError.
     void File(const Json& root, SceneFileKind kind);
@@ -73,6 +74,7 @@ private:
         return v;
     }
     float ReadFloat(const Json& j, const Where& w, const std::string& expected, const Json& whole) const;
+    void CheckRange(const FieldRange& range, double value, bool integer, const Where& w, const Json& j) const;
     Quat ReadRotation(const Json& j, const Where& w) const;
     Color ReadColor(const Json& j, const Where& w) const;
     static int HexDigit(char ch);
@@ -97,6 +99,7 @@ private:
 
     std::string_view m_label;
     const TypeRegistry& m_types;
+    const SceneChecks& m_checks;
     DescriptionData& m_out;
     std::int32_t m_firstRoot = -1;
     std::int32_t m_lastRoot = -1;

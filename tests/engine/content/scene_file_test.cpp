@@ -1,8 +1,10 @@
 #include "engine/content/scene_file.h"
+#include "engine/content/scene_wiring.h"
 #include "engine/content/scene_writer.h"
 #include "engine/media/shape.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "tests/engine/content/content_test_types.h"
 #include "tests/support/engine_test.h"
 
@@ -232,8 +234,9 @@ std::vector<Malformed> MalformedFiles() {
          "line 1, column 24: invalid JSON (syntax error while parsing value - invalid string: ill-formed "
          "UTF-8 "
          "byte; last read: '\"<FF>')"},
-        {"a number no float holds", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
-         "invalid JSON (number overflow parsing '1e400')"},
+        {"a number no double holds, with where it is",
+         "{\"objects\": [\n  {\"name\": \"A\", \"position\": [1e400, 0, 0]}]}",
+         "line 2, column 30: invalid JSON (number overflow parsing '1e400')"},
         // the file's shape
         {"not an object", "[]", R"(expected a scene, {"objects": [...]}, found an empty array)"},
         {"an unknown top key", R"({"objects": [], "extra": 1})",
@@ -397,6 +400,47 @@ TEST_F(SceneFileTest, MalformedFilesAreRefusedWholeWithOneMessage) {
             EXPECT_EQ(world().Scenes().ActiveName(), "Good");
             EXPECT_NE(world().FindObject("Kept"), nullptr);
         }
+    }
+}
+
+TEST_F(SceneFileTest, DeclaredRangesAreCheckedAndABuildIndexAgainstTheBuildWhereItIsKnown) {
+    world().Types().Add<engine::Text>();
+    world().Types().Add<engine::OpenSceneOnStart>();
+    struct Row {
+        const char* name;
+        std::string fields; // of one component
+        std::size_t buildScenes;
+        std::string message; // "" when the file loads
+    };
+    const auto scene = [](const std::string& component) {
+        return R"({"objects": [{"name": "Services", "components": [)" + component + "]}]}";
+    };
+    const Row rows[] = {
+        {"a font size above 0", R"({"type": "Text", "fields": {"fontSize": 1}})", 0, ""},
+        {"a font size of 0", R"({"type": "Text", "fields": {"fontSize": 0}})", 0,
+         "Text.fontSize: expected an integer above 0, found 0"},
+        {"a build index in the build", R"({"type": "OpenSceneOnStart", "fields": {"buildIndex": 2}})", 3, ""},
+        {"one past the build", R"({"type": "OpenSceneOnStart", "fields": {"buildIndex": 3}})", 3,
+         "OpenSceneOnStart.buildIndex: expected a build index from 0 to 2 (the build lists 3 scenes), found "
+         "3"},
+        {"a build of one scene", R"({"type": "OpenSceneOnStart", "fields": {"buildIndex": 1}})", 1,
+         "OpenSceneOnStart.buildIndex: expected a build index from 0 to 0 (the build lists 1 scene), found "
+         "1"},
+        // A scene read on its own (a tool, a test) knows no build: only below 0 is certain to be wrong.
+        {"no build known", R"({"type": "OpenSceneOnStart", "fields": {"buildIndex": 7}})", 0, ""},
+        {"below 0 with no build known", R"({"type": "OpenSceneOnStart", "fields": {"buildIndex": -5}})", 0,
+         "OpenSceneOnStart.buildIndex: expected a build index (from 0), found -5"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string error;
+        const auto description =
+            engine::ParseSceneFile(scene(row.fields), "data/scenes/Services.json", SceneFileKind::Scene,
+                                   world().Types(), error, engine::SceneChecks{row.buildScenes});
+        EXPECT_EQ(description == nullptr, !row.message.empty());
+        EXPECT_EQ(error, row.message.empty()
+                             ? ""
+                             : R"(data/scenes/Services.json: object "Services", )" + row.message);
     }
 }
 

@@ -79,15 +79,14 @@ TEST_F(InputTest, TouchesKeepTheOrderTheyBegan) {
 TEST_F(InputTest, PressAndReleaseInOneFrameAreSeenOverTwoFrames) {
     script().TouchBegin(1, {50, 50});
     script().TouchEnd(1, {50, 50});
-    script().PointerClick({300, 400});
     script().KeyDown(engine::Key::Space);
     script().KeyUp(engine::Key::Space);
     StepFrames(1);
     ASSERT_EQ(input.TouchCount(), 1);
     EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Began);
-    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_TRUE(input.GetMouseButtonDown(0)) << "the finger's tap is the pointer's too";
     EXPECT_TRUE(input.GetMouseButton(0));
-    EXPECT_EQ(input.MousePosition(), engine::Vec2(300, 400));
+    EXPECT_EQ(input.MousePosition(), engine::Vec2(50, 50));
     EXPECT_TRUE(input.GetKeyDown(engine::Key::Space));
 
     StepFrames(1);
@@ -102,6 +101,40 @@ TEST_F(InputTest, PressAndReleaseInOneFrameAreSeenOverTwoFrames) {
     EXPECT_EQ(input.TouchCount(), 0);
     EXPECT_FALSE(input.GetMouseButtonUp(0));
     EXPECT_FALSE(input.GetKey(engine::Key::Space));
+
+    script().PointerClick({300, 400});
+    StepFrames(1);
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_EQ(input.MousePosition(), engine::Vec2(300, 400));
+    StepFrames(1);
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    EXPECT_EQ(input.TouchCount(), 0) << "a click is no touch";
+}
+
+TEST_F(InputTest, TheFirstFingerDrivesThePointerAndOthersLeaveItAlone) {
+    script().TouchBegin(4, {10, 20});
+    script().TouchBegin(7, {500, 500});
+    StepFrames(1);
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_EQ(input.MousePosition(), engine::Vec2(10, 20)) << "the first finger down holds it";
+    script().TouchMove(7, {600, 600});
+    script().TouchMove(4, {30, 40});
+    StepFrames(1);
+    EXPECT_EQ(input.MousePosition(), engine::Vec2(30, 40));
+    script().TouchEnd(4, {35, 45});
+    StepFrames(1);
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    EXPECT_EQ(input.MousePosition(), engine::Vec2(35, 45));
+    script().TouchMove(7, {700, 700});
+    StepFrames(1);
+    EXPECT_FALSE(input.GetMouseButton(0)) << "a finger already down does not take the pointer over";
+    EXPECT_EQ(input.MousePosition(), engine::Vec2(35, 45));
+    script().TouchBegin(2, {100, 100});
+    StepFrames(1);
+    EXPECT_TRUE(input.GetMouseButtonDown(0)) << "the next finger down does";
+    script().TouchCancel(2);
+    StepFrames(1);
+    EXPECT_TRUE(input.GetMouseButtonUp(0)) << "a cancelled touch lets the pointer go";
 }
 
 TEST_F(InputTest, HeldButtonsKeysAndAccelerationCarryAcrossFrames) {
@@ -148,7 +181,7 @@ TEST_F(InputTest, AFilterTakesNewEventsBeforeTheFrameSeesThem) {
         offered.push_back(e.type);
         return e.type == engine::InputEvent::Type::TouchDown;
     });
-    script().TouchBegin(0, {10, 10});
+    script().Push(engine::InputEvent::TouchDown(0, {10, 10}));
     script().PointerDown(0);
     script().PointerUp(0); // held back to the next frame, which does not offer it again
     StepFrames(1);

@@ -68,7 +68,11 @@ TEST_F(SdlInputTest, FingersGetSmallIdsAndTheirMouseIsNoSecondTouch) {
     EXPECT_EQ(input.GetTouch(0).position, engine::Vec2(500, 375));
     EXPECT_TRUE(input.GetMouseButton(0)) << "the finger drives the pointer";
     sdl->Feed(Finger(SDL_FINGERUP, 987654321, 0.5f, 0.25f));
-    StepFrames(2);
+    sdl->Feed(Mouse(SDL_MOUSEBUTTONUP, 500, 125, SDL_TOUCH_MOUSEID));
+    StepFrames(1);
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    StepFrames(1);
+    EXPECT_FALSE(input.GetMouseButtonDown(0) || input.GetMouseButtonUp(0)) << "one tap, one press";
     sdl->Feed(Finger(SDL_FINGERDOWN, 42, 0.1f, 0.1f));
     StepFrames(1);
     EXPECT_EQ(input.GetTouch(0).fingerId, 0) << "a lifted finger's id is free again";

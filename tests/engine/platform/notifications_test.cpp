@@ -1,3 +1,4 @@
+#include "engine/base/text_file.h"
 #include "engine/platform/notifications.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/temp_folder.h"
@@ -91,6 +92,47 @@ TEST_F(NotificationsTest, ScheduleThatCannotBeWrittenIsKeptInMemoryAndLoggedOnce
     service.SendNotification(Reminder(MakeLocalMoment(2026, 1, 1, 0, 0, 0, 0)), "channel_id");
     EXPECT_EQ(service.Schedule().notifications.size(), 1u);
     EXPECT_EQ(ErrorCount(), 1);
+}
+
+TEST_F(NotificationsTest, ALinkInPlaceOfTheScheduleIsRefusedAndNothingOutsideIsTouched) {
+    struct Case {
+        const char* name;
+        const char* linkName;
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"the schedule leads to a file elsewhere", "notifications.json", true},
+        {"the schedule dangles", "notifications.json", false},
+        {"the temporary file dangles (it would be created outside)", "notifications.json.tmp", false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        enginetest::TempFolder saves;
+        enginetest::TempFolder elsewhere;
+        ResetWorld();
+        const std::filesystem::path target = elsewhere / "target";
+        const std::string outside = R"({"version": 1, "nextId": 1, "channels": [], "notifications": []})";
+        if (row.targetExists) {
+            std::ofstream(target) << outside;
+        }
+        std::filesystem::create_symlink(target, saves / row.linkName);
+
+        engine::FileNotificationService service(world().Logger(), saves.Str());
+        service.RegisterChannel(ReminderChannel());
+        service.SendNotification(Reminder(MakeLocalMoment(2026, 1, 1, 0, 0, 0, 0)), "channel_id");
+
+        EXPECT_EQ(ErrorCount(), 1) << "one message";
+        const std::vector<std::string> lines = LogTexts();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("symbolic link"), std::string::npos) << lines[0];
+        EXPECT_EQ(std::filesystem::exists(target), row.targetExists);
+        if (row.targetExists) {
+            std::string text;
+            std::string error;
+            ASSERT_TRUE(engine::ReadTextFile(target.string(), text, error));
+            EXPECT_EQ(text, outside) << "the file elsewhere is left as it was";
+        }
+    }
 }
 
 TEST(NotificationSchedule, NextFireTimeStepsByTheRepeatInterval) {

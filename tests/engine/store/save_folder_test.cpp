@@ -1,4 +1,5 @@
 #include "engine/store/save_folder.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -11,30 +12,7 @@
 
 namespace {
 
-// Sets (or unsets) an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        Apply(value);
-    }
-    ~ScopedEnv() { Apply(m_old); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void Apply(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(m_name, value->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using enginetest::ScopedEnv;
 
 TEST(SaveFolder, FollowsXdgDataHomeThenHome) {
     struct Row {

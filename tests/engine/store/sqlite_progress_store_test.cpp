@@ -1,13 +1,16 @@
 // The SQLite store's file: permissions, damaged files kept aside, folders and files that cannot be
-// written, failed writes, and rows a hand edit got wrong.
+// written, links that would lead outside the folder, several processes at once, failed writes, and
+// rows a hand edit got wrong.
 
 #include "engine/log/log.h"
 #include "engine/store/sqlite_progress_store.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -346,6 +350,158 @@ TEST_F(SqliteStoreTest, AReadOnlySaveStillLoadsAndRunsFromMemory) {
     EXPECT_EQ(Errors(), 1) << Joined();
     fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(KeptAside(folder.Path()).empty()) << "a save that cannot be written is not damaged";
+}
+
+TEST_F(SqliteStoreTest, ASaveInAReadOnlyFolderStillShowsTheProgress) {
+    // Closed cleanly, so no -wal or -shm beside it: reading it needs a -shm that cannot be made.
+    MakeStore();
+    ASSERT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"progress.db"});
+    // Readable by everyone and writable by the owner only; the child reads it as another account
+    // (or, in a test run by an ordinary account, with the write bits gone).
+    const bool asRoot = geteuid() == 0;
+    const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto searchable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(File(), readable | (asRoot ? fs::perms::owner_write : fs::perms::none));
+    fs::permissions(folder.Path(),
+                    readable | searchable | (asRoot ? fs::perms::owner_write : fs::perms::none));
+
+    const enginetest::ChildResult child = enginetest::RunInChild([&](int report) {
+        if (!enginetest::DropRoot()) {
+            enginetest::Report(report, "cannot become another account");
+            return 2;
+        }
+        engine::Log log;
+        auto lines = std::make_shared<engine::CaptureSink>();
+        log.AddSink(lines);
+        auto store = SqliteProgressStore::Open(folder.Path(), log);
+        store->SetInt("TotalCoins", 1);
+        std::string text = "saving " + std::string(store->IsSaving() ? "yes" : "no") + ", Buy1000 " +
+                           std::to_string(store->GetInt("Buy1000")) + ", TotalCoins " +
+                           std::to_string(store->GetInt("TotalCoins")) + "\n";
+        for (const std::string& line : lines->Texts()) {
+            text += line + "\n";
+        }
+        enginetest::Report(report, text);
+        return 0;
+    });
+    ASSERT_EQ(child.code, 0) << child.report;
+    const std::string status = child.report.substr(0, child.report.find('\n'));
+    EXPECT_EQ(status, "saving no, Buy1000 1000, TotalCoins 1") << "the progress shows; writes stay in memory";
+    EXPECT_EQ(std::count(child.report.begin(), child.report.end(), '\n'), 2) << "one message:\n"
+                                                                             << child.report;
+    EXPECT_NE(child.report.find("cannot be written"), std::string::npos) << child.report;
+    EXPECT_NE(child.report.find("kept in memory only"), std::string::npos) << child.report;
+    fs::permissions(folder.Path(), fs::perms::owner_all);
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"progress.db"}) << "nothing made or moved";
+    EXPECT_EQ(Open()->GetInt("TotalCoins"), 1234);
+}
+
+TEST_F(SqliteStoreTest, ALinkInPlaceOfTheSaveOrASideFileIsRefusedAndNothingOutsideIsTouched) {
+    struct Case {
+        const char* name;
+        const char* linkName; // in the save folder
+        bool targetExists;    // the link leads to a store elsewhere; else it dangles
+    };
+    const Case cases[] = {
+        {"the save leads to a store elsewhere", "progress.db", true},
+        {"the save dangles (it would be created outside)", "progress.db", false},
+        {"the write-ahead log leads elsewhere", "progress.db-wal", true},
+        {"the log's index leads elsewhere", "progress.db-shm", true},
+        {"the journal dangles", "progress.db-journal", false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        enginetest::TempFolder saves;
+        enginetest::TempFolder elsewhere;
+        capture().Clear();
+        const fs::path target = elsewhere / "target";
+        if (row.targetExists) {
+            auto other = OpenIn(elsewhere.Path());
+            other->SetInt("TotalCoins", 77);
+            other.reset();
+            fs::rename(elsewhere / "progress.db", target);
+        }
+        if (std::string(row.linkName) != "progress.db") {
+            auto own = OpenIn(saves.Path());
+            own->SetInt("TotalCoins", 5);
+        }
+        const std::string before = row.targetExists ? ReadBytes(target) : "";
+        fs::create_symlink(target, saves / row.linkName);
+
+        auto store = OpenIn(saves.Path());
+        EXPECT_FALSE(store->IsSaving());
+        EXPECT_EQ(store->GetInt("TotalCoins"), 0) << "nothing is read through the link";
+        store->SetInt("TotalCoins", 9);
+        store.reset();
+
+        EXPECT_EQ(fs::exists(target), row.targetExists) << "a dangling link creates nothing";
+        if (row.targetExists) {
+            EXPECT_TRUE(ReadBytes(target) == before) << "the file elsewhere is left as it was";
+        }
+        EXPECT_EQ(FolderNames(elsewhere.Path()),
+                  row.targetExists ? std::vector<std::string>{"target"} : std::vector<std::string>{});
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(saves / row.linkName))) << "the link stays";
+        EXPECT_EQ(Errors(), 1) << Joined();
+        EXPECT_NE(Joined().find("[" + (saves / row.linkName).string() + "] is a symbolic link"),
+                  std::string::npos)
+            << Joined();
+    }
+}
+
+TEST_F(SqliteStoreTest, ProcessesStartingAtOnceOnANewFolderAllGetTheStore) {
+    // Each child opens the store of one new folder the moment the parent lets them all go, and
+    // writes its own key; every one must save, none may fall back to memory.
+    constexpr int kChildren = 30;
+    const fs::path saves = folder / "new";
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    std::vector<int> reports;
+    for (int i = 0; i < kChildren; ++i) {
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(gate[1]);
+            close(report[0]);
+            char go = 0;
+            [[maybe_unused]] const ssize_t opened = read(gate[0], &go, 1); // returns when the gate closes
+            engine::Log log;
+            auto lines = std::make_shared<engine::CaptureSink>();
+            log.AddSink(lines);
+            auto store = SqliteProgressStore::Open(saves, log);
+            store->SetInt("Child" + std::to_string(i), i + 1);
+            for (const std::string& line : lines->Texts()) {
+                enginetest::Report(report[1], line + "\n");
+            }
+            _exit(store->IsSaving() && lines->Lines().empty() ? 0 : 1);
+        }
+        close(report[1]);
+        children.push_back(child);
+        reports.push_back(report[0]);
+    }
+    close(gate[0]);
+    close(gate[1]); // every child goes now
+    int failed = 0;
+    std::string said;
+    for (int i = 0; i < kChildren; ++i) {
+        char buffer[512];
+        ssize_t got = 0;
+        while ((got = read(reports[static_cast<std::size_t>(i)], buffer, sizeof buffer)) > 0) {
+            said.append(buffer, static_cast<std::size_t>(got));
+        }
+        close(reports[static_cast<std::size_t>(i)]);
+        int status = 0;
+        waitpid(children[static_cast<std::size_t>(i)], &status, 0);
+        failed += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+    }
+    EXPECT_EQ(failed, 0) << said;
+    auto store = OpenIn(saves);
+    for (int i = 0; i < kChildren; ++i) {
+        EXPECT_EQ(store->GetInt("Child" + std::to_string(i)), i + 1) << i;
+    }
+    EXPECT_EQ(Errors(), 0) << Joined();
 }
 
 TEST_F(SqliteStoreTest, AFailedWriteIsLoggedOnceAndSavedWithTheNextWriteThatSucceeds) {

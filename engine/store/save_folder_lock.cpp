@@ -1,0 +1,139 @@
+#include "engine/store/save_folder_lock.h"
+
+#include "engine/store/save_folder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// The locks this process holds. flock treats two descriptors of one file as two owners, so a
+// second Acquire in the same process must find the first lock rather than take its own.
+struct HeldLock {
+    dev_t device;
+    ino_t inode;
+    pid_t process; // a child made by fork() inherits the list, but not the right to share
+    std::weak_ptr<SaveFolderLock> lock;
+};
+
+std::mutex& HeldMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<HeldLock>& Held() {
+    static std::vector<HeldLock> held;
+    return held;
+}
+
+// The process id the holder wrote into the file; 0 when there is none to read.
+long HolderOf(int fd) {
+    char text[32] = {};
+    const ssize_t got = pread(fd, text, sizeof text - 1, 0);
+    long pid = 0;
+    if (got > 0) {
+        std::from_chars(text, text + got, pid);
+    }
+    return pid;
+}
+
+void WriteHolder(int fd) {
+    const std::string text = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) == 0) {
+        // Only for the message of a second process: a failure here costs nothing else.
+        [[maybe_unused]] const ssize_t written = pwrite(fd, text.data(), text.size(), 0);
+    }
+}
+
+} // namespace
+
+SaveFolderLock::~SaveFolderLock() {
+    ::close(m_fd); // closing the only descriptor of the lock releases it
+}
+
+SaveFolderLock::Result SaveFolderLock::Acquire(const std::filesystem::path& folder) {
+    Result result;
+    if (!CreateSaveFolder(folder, result.message)) {
+        return result;
+    }
+    const std::filesystem::path file = folder / kFileName;
+    bool writable = true;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        // A read-only folder may still hold the lock file of an earlier game: a read-only
+        // descriptor takes the lock as well.
+        writable = false;
+        fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP) {
+            result.status = Status::Refused;
+            result.message = "[" + file.string() +
+                             "] is a symbolic link; files of a save folder are never "
+                             "followed elsewhere (remove the link)";
+        } else if (error == EISDIR) {
+            result.status = Status::Refused;
+            result.message = "[" + file.string() + "] is a folder, not a lock file (remove it)";
+        } else {
+            result.message = "[" + file.string() + "] cannot be created: " + std::strerror(error);
+        }
+        return result;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.status = Status::Refused;
+        result.message = "[" + file.string() + "] is not a plain file (remove it)";
+        return result;
+    }
+
+    std::lock_guard guard(HeldMutex());
+    std::vector<HeldLock>& held = Held();
+    held.erase(std::remove_if(held.begin(), held.end(), [](const HeldLock& h) { return h.lock.expired(); }),
+               held.end());
+    const pid_t self = getpid();
+    for (const HeldLock& h : held) {
+        if (h.device == info.st_dev && h.inode == info.st_ino && h.process == self) {
+            if (auto shared = h.lock.lock()) {
+                ::close(fd);
+                result.status = Status::Held;
+                result.lock = std::move(shared);
+                return result;
+            }
+        }
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK) {
+            const long holder = HolderOf(fd);
+            result.status = Status::InUse;
+            result.message = "another busgame" +
+                             (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
+                             " is using the save folder " + folder.string() + "; close it first";
+        } else {
+            result.message = "[" + file.string() + "] cannot be locked: " + std::strerror(error);
+        }
+        ::close(fd);
+        return result;
+    }
+    if (writable) {
+        WriteHolder(fd);
+    }
+    result.status = Status::Held;
+    result.lock = std::shared_ptr<SaveFolderLock>(new SaveFolderLock(folder, fd));
+    held.push_back(HeldLock{info.st_dev, info.st_ino, self, result.lock});
+    return result;
+}
+
+} // namespace engine

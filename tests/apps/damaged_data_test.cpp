@@ -1,0 +1,82 @@
+// The shipped data with one damage each that loads today but breaks play: every one is refused
+// at start-up in one line naming the file, the object and the field.
+
+#include "apps/all_components.h"
+#include "engine/content/game_data.h"
+#include "engine/scene/type_info.h"
+#include "tests/support/temp_folder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct Damage {
+    const char* name;
+    const char* build;
+    const char* scene;   // the file of data/scenes changed
+    std::string written; // its first occurrence ...
+    std::string damaged; // ... replaced by this
+    std::string message; // a piece of the one line
+};
+
+TEST(DamagedData, ValuesThatWouldBreakPlayAreRefusedNamingFileObjectAndField) {
+    const Damage rows[] = {
+        {"a time limit below 0 (the countdown never ends)", "current", "MySceneMobile", "\"timedata\": 150.0",
+         "\"timedata\": -180", "LevelProperties.timedata: expected a number above 0, found -180"},
+        {"a time limit of 0", "current", "MySceneMobile", "\"timedata\": 150.0", "\"timedata\": 0",
+         "LevelProperties.timedata: expected a number above 0, found 0"},
+        {"a build index below 0 (the game waits for ever)", "current", "Services", "\"buildIndex\": 1",
+         "\"buildIndex\": -5",
+         "OpenSceneOnStart.buildIndex: expected a build index from 0 to 2 (the build lists 3 scenes), found "
+         "-5"},
+        {"a build index past the build", "current", "Services", "\"buildIndex\": 1", "\"buildIndex\": 3",
+         "OpenSceneOnStart.buildIndex: expected a build index from 0 to 2 (the build lists 3 scenes), found "
+         "3"},
+        {"a text of font size 0", "current", "Menu", "\"fontSize\": 44", "\"fontSize\": 0",
+         "Text.fontSize: expected an integer above 0, found 0"},
+        {"a GUI style of font size below 0", "classic", "MainMenu", "\"fontSize\": 40", "\"fontSize\": -1",
+         ".fontSize: expected an integer above 0, found -1"},
+        {"a number too large for JSON", "current", "Menu", "\"fontSize\": 44", "\"fontSize\": 1e400",
+         "invalid JSON (number overflow parsing '1e400')"},
+    };
+    engine::TypeRegistry types;
+    busgame::RegisterAllComponents(types);
+    std::string error;
+    ASSERT_TRUE(engine::CheckGameData(engine::DataFolder(), "current", types, error)) << error;
+    ASSERT_TRUE(engine::CheckGameData(engine::DataFolder(), "classic", types, error)) << error;
+
+    for (const Damage& row : rows) {
+        SCOPED_TRACE(row.name);
+        enginetest::TempFolder folder;
+        const std::string data = folder.CopyOf(BUSGAME_DATA_DIR);
+        const std::string file = data + "/scenes/" + row.scene + ".json";
+        std::string text;
+        {
+            std::ifstream in(file);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const std::size_t at = text.find(row.written);
+        ASSERT_NE(at, std::string::npos) << row.written << " is not in " << file;
+        text.replace(at, row.written.size(), row.damaged);
+        std::ofstream(file, std::ios::trunc) << text;
+
+        error.clear();
+        EXPECT_FALSE(engine::CheckGameData(engine::DataFolder(data), row.build, types, error));
+        EXPECT_THAT(error, ::testing::StartsWith(file + ": ")) << "the file first";
+        EXPECT_THAT(error, ::testing::HasSubstr(row.message));
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+        if (std::string(row.name).find("JSON") != std::string::npos) {
+            EXPECT_THAT(error, ::testing::ContainsRegex(": line [0-9]+, column [0-9]+: ")) << "where it is";
+        } else {
+            EXPECT_THAT(error, ::testing::HasSubstr(": object \"")) << "the object";
+        }
+    }
+}
+
+} // namespace
