@@ -12,9 +12,11 @@
 #include "engine/scene/type_info.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine::content_detail {
@@ -96,6 +98,7 @@ private:
     void Collect(std::int32_t parent, std::string_view path, std::int32_t& found, int& count) const;
     Target FindComponent(const std::string& path, const std::string& typeName, const Where& w) const;
     BoundCall ResolveCall(const std::string& text, const Where& w) const;
+    bool Accepts(const FieldType& field, const TypeInfo& type);
 
     std::string_view m_label;
     const TypeRegistry& m_types;
@@ -103,6 +106,7 @@ private:
     DescriptionData& m_out;
     std::int32_t m_firstRoot = -1;
     std::int32_t m_lastRoot = -1;
+    std::map<std::pair<const FieldType*, const TypeInfo*>, bool> m_accepts;
 
     // Objects by parent and name, made once every object is known, so that each step of a path
     // is a lookup rather than a scan of the siblings (a scene of many roots, each named by many

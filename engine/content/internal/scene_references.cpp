@@ -3,7 +3,6 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -23,27 +22,6 @@ bool HoldsReferences(const FieldType& type) {
     default:
         return false;
     }
-}
-
-// Whether a Ref field of `field` may point at a component of `type`, by a probe instance: type
-// information does not record base classes. Cached, as files name the same pairs again and again.
-bool Accepts(const FieldType& field, const TypeInfo& type) {
-    if (field.refTypeName == type.name) {
-        return true;
-    }
-    if (!field.acceptsComponent || !type.create) {
-        return false;
-    }
-    static std::mutex mutex;
-    static std::map<std::pair<const FieldType*, const TypeInfo*>, bool> cache;
-    std::lock_guard lock(mutex);
-    auto key = std::make_pair(&field, &type);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        std::unique_ptr<Component> probe = type.create();
-        it = cache.emplace(key, field.acceptsComponent(probe.get())).first;
-    }
-    return it->second;
 }
 
 } // namespace
@@ -197,6 +175,25 @@ BoundCall SceneReader::ResolveCall(const std::string& text, const Where& w) cons
     call.operation = op->name;
     call.argument = ReadArgument(*op, type, argument, text, w);
     return call;
+}
+
+// Whether a Ref field of `field` may point at a component of `type`, by a probe instance: type
+// information does not record base classes. Cached for the file, which names the same pairs again and
+// again; never beyond it, as another world's registry may reuse the addresses of types gone.
+bool SceneReader::Accepts(const FieldType& field, const TypeInfo& type) {
+    if (field.refTypeName == type.name) {
+        return true;
+    }
+    if (!field.acceptsComponent || !type.create) {
+        return false;
+    }
+    auto key = std::make_pair(&field, &type);
+    auto it = m_accepts.find(key);
+    if (it == m_accepts.end()) {
+        std::unique_ptr<Component> probe = type.create();
+        it = m_accepts.emplace(key, field.acceptsComponent(probe.get())).first;
+    }
+    return it->second;
 }
 
 } // namespace engine::content_detail

@@ -40,6 +40,18 @@ TEST_F(AdControllerStressTest, ThousandsOfEventsFromOtherThreadsRaceShowsAndRequ
     std::atomic<int> running{kThreads};
     std::atomic<int> rewardedInterstitialGrants{0};
 
+    // A rewarded interstitial is there before the threads start, so that at least one dismissal
+    // (and the reload it starts) is raised whatever the threads' timing: otherwise a slow machine
+    // could finish every round before a load completed and reached the main thread.
+    for (int i = 0; i < 100 && !controller.rewardedInterstitialAd.Load(); ++i) {
+        if (const std::size_t loads = ads->RewardedInterstitialLoads().size(); loads > 0) {
+            ads->CompleteRewardedInterstitialLoad(loads - 1);
+        }
+        DrainMainThread();
+    }
+    ASSERT_TRUE(controller.rewardedInterstitialAd.Load())
+        << "the controller never loaded a rewarded interstitial";
+
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
