@@ -1,7 +1,8 @@
 // busgame: the program players and testers run.
 // Reads top to bottom: parse the command line, open the log, then play in the window, or
 // headless: the autopilot, a scripted playtest, or plain frames. The tools (store,
-// notifications) answer first. Each game takes its save folder for itself as it boots.
+// notifications) answer first, and a replay is played in the window or headless. Each game takes
+// its save folder for itself as it boots.
 
 #include "apps/alsa_messages.h"
 #include "apps/autopilot_driver.h"
@@ -9,6 +10,7 @@
 #include "apps/headless_runner.h"
 #include "apps/notifications_command.h"
 #include "apps/program_log.h"
+#include "apps/replay_player.h"
 #include "apps/script_runner.h"
 #include "apps/store_command.h"
 #include "apps/window_loop.h"
@@ -21,6 +23,35 @@
 #include <string>
 
 namespace {
+
+// `busgame replay FILE [--headless]`: in the window unless told otherwise or there is no display.
+int PlayReplay(const std::string& file, bool headless, const busgame::BootOptions& boot) {
+    if (headless) {
+        return busgame::RunReplayHeadless(file, boot, std::cout, std::cerr);
+    }
+    busgame::Replay replay;
+    std::string error;
+    if (!busgame::LoadReplayToPlay(file, boot.dataDir, replay, error)) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    busgame::WindowRunOptions window;
+    window.boot = boot;
+    window.replay = &replay;
+    window.replayFile = file;
+    for (const busgame::ReplayItem& item : replay.items) {
+        if (item.kind == busgame::ReplayItem::Kind::Screen) {
+            window.width = item.width; // the window the replay was recorded in, or the headless screen
+            window.height = item.height;
+            break;
+        }
+    }
+    const busgame::WindowResult played = busgame::RunWindow(window, std::cout, std::cerr);
+    if (played.outcome == busgame::WindowOutcome::NoDisplay) {
+        return busgame::RunReplayHeadless(file, boot, std::cout, std::cerr);
+    }
+    return played.exitCode;
+}
 
 int Run(int argc, char** argv) {
     // 1. The command line.
@@ -55,6 +86,13 @@ int Run(int argc, char** argv) {
     app.add_flag(
         "-v,--verbose", verbose,
         "Show every log line on the console, not only warnings and errors (the log file keeps them all)");
+    CLI::App* replayCommand = app.add_subcommand(
+        "replay", "Play back a replay (a level run kept in the save folder's replays folder) and say "
+                  "whether it ends in the state its recording did");
+    std::string replayFile;
+    bool replayHeadless = false;
+    replayCommand->add_option("FILE", replayFile, "The replay file")->required();
+    replayCommand->add_flag("--headless", replayHeadless, "Play it without a window");
     const auto storeCommand = AddStoreCommand(app);
     busgame::NotificationsCommand notifications(app);
     CLI11_PARSE(app, argc, argv);
@@ -70,6 +108,9 @@ int Run(int argc, char** argv) {
     }
     if (notifications.IsChosen()) {
         return notifications.Run(std::cout, std::cerr);
+    }
+    if (replayCommand->parsed()) {
+        return PlayReplay(replayFile, headless || replayHeadless, boot);
     }
 
     // 2. The log: every line to the log file, warnings and errors (or, verbose, all) to the console.

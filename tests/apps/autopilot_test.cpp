@@ -3,6 +3,8 @@
 // seed replay exactly, and a seeded run ends in the committed golden state.
 
 #include "apps/autopilot_driver.h"
+#include "apps/replay_player.h"
+#include "apps/replay_recorder.h"
 #include "engine/log/log.h"
 #include "engine/store/sqlite_progress_store.h"
 #include "tests/apps/apps_content.h"
@@ -186,6 +188,35 @@ TEST(AutopilotGolden, LevelOneFromAFreshSaveWithSeedSevenEndsInTheCommittedState
         << "committed:\n"
         << committedState << "now:\n"
         << state << "If the change is intended: UPDATE_GOLDEN=1 ctest --preset release -R Golden";
+}
+
+// The golden run's own replay, played back twice headless, ends both times in the state the run
+// ended in: what was recorded is all the run was given.
+TEST(AutopilotGolden, ItsReplayPlayedBackTwiceEndsInTheRunsState) {
+    ASSERT_LEVEL_CONTENT();
+    enginetest::TempFolder save;
+    std::string error;
+    std::optional<busgame::BootedGame> game = busgame::BootGame(Boot(save), error);
+    ASSERT_TRUE(game) << error;
+    const busgame::AutopilotRunResult result = busgame::PlayOneLevel(*game->world, true);
+    ASSERT_TRUE(result.completed) << Timeline(result);
+    const std::string runHash = busgame::ReplayStateHash(*game->world);
+    game.reset(); // the level run ends with the game: its replay is written
+
+    const std::filesystem::path replays = save.Path() / busgame::ReplayRecorder::kFolderName;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(replays)) {
+        files.push_back(entry.path());
+    }
+    ASSERT_EQ(files.size(), 1u);
+    for (int time = 1; time <= 2; ++time) {
+        busgame::BootOptions boot;
+            std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(busgame::RunReplayHeadless(files[0].string(), boot, out, err), 0)
+            << "playback " << time << ": " << out.str() << err.str();
+        EXPECT_NE(out.str().find("state hash " + runHash + ", as recorded"), std::string::npos) << out.str();
+    }
 }
 
 } // namespace
