@@ -11,6 +11,7 @@
 #include "apps/notifications_command.h"
 #include "apps/program_log.h"
 #include "apps/replay_player.h"
+#include "apps/save_command.h"
 #include "apps/script_runner.h"
 #include "apps/store_command.h"
 #include "apps/window_loop.h"
@@ -19,10 +20,20 @@
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
+
+// The save folder held for an import. Until the game holds its save folder while it runs, there is
+// no game to be kept off it, and the folder is always free.
+std::shared_ptr<void> HoldSaveFolder(const std::filesystem::path& folder, std::string& why) {
+    (void)folder;
+    (void)why;
+    return std::make_shared<int>(0);
+}
 
 // `busgame replay FILE [--headless]`: in the window unless told otherwise or there is no display.
 int PlayReplay(const std::string& file, bool headless, const busgame::BootOptions& boot) {
@@ -94,6 +105,7 @@ int Run(int argc, char** argv) {
     replayCommand->add_option("FILE", replayFile, "The replay file")->required();
     replayCommand->add_flag("--headless", replayHeadless, "Play it without a window");
     const auto storeCommand = AddStoreCommand(app);
+    busgame::SaveCommand saveCommand(app);
     busgame::NotificationsCommand notifications(app);
     CLI11_PARSE(app, argc, argv);
     if (app.count("--seed") > 0) {
@@ -105,6 +117,9 @@ int Run(int argc, char** argv) {
     }
     if (storeCommand->IsChosen()) {
         return storeCommand->Run(boot.saveDir, std::cout, std::cerr);
+    }
+    if (saveCommand.IsChosen()) {
+        return saveCommand.Run(boot.saveDir, HoldSaveFolder, std::cout, std::cerr);
     }
     if (notifications.IsChosen()) {
         return notifications.Run(std::cout, std::cerr);
