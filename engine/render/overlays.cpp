@@ -4,6 +4,7 @@
 
 #include "engine/gui/gui.h"
 #include "engine/media/camera.h"
+#include "engine/media/display_settings.h"
 #include "engine/media/screen_effects.h"
 #include "engine/platform/ad_service.h"
 #include "engine/platform/loading_screen.h"
@@ -27,7 +28,16 @@ void DrawTextIn(Renderer& renderer, const PixelRect& rect, const std::string& te
     if (text.empty() || size <= 0.0f) {
         return;
     }
-    const Vec2 measured = renderer.MeasureText(text, size);
+    Vec2 measured = renderer.MeasureText(text, size);
+    // Larger text grows as far as its box allows, never smaller than the screen made it.
+    if (const float scale = renderer.TextScale(); scale > 1.0f) {
+        const float wider = rect.width > 0.0f && measured.x > 0.0f ? rect.width / measured.x : scale;
+        const float grown = size * std::clamp(std::min(scale, wider), 1.0f, scale);
+        if (grown != size) {
+            size = grown;
+            measured = renderer.MeasureText(text, size);
+        }
+    }
     float x = rect.x;
     if (alignment == TextAlign::Center) {
         x = rect.x + (rect.width - measured.x) * 0.5f;
@@ -190,13 +200,20 @@ void Renderer::DrawFrame(World& world, int width, int height) {
             view.focus = car->Owner().GetTransform().Position();
         }
     }
+    // The player's choices hold for this frame only: the renderer's own settings stay as set.
+    const DisplaySettings* display = world.Find<DisplaySettings>();
+    const bool shadows = m_settings.shadows;
+    m_settings.shadows = shadows && (!display || display->shadows);
     Draw(world, view, width, height);
+    m_settings.shadows = shadows;
 
+    m_textScale = display ? std::max(display->textScale, 1.0f) : 1.0f;
     DrawUi(world, *this);
     DrawGui(world, *this);
     DrawScreenEffects(world, *this, width, height);
     DrawLoadingScreen(world, *this, width, height);
     DrawAds(world, *this, width, height);
+    m_textScale = 1.0f;
 }
 
 // ---- the ad's input ----

@@ -109,6 +109,8 @@ public:
     void DrawText(Vec2 position, std::string_view text, Color color, float sizePixels);
     // The width and height the text would take at `sizePixels`.
     Vec2 MeasureText(std::string_view text, float sizePixels) const;
+    // The player's text scale (DisplaySettings) of the frame being drawn; 1 outside DrawFrame.
+    float TextScale() const { return m_textScale; }
 
 private:
     struct Mesh {
@@ -128,6 +130,7 @@ private:
 
     RenderSettings m_settings;
     RenderStats m_stats;
+    float m_textScale = 1.0f;
     int m_drawCalls = 0;
     std::array<Mesh, std::size_t{kKinds} * 2> m_meshes{}; // by kind, fine then coarse
     std::uint32_t m_shapeProgram = 0;
