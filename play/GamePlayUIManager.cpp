@@ -17,6 +17,7 @@ void GamePlayUIManager::Describe(engine::TypeBuilder<GamePlayUIManager>& t) {
     t.Field("loadingPanel", &GamePlayUIManager::loadingPanel);
     t.Field("timeText", &GamePlayUIManager::timeText);
     t.Field("takeToTheGarageImg", &GamePlayUIManager::takeToTheGarageImg);
+    t.Field("completeCoinsText", &GamePlayUIManager::completeCoinsText);
     t.Operation("OnPauseClick", &GamePlayUIManager::OnPauseClick);
     t.Operation("OnResumeClick", &GamePlayUIManager::OnResumeClick);
     t.Operation("FailPanleShow", &GamePlayUIManager::FailPanleShow);
@@ -59,6 +60,12 @@ void GamePlayUIManager::OnHomeClick() {
 
 void GamePlayUIManager::OnRestartClick() {
     GetWorld().Scenes().LoadScene(GetWorld().Scenes().ActiveBuildIndex());
+}
+
+void GamePlayUIManager::ShowRunCoins(int coins) {
+    if (completeCoinsText) {
+        completeCoinsText->text = "+" + std::to_string(coins);
+    }
 }
 
 void GamePlayUIManager::TakeToTheGarage() {

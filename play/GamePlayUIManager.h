@@ -27,6 +27,8 @@ public:
     engine::Ref<engine::SceneObject> loadingPanel;
     engine::Ref<engine::Text> timeText;
     engine::Ref<engine::SceneObject> takeToTheGarageImg;
+    // The coins the run earned, on the complete panel ("+505"); optional.
+    engine::Ref<engine::Text> completeCoinsText;
 
     void Awake() override;
 
@@ -39,6 +41,8 @@ public:
     // Shows the garage hint; 4 s later the player drives again.
     void TakeToTheGarage();
     void RateUsButton();
+    // Shows `coins` on completeCoinsText, as the complete panel's count of what the run earned.
+    void ShowRunCoins(int coins);
 
 private:
     engine::Routine takeToTheGaregeCor();

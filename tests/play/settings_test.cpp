@@ -1,0 +1,102 @@
+// The player's settings a level reads when it starts, and what a finished level gives: the relaxed
+// timer, the camera's distance, colour-safe markers; the best time, the stars and the coins of the
+// run. Each setting left at its default plays as the design does (the flow tests hold that).
+
+#include "controls/ArrowLookAt.h"
+#include "engine/media/shape.h"
+#include "play/marker_colours.h"
+#include "progress/progress_keys.h"
+#include "tests/play/play_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace playtest {
+namespace {
+
+using SettingsTest = PlayTest;
+
+TEST_F(SettingsTest, TheRelaxedTimerGivesEveryLimitHalfAsMuchAgain) {
+    levels[0].properties->timedata = 2.0f;
+    store->SetInt(progress::kRelaxedTimer, 1);
+    SpawnBus();
+    EXPECT_EQ(timeText->text, "3");
+    Wait(2.5);
+    EXPECT_EQ(HeavyCount(), 0) << "past the level's own limit, inside the relaxed one";
+    EXPECT_EQ(levels[0].properties->timedata, 2.0f) << "the level's own limit is kept";
+    Wait(0.7);
+    EXPECT_EQ(HeavyCount(), 1);
+}
+
+TEST_F(SettingsTest, AFinishedLevelKeepsItsBestTimeAndStarsAndShowsTheCoinsItEarned) {
+    auto& coins = world().CreateObject("Coins", completePanel).AddComponent<engine::Text>();
+    ui->completeCoinsText = &coins;
+    store->SetInt(progress::kLevelSelected, 1);
+    SpawnBus();
+    Wait(30.0);
+    manager->LevelComplete();
+    Wait(2.1);
+    EXPECT_EQ(coins.text, "+1010") << "what this run paid: 10 and a hundred times 10";
+    EXPECT_NEAR(progress::BestTime(*store, 1), 30.0f, 0.05f);
+    EXPECT_EQ(progress::Stars(*store, 1), 3) << "30 s of 240";
+    EXPECT_EQ(progress::BestTime(*store, 0), 0.0f);
+}
+
+TEST_F(SettingsTest, StarsCountTheLevelsOwnLimitUnderTheRelaxedTimer) {
+    levels[0].properties->timedata = 4.0f;
+    store->SetInt(progress::kRelaxedTimer, 1);
+    SpawnBus();
+    Wait(5.0); // past 4 s, inside 6 s
+    manager->LevelComplete();
+    Wait(2.1);
+    EXPECT_EQ(progress::Stars(*store, 0), 1);
+}
+
+TEST_F(SettingsTest, TheCameraDistanceMovesTheVehicleCameraAlongItsLineOfSight) {
+    struct Row {
+        float stored;
+        float share;
+    };
+    const Row rows[] = {{0.0f, 1.0f}, {1.5f, 1.5f}, {0.25f, progress::kMinCameraDistance}};
+    for (const Row& row : rows) {
+        store->SetFloat(progress::kCameraDistance, row.stored);
+        auto& camera = world().CreateObject("Camera").AddComponent<engine::FollowCamera>();
+        const float distance = camera.distance;
+        const float height = camera.height;
+        {
+            engine::World::LifecycleBatch batch(world());
+            auto& gm = world().CreateObject("Manager").AddComponent<GameManager>();
+            gm.vehicleCamera = &camera;
+        }
+        EXPECT_FLOAT_EQ(camera.distance, distance * row.share) << row.stored;
+        EXPECT_FLOAT_EQ(camera.height, height * row.share) << row.stored;
+    }
+}
+
+TEST_F(SettingsTest, ColourSafeMarkersRecolourTheStopTheBayAndTheArrowOnly) {
+    auto& stopShape = levels[0].stop->AddComponent<engine::Shape>();
+    auto& bayShape = levels[0].marker->AddComponent<engine::Shape>();
+    bayShape.color = {1.0f, 0.85f, 0.1f, 0.5f};
+    auto& arrow = world().CreateObject("Arrow", &busProperties->Owner());
+    arrow.AddComponent<ArrowLookAt>();
+    auto& arrowShape = world().CreateObject("Head", &arrow).AddComponent<engine::Shape>();
+    auto& road = world().CreateObject("Road", &levels[0].properties->Owner()).AddComponent<engine::Shape>();
+    const engine::Color roadColour = road.color;
+
+    store->SetInt(progress::kColourSafe, 1);
+    SpawnBus();
+    EXPECT_EQ(stopShape.color, marker_colours::kStop);
+    const engine::Color bay = marker_colours::kBay;
+    EXPECT_EQ(bayShape.color, (engine::Color{bay.r, bay.g, bay.b, 0.5f})) << "see-through stays see-through";
+    EXPECT_EQ(arrowShape.color, marker_colours::kArrow);
+    EXPECT_EQ(road.color, roadColour);
+}
+
+TEST_F(SettingsTest, MarkersKeepTheLevelsColoursByDefault) {
+    auto& stopShape = levels[0].stop->AddComponent<engine::Shape>();
+    stopShape.color = {0.1f, 0.3f, 0.9f, 1.0f};
+    SpawnBus();
+    EXPECT_EQ(stopShape.color, (engine::Color{0.1f, 0.3f, 0.9f, 1.0f}));
+}
+
+} // namespace
+} // namespace playtest
