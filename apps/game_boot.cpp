@@ -20,6 +20,7 @@
 #include "engine/store/sqlite_progress_store.h"
 #include "engine/ui/ui_events.h"
 #include "engine/vehicle/driving_controls.h"
+#include "services/player_settings.h"
 
 #include <chrono>
 #include <filesystem>
@@ -145,6 +146,8 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
     if (options.beforeFirstScene) {
         options.beforeFirstScene(game);
     }
+    // The player's settings from the store (a replay's own, put in place just above).
+    player_settings::Apply(world);
 
     if (world.Scenes().Build().empty()) {
         error = "busgame: [" + folder.BuildFile(options.build) + "] the build lists no scene to play";

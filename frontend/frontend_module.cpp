@@ -2,7 +2,9 @@
 
 #include "engine/scene/type_info.h"
 #include "frontend/MainMenuScript.h"
+#include "frontend/SettingsMenu.h"
 
 void RegisterFrontendComponents(engine::TypeRegistry& registry) {
     registry.Add<MainMenuScript>();
+    registry.Add<SettingsMenu>();
 }
