@@ -57,7 +57,8 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
     settings.vsync = options.screenshot.empty();
     engine::WindowOpenResult opened = engine::Window::Open(settings, &startupLog);
     if (opened.status == engine::WindowStatus::NoDisplay) {
-        err << "busgame: no display (" << opened.error << "); playing the headless autoplay instead\n";
+        err << "busgame: no display (" << opened.error << "); playing "
+            << (options.replay ? "the replay headless" : "the headless autoplay") << " instead\n";
         result.outcome = WindowOutcome::NoDisplay;
         return result;
     }
