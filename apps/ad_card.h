@@ -10,6 +10,7 @@
 // Counted on the game clock's real time (the frames' durations), not on the wall clock, so a
 // headless run and a replay close it at the same frame as the window did.
 
+#include "engine/platform/desktop_ad_service.h"
 #include "engine/scene/service.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ namespace busgame {
 
 class DesktopAdCard final : public engine::Service {
 public:
-    static constexpr double kShowSeconds = 1.5;
+    static constexpr double kShowSeconds = engine::kDesktopAdCardSeconds;
 
     // Sets the input's event filter; provide it after Input and the ad service.
     explicit DesktopAdCard(engine::World& world);

@@ -1,4 +1,4 @@
-// Section index: the frame; the UI and the GUI; screen effects; platform overlays; the ad's input.
+// Section index: the frame; the UI and the GUI; screen effects; platform overlays; the ad card.
 
 #include "engine/render/overlays.h"
 
@@ -7,6 +7,7 @@
 #include "engine/media/display_settings.h"
 #include "engine/media/screen_effects.h"
 #include "engine/platform/ad_service.h"
+#include "engine/platform/desktop_ad_service.h"
 #include "engine/platform/loading_screen.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_layout.h"
@@ -51,6 +52,11 @@ void DrawTextIn(Renderer& renderer, const PixelRect& rect, const std::string& te
 // Sizes on the overlays count in points of a 720-pixel-high screen, so they read alike at every size.
 float Dp(int height) {
     return static_cast<float>(height) / 720.0f;
+}
+
+// The ad card's points count on the short side, so that on a portrait screen it stays a corner's card.
+float CardDp(int width, int height) {
+    return static_cast<float>(std::min(width, height)) / 720.0f;
 }
 
 // ---- the UI and the GUI ----
@@ -150,13 +156,12 @@ void DrawLoadingScreen(World& world, Renderer& renderer, int width, int height) 
                       Color{1.0f, 0.76f, 0.03f, 1.0f}, 7.0f * dp);
 }
 
-void DrawAds(World& world, Renderer& renderer, int width, int height) {
+void DrawAds(World& world, Renderer& renderer, int width, int height, double& adShownAt) {
     const auto* ads = world.Find<AdService>();
     if (!ads) {
         return;
     }
     const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
     const float dp = Dp(height);
     for (const AdService::BannerInfo& banner : ads->VisibleBanners()) {
         const float bw = banner.size.fullWidth ? w : std::min(static_cast<float>(banner.size.width) * dp, w);
@@ -168,16 +173,35 @@ void DrawAds(World& world, Renderer& renderer, int width, int height) {
     }
     const auto shown = ads->ShowingAd();
     if (!shown) {
+        adShownAt = -1.0;
         return;
     }
-    renderer.DrawRect({0.0f, 0.0f, w, h}, Color{0.02f, 0.02f, 0.04f, 0.92f});
+    const double now = world.Clock().RealTime();
+    if (adShownAt < 0.0) {
+        adShownAt = now;
+    }
+    const float left =
+        std::clamp(1.0f - static_cast<float>((now - adShownAt) / kDesktopAdCardSeconds), 0.0f, 1.0f);
+    const PixelRect card = AdCardRect(width, height);
+    const float cardDp = CardDp(width, height);
+    const float pad = 12.0f * cardDp;
+    renderer.DrawRect(card, Color{0.07f, 0.1f, 0.16f, 0.94f}, 14.0f * cardDp);
+    const PixelRect badge{card.x + pad, card.y + pad, 44.0f * cardDp, 26.0f * cardDp};
+    renderer.DrawRect(badge, Color{1.0f, 0.76f, 0.03f, 1.0f}, 6.0f * cardDp);
+    DrawTextIn(renderer, badge, "AD", Color{0.1f, 0.1f, 0.1f, 1.0f}, 18.0f * cardDp, TextAlign::Center);
     const char* kind = shown->format == AdFormat::Rewarded               ? "Rewarded ad"
-                       : shown->format == AdFormat::RewardedInterstitial ? "Rewarded interstitial ad"
+                       : shown->format == AdFormat::RewardedInterstitial ? "Rewarded interstitial"
                                                                          : "Interstitial ad";
-    DrawTextIn(renderer, {0.0f, 0.0f, w, h}, kind, Color::White(), 40.0f * dp, TextAlign::Center);
-    const PixelRect close = AdCloseButtonRect(width, height);
-    renderer.DrawRect(close, Color{0.85f, 0.85f, 0.85f, 1.0f}, close.width * 0.5f);
-    DrawTextIn(renderer, close, "X", Color{0.1f, 0.1f, 0.1f, 1.0f}, 28.0f * dp, TextAlign::Center);
+    DrawTextIn(renderer,
+               {badge.x + badge.width + pad, badge.y, card.width - badge.width - 3 * pad, badge.height}, kind,
+               Color::White(), 22.0f * cardDp, TextAlign::Left);
+    DrawTextIn(renderer, {card.x + pad, card.y + 50.0f * cardDp, card.width - 2 * pad, 26.0f * cardDp},
+               "Click or Esc to close", Color{0.75f, 0.8f, 0.87f, 1.0f}, 18.0f * cardDp, TextAlign::Left);
+    const PixelRect bar{card.x + pad, card.y + card.height - pad - 8.0f * cardDp, card.width - 2 * pad,
+                        8.0f * cardDp};
+    renderer.DrawRect(bar, Color{0.2f, 0.24f, 0.3f, 1.0f}, 4.0f * cardDp);
+    renderer.DrawRect({bar.x, bar.y, bar.width * left, bar.height}, Color{1.0f, 0.76f, 0.03f, 1.0f},
+                      4.0f * cardDp);
 }
 
 } // namespace
@@ -212,44 +236,17 @@ void Renderer::DrawFrame(World& world, int width, int height) {
     DrawGui(world, *this);
     DrawScreenEffects(world, *this, width, height);
     DrawLoadingScreen(world, *this, width, height);
-    DrawAds(world, *this, width, height);
+    DrawAds(world, *this, width, height, m_adShownAt);
     m_textScale = 1.0f;
 }
 
-// ---- the ad's input ----
+// ---- the ad card ----
 
-PixelRect AdCloseButtonRect(int width, int height) {
-    const float dp = Dp(height);
-    return {static_cast<float>(width) - 70.0f * dp, 20.0f * dp, 50.0f * dp, 50.0f * dp};
-}
-
-Input::EventFilter AdOverlayFilter(World& world) {
-    return [&world](const InputEvent& event) {
-        auto* ads = world.Find<AdService>();
-        if (!ads || !ads->ShowingAd()) {
-            return false;
-        }
-        switch (event.type) {
-        case InputEvent::Type::PointerDown: {
-            // Input counts y up from the bottom; the overlay is laid out from the top.
-            const Display& screen = world.Screen();
-            const PixelRect close = AdCloseButtonRect(screen.width, screen.height);
-            const float x = event.position.x;
-            const float y = static_cast<float>(screen.height) - event.position.y;
-            if (event.id == 0 && x >= close.x && x < close.x + close.width && y >= close.y &&
-                y < close.y + close.height) {
-                ads->CloseShownAd();
-            }
-            return true;
-        }
-        case InputEvent::Type::TouchDown:
-        case InputEvent::Type::TouchMove:
-        case InputEvent::Type::PointerMove:
-            return true;
-        default:
-            return false; // releases, keys, the pad and the tilt are the game's
-        }
-    };
+PixelRect AdCardRect(int width, int height) {
+    const float dp = CardDp(width, height);
+    const float w = 300.0f * dp;
+    const float h = 104.0f * dp;
+    return {static_cast<float>(width) - w - 20.0f * dp, static_cast<float>(height) - h - 20.0f * dp, w, h};
 }
 
 } // namespace engine

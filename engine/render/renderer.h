@@ -131,6 +131,7 @@ private:
     RenderSettings m_settings;
     RenderStats m_stats;
     float m_textScale = 1.0f;
+    double m_adShownAt = -1.0; // the clock's real time when the ad card on screen came up; -1: none
     int m_drawCalls = 0;
     std::array<Mesh, std::size_t{kKinds} * 2> m_meshes{}; // by kind, fine then coarse
     std::uint32_t m_shapeProgram = 0;

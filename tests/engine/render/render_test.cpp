@@ -378,45 +378,21 @@ TEST_F(ShapeListTest, SmokeStreetHasTheCoachInFrontOfTheCamera) {
     EXPECT_LT(std::abs(bus.y), 0.3f);
 }
 
-// A full-screen ad takes the presses meant for it, as the phone's does: one on its close button
-// closes it, none reaches the game; releases still do, so nothing stays held under the ad.
-TEST(AdOverlay, AShownAdTakesThePressesAndItsCloseButtonClosesIt) {
-    engine::World world;
-    world.Screen() = {1280, 720};
-    auto& input = world.Provide<engine::Input>(std::make_unique<engine::Input>());
-    auto& ads = world.Provide<engine::AdService>(std::make_unique<engine::FakeAdService>());
-    auto& fake = static_cast<engine::FakeAdService&>(ads);
-    input.SetEventFilter(engine::AdOverlayFilter(world));
-    const engine::PixelRect close = engine::AdCloseButtonRect(1280, 720);
-    // Input counts y up from the bottom; the close button sits near the top-right corner.
-    const engine::Vec2 onClose{close.x + close.width / 2, 720.0f - (close.y + close.height / 2)};
-
-    input.Script().PointerMove({100, 100});
-    input.Script().PointerDown(0);
-    world.Step();
-    EXPECT_TRUE(input.GetMouseButton(0)) << "no ad: the game has the pointer";
-
-    fake.SetShowingAd(engine::AdService::ShownAd{engine::AdFormat::Interstitial, "unit"});
-    input.Script().PointerUp(0);
-    input.Script().TouchBegin(0, {640, 360});
-    input.Script().Push(engine::InputEvent::PointerDown(0, {640, 360}));
-    input.Script().KeyDown(engine::Key::Escape);
-    world.Step();
-    EXPECT_FALSE(input.GetMouseButton(0)) << "the press begun before the ad is released";
-    EXPECT_EQ(input.TouchCount(), 0) << "the ad took the finger";
-    EXPECT_TRUE(input.GetKey(engine::Key::Escape)) << "keys are the game's";
-    EXPECT_TRUE(ads.ShowingAd()) << "a press beside the close button closes nothing";
-
-    input.Script().Push(engine::InputEvent::PointerUp(0, {640, 360}));
-    input.Script().Push(engine::InputEvent::PointerDown(0, onClose));
-    world.Step();
-    EXPECT_FALSE(ads.ShowingAd());
-    EXPECT_EQ(fake.CloseCount(), 1);
-    EXPECT_FALSE(input.GetMouseButtonDown(0)) << "the close press is the ad's, not the game's";
-
-    input.Script().Push(engine::InputEvent::PointerDown(0, onClose));
-    world.Step();
-    EXPECT_TRUE(input.GetMouseButtonDown(0)) << "with the ad gone the game has the pointer again";
+// The desktop's ad card sits in a corner at every size, inside the screen and clear of its middle,
+// where the pause, complete and fail panels put their buttons.
+TEST(AdCard, IsASmallCardInTheCornerAtEverySize) {
+    const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}, {720, 1280}, {800, 600}, {2560, 1080}};
+    for (const auto& [w, h] : sizes) {
+        const engine::PixelRect card = engine::AdCardRect(w, h);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        EXPECT_GE(card.x, 0.0f) << size;
+        EXPECT_LE(card.x + card.width, static_cast<float>(w)) << size;
+        EXPECT_LE(card.y + card.height, static_cast<float>(h)) << size;
+        EXPECT_LT(card.width * card.height, 0.1f * static_cast<float>(w * h)) << size;
+        const bool clearOfTheMiddle =
+            card.x >= 0.75f * static_cast<float>(w) || card.y >= 0.75f * static_cast<float>(h);
+        EXPECT_TRUE(clearOfTheMiddle) << size;
+    }
 }
 
 } // namespace
