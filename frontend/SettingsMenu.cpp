@@ -62,13 +62,13 @@ void SettingsMenu::Refresh() {
     Show(vibrationText, OnOff(progress::VibrationOn(*store)));
     switch (progress::GetControlMode(*store)) {
     case progress::ControlMode::OnScreen:
-        Show(controlsText, "On-screen buttons");
+        Show(controlsText, "On-screen");
         break;
     case progress::ControlMode::Tilt:
-        Show(controlsText, "Tilt to steer");
+        Show(controlsText, "Tilt");
         break;
     case progress::ControlMode::KeysAndPad:
-        Show(controlsText, "Keys and pad only");
+        Show(controlsText, "Keys & pad");
         break;
     }
     Show(cameraDistanceText, fmt::format("x{:.1f}", progress::CameraDistance(*store)));

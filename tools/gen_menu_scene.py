@@ -52,21 +52,63 @@ def modal(name, x, y, w, h, children):
             "components": [stretch(), {"type": "Panel", "fields": {"color": "#00000099"}}],
             "children": [box] + children}
 
-settings_panel = modal("SettingsPanel", 510, 200, 900, 680, [
-        {"name": "Title", "components": [rect(0, 30, 900, 90), text("Settings", 64)]},
-        {"name": "VolumeLabel", "components": [rect(80, 170, 240, 70), text("Volume", 44, align="Left")]},
-        {"name": "VolumeSlider", "components": [rect(330, 185, 490, 40),
-            {"type": "Slider", "fields": {"value": 1.0, "minValue": 0.0, "maxValue": 1.0,
-                                          "onValueChanged": [C + "OnVolumeChange()"],
-                                          "fillColor": "#fbc02d"}}]},
-        # The button shown is the one that switches to the other state.
-        button("MusicOn", 80, 300, 740, 110, [C + "MusioOnOff()"], "Music is off: switch on", "#546e7a", active=False),
-        button("MusicOff", 80, 300, 740, 110, [C + "MusioOnOff()"], "Music is on: switch off", "#1565c0"),
-        button("SoundOn", 80, 440, 740, 110, [C + "AudioOnOff()"], "Sound is off: switch on", "#546e7a", active=False),
-        button("SoundOff", 80, 440, 740, 110, [C + "AudioOnOff()"], "Sound is on: switch off", "#1565c0"),
-        button("CloseButton", 300, 580, 300, 80, ["Canvas/MenuPanel/SettingsPanel/CloseButton#ObjectSwitch.SetTargetActive(false)"],
+# The settings: the design's volume, music and sound on the left with the reminder and the
+# vibration; the controls, the camera, the accessibility choices and the graphics on the right.
+# Each row is its name and a button that shows the setting's value and changes it.
+S = "Canvas/MenuPanel/SettingsPanel/"
+M = "Canvas/MenuPanel/SettingsPanel#SettingsMenu."
+ROW_H, ROW_GAP = 80, 18
+
+def row_y(i):
+    return 130 + i * (ROW_H + ROW_GAP)
+
+def row_label(name, caption, column, i):
+    return {"name": name + "Label", "components": [rect(60 + column * 720, row_y(i), 330, ROW_H),
+                                                     text(caption, 38, align="Left")]}
+
+def value_button(name, column, i, calls, caption="", color="#1565c0", active=True):
+    b = button(name, 400 + column * 720, row_y(i), 300, ROW_H, calls, caption, color, active=active)
+    b["children"][-1]["components"][1]["fields"]["fontSize"] = 38
+    return b
+
+def slider_row(name, column, i, value, lo, hi, call, width=300):
+    return {"name": name, "components": [rect(400 + column * 720, row_y(i) + 22, width, 40),
+        {"type": "Slider", "fields": {"value": value, "minValue": lo, "maxValue": hi,
+                                      "onValueChanged": [call], "fillColor": "#fbc02d"}}]}
+
+settings_rows = [
+    row_label("Volume", "Volume", 0, 0), slider_row("VolumeSlider", 0, 0, 1.0, 0.0, 1.0, C + "OnVolumeChange()"),
+    # The button shown is the one that switches to the other state; it reads the state it is in.
+    row_label("Music", "Music", 0, 1),
+    value_button("MusicOn", 0, 1, [C + "MusioOnOff()"], "Off", "#546e7a", active=False),
+    value_button("MusicOff", 0, 1, [C + "MusioOnOff()"], "On"),
+    row_label("Sound", "Sound", 0, 2),
+    value_button("SoundOn", 0, 2, [C + "AudioOnOff()"], "Off", "#546e7a", active=False),
+    value_button("SoundOff", 0, 2, [C + "AudioOnOff()"], "On"),
+    row_label("Reminders", "Reminders", 0, 3), value_button("Reminders", 0, 3, [M + "ToggleReminders()"]),
+    row_label("Vibration", "Vibration", 0, 4), value_button("Vibration", 0, 4, [M + "ToggleVibration()"]),
+    row_label("Controls", "Controls", 1, 0), value_button("Controls", 1, 0, [M + "NextControls()"]),
+    row_label("CameraDistance", "Camera", 1, 1),
+    slider_row("CameraDistanceSlider", 1, 1, 1.0, 0.6, 1.6, M + "OnCameraDistanceChange()", width=200),
+    {"name": "CameraDistanceValue", "components": [rect(1330, row_y(1), 100, ROW_H), text("", 36)]},
+    row_label("RelaxedTimer", "Relaxed timer", 1, 2), value_button("RelaxedTimer", 1, 2, [M + "ToggleRelaxedTimer()"]),
+    row_label("LargeText", "Larger text", 1, 3), value_button("LargeText", 1, 3, [M + "ToggleLargeText()"]),
+    row_label("ColourSafe", "Colour-safe", 1, 4), value_button("ColourSafe", 1, 4, [M + "ToggleColourSafe()"]),
+    row_label("Graphics", "Graphics", 1, 5), value_button("Graphics", 1, 5, [M + "NextGraphicsQuality()"]),
+]
+# Below the coin bar, which stays in sight over the dimmed menu.
+settings_panel = modal("SettingsPanel", 180, 205, 1560, 850, [
+        {"name": "Title", "components": [rect(0, 30, 1560, 90), text("Settings", 64)]},
+    ] + settings_rows + [
+        button("CloseButton", 630, 740, 300, 80, [S + "CloseButton#ObjectSwitch.SetTargetActive(false)"],
                "Close", "#6d4c41", shows="Canvas/MenuPanel/SettingsPanel"),
     ])
+settings_panel["components"].append({"type": "SettingsMenu", "fields": {
+    "remindersText": S + "Reminders/Label#Text", "vibrationText": S + "Vibration/Label#Text",
+    "controlsText": S + "Controls/Label#Text", "cameraDistanceSlider": S + "CameraDistanceSlider#Slider",
+    "cameraDistanceText": S + "CameraDistanceValue#Text", "relaxedTimerText": S + "RelaxedTimer/Label#Text",
+    "largeTextText": S + "LargeText/Label#Text", "colourSafeText": S + "ColourSafe/Label#Text",
+    "graphicsText": S + "Graphics/Label#Text"}})
 
 exit_dialog = modal("ExitDialog", 560, 340, 800, 400, [
         {"name": "Question", "components": [rect(0, 50, 800, 120), text("Do you want to exit the game?", 52)]},
@@ -111,8 +153,19 @@ for j in range(LEVELS):
         "children": [{"name": "Label", "components": [stretch(), text("Locked", 36, "#ffca28")]}]}
     if j == 0:
         lock["active"] = False
+    # The level's record (LevelRecords): three stars along the top, the best time under the name.
+    pip = lambda i: {"name": "Star%d" % (i + 1), "components": [
+        rect(i * 42, 0, 30, 30), {"type": "Image", "fields": {"color": "#ffffff38", "raycastTarget": False}}]}
+    record = [
+        {"name": "Stars", "components": [{"type": "UiRect", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+                                                                      "position": [-57, 16], "size": [114, 30]}}],
+         "children": [pip(i) for i in range(3)]},
+        {"name": "Best", "components": [{"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1],
+                                                                     "position": [0, -58], "size": [0, 44]}},
+                                        text("", 30, "#ffe082")]},
+    ]
     levels.append(button("Level%d" % (j + 1), x, y, bw, bh, [C + "MissionSelection(%d)" % j], "Level %d" % (j + 1),
-                         "#2e7d32", interactable=(j == 0), extra=[lock]))
+                         "#2e7d32", interactable=(j == 0), extra=[lock] + record))
 level_panel = {"name": "LevelSelectionPanel", "active": False,
     "components": [stretch(), {"type": "Panel", "fields": {"color": "#004d40"}}],
     "children": [
@@ -184,8 +237,12 @@ camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 5, -15], "
                          {"type": "CameraSettings"},
                          {"type": "CameraMove2", "fields": {"cameraRotateSpeed": 5, "vehicleRoot": "Showroom/Bus0"}}]}
 
+LV = "Canvas/LevelSelectionPanel/Levels/Level%d/"
 controller = {"name": "MenuController", "components": [
     {"type": "AudioSource", "fields": {"clip": "click", "clipSeconds": 0.2}},
+    {"type": "LevelRecords", "fields": {
+        "bestTimes": [(LV % (j + 1)) + "Best#Text" for j in range(LEVELS)],
+        "stars": [(LV % (j + 1)) + "Stars" for j in range(LEVELS)]}},
     {"type": "MainMenuScript", "fields": {
         "menuPanel": "Canvas/MenuPanel",
         "levelSelectionPanel": "Canvas/LevelSelectionPanel",

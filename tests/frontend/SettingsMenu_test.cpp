@@ -63,7 +63,7 @@ TEST_F(SettingsMenuTest, ThePanelOpensOnWhatTheStoreHolds) {
     StepFrames(1);
     EXPECT_EQ(menu->remindersText->text, "On");
     EXPECT_EQ(menu->vibrationText->text, "Off");
-    EXPECT_EQ(menu->controlsText->text, "Tilt to steer");
+    EXPECT_EQ(menu->controlsText->text, "Tilt");
     EXPECT_EQ(menu->cameraDistanceText->text, "x1.2");
     EXPECT_FLOAT_EQ(slider->Value(), 1.2f);
     EXPECT_EQ(menu->graphicsText->text, "Low");
@@ -85,11 +85,11 @@ TEST_F(SettingsMenuTest, EachRowStoresItsChoiceAndSaysIt) {
         {"vibration", [&] { menu->ToggleVibration(); }, progress::kVibrationOff, 1,
          [&] { return menu->vibrationText->text; }, "Off"},
         {"controls", [&] { menu->NextControls(); }, progress::kControlMode, 1,
-         [&] { return menu->controlsText->text; }, "Tilt to steer"},
+         [&] { return menu->controlsText->text; }, "Tilt"},
         {"controls again", [&] { menu->NextControls(); }, progress::kControlMode, 2,
-         [&] { return menu->controlsText->text; }, "Keys and pad only"},
+         [&] { return menu->controlsText->text; }, "Keys & pad"},
         {"controls round", [&] { menu->NextControls(); }, progress::kControlMode, 0,
-         [&] { return menu->controlsText->text; }, "On-screen buttons"},
+         [&] { return menu->controlsText->text; }, "On-screen"},
         {"relaxed timer", [&] { menu->ToggleRelaxedTimer(); }, progress::kRelaxedTimer, 1,
          [&] { return menu->relaxedTimerText->text; }, "On"},
         {"larger text", [&] { menu->ToggleLargeText(); }, progress::kLargeText, 1,

@@ -1,0 +1,33 @@
+#pragma once
+// What the level selection shows of each level's finished runs: the best time and one to three
+// stars (progress::BestTime, progress::Stars), filled in when the menu starts. Entry j of each list
+// belongs to the level at index j; a level never finished shows no time and every star dimmed.
+// A list shorter than the level list, or an entry that names nothing, leaves those levels bare.
+
+#include "engine/base/ref.h"
+#include "engine/math/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/type_info.h"
+#include "engine/ui/text.h"
+
+#include <string>
+#include <vector>
+
+class LevelRecords : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "LevelRecords";
+    static void Describe(engine::TypeBuilder<LevelRecords>& t);
+
+    static constexpr engine::Color kStarEarned = engine::Color::FromBytes(255, 193, 7);
+    static constexpr engine::Color kStarMissing = engine::Color::FromBytes(255, 255, 255, 56);
+
+    std::vector<engine::Ref<engine::Text>> bestTimes;
+    // Objects whose first three children carry the stars' Images, left to right.
+    std::vector<engine::Ref<engine::SceneObject>> stars;
+
+    void Start() override;
+
+    // "Best 1:05" for 65.3 s; "" for 0 (never finished).
+    static std::string FormatBest(float seconds);
+};
