@@ -15,15 +15,16 @@ def button(name, label, operation, position, size=(260, 70), haptic=False):
         comp("Text", text=label, fontSize=32, alignment="Center", color=[1, 1, 1])])])
 
 
-def panel(name, title, buttons, active=False, extra=None, ads=None):
+def panel(name, title, buttons, active=False, extra=None, ads=None, above=None):
     """`ads` (showAd, isInter) gives the panel a MenuPanel: its buttons become one button set,
-    "Buttons", shown each time the panel opens, and the panel asks for the ads the flags name."""
+    "Buttons", shown each time the panel opens, and the panel asks for the ads the flags name.
+    `above` are objects between the title and the buttons."""
     comps = [comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]), comp("Panel", color=[0, 0, 0, 0.6])]
     if extra:
         comps += extra
     children = [obj("Title", components=[
         comp("UiRect", anchorMin=[0.5, 0.3], anchorMax=[0.5, 0.3], position=[-300, -40], size=[600, 80]),
-        comp("Text", text=title, fontSize=56, alignment="Center", color=[1, 1, 1])])]
+        comp("Text", text=title, fontSize=56, alignment="Center", color=[1, 1, 1])])] + (above or [])
     if ads is None:
         children += buttons
     else:
@@ -32,6 +33,20 @@ def panel(name, title, buttons, active=False, extra=None, ads=None):
         children.append(obj("Buttons", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0])],
                             children=buttons))
     return obj(name, active=active, components=comps, children=children)
+
+
+def run_coins():
+    """The coins the run earned, above the complete panel's buttons (GamePlayUIManager.ShowRunCoins)."""
+    return obj("RunCoins", components=[
+        comp("UiRect", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], position=[-260, -70], size=[520, 90]),
+        comp("Panel", color=[0, 0, 0, 0.55])], children=[
+        obj("Caption", components=[
+            comp("UiRect", anchorMin=[0, 0], anchorMax=[0.5, 1], position=[24, 0], size=[0, 0]),
+            comp("Text", text="Coins earned", fontSize=36, alignment="Left", color=[1.0, 0.79, 0.16])]),
+        obj("Value", components=[
+            comp("UiRect", anchorMin=[0.5, 0], anchorMax=[1, 1], position=[0, 0], size=[-24, 0]),
+            comp("Text", text="+0", fontSize=48, alignment="Right", color=[1, 1, 1])]),
+    ])
 
 
 def canvas():
@@ -70,7 +85,7 @@ def canvas():
             button("Home", "Home", "OnHomeClick", (-400, 60), haptic=True),
             button("Restart", "Restart", "OnRestartClick", (-130, 60), haptic=True),
             button("RateUs", "Rate Us", "RateUsButton", (140, 60)),
-        ], extra=[comp("LevelCompleteData")], ads=(True, False)),
+        ], extra=[comp("LevelCompleteData")], ads=(True, False), above=[run_coins()]),
         panel("FailPanel", "Level Failed", [
             button("Home", "Home", "OnHomeClick", (-270, 60), haptic=True),
             button("Restart", "Restart", "OnRestartClick", (10, 60), haptic=True),
