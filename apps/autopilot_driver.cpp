@@ -59,9 +59,9 @@ private:
     void PlanRoute(engine::SceneObject& level);
     void WatchEnd(engine::Component& gameManager);
     engine::ProgressStore* Store() { return m_world.Find<engine::ProgressStore>(); }
-    void Record(std::vector<std::string> words) {
+    void Record(const std::vector<std::string>& words) {
         if (auto* recorder = m_world.Find<ReplayRecorder>()) {
-            recorder->RecordAction(std::move(words));
+            recorder->RecordAction(words);
         }
     }
     // The route given to the bus's autopilot, as the replay's "autopilot-route" takes it again.
@@ -314,7 +314,7 @@ void AutopilotDriverImpl::RecordRoute(const char* command, const std::vector<eng
         words.push_back(ExactNumber(p.y));
         words.push_back(ExactNumber(p.z));
     }
-    Record(std::move(words));
+    Record(words);
 }
 
 void AutopilotDriverImpl::PlanRoute(engine::SceneObject& level) {

@@ -376,7 +376,7 @@ std::string FormatScreen(int width, int height) {
 
 std::string FormatEvent(const engine::InputEvent& e) {
     using Type = engine::InputEvent::Type;
-    const std::string head = "e " + std::string(NameOf(e.type));
+    std::string head = "e " + std::string(NameOf(e.type));
     switch (e.type) {
     case Type::TouchDown:
     case Type::TouchMove:

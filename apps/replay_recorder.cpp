@@ -67,7 +67,7 @@ void ReplayRecorder::NoteScreen() {
     }
 }
 
-void ReplayRecorder::RecordAction(std::vector<std::string> words) {
+void ReplayRecorder::RecordAction(const std::vector<std::string>& words) {
     // A click's place depends on the screen: a size set just before it must come first.
     NoteScreen();
     Append(FormatAction(words));

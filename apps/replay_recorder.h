@@ -46,7 +46,7 @@ public:
 
     // An action on the world before the next frame, in the words of the command that takes it
     // again in a replay (a playtest command, or "autopilot" / "autopilot-route").
-    void RecordAction(std::vector<std::string> words);
+    void RecordAction(const std::vector<std::string>& words);
     void RecordClockReading(const engine::LocalMoment& moment);
 
     // The replay files this session has written, in order.

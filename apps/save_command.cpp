@@ -28,7 +28,7 @@ constexpr int kExitDone = 0;
 constexpr int kExitCannot = 1;
 constexpr int kExitRefused = 2;
 // A save holds a few hundred values; a file far larger is not one, and is not read whole.
-constexpr std::uintmax_t kMaxSaveFileBytes = 4u * 1024 * 1024;
+constexpr std::uintmax_t kMaxSaveFileBytes = std::uintmax_t{4} * 1024 * 1024;
 
 // The store's log lines on the command's error stream.
 class StreamSink final : public engine::LogSink {
