@@ -438,13 +438,15 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "close the full-screen ad on screen, as its close button does (a rewarded one pays its reward "
      "first)",
-     [](ScriptRunner& r, const Args&) { return CloseAd(r, false); }},
+     [](ScriptRunner& r, const Args&) { return CloseAd(r, false); },
+     true},
     {"ad reward",
      {},
      "",
      "close the rewarded ad on screen, watched to the end so that it pays its reward; fails when the "
      "ad on screen is not a rewarded one",
-     [](ScriptRunner& r, const Args&) { return CloseAd(r, true); }},
+     [](ScriptRunner& r, const Args&) { return CloseAd(r, true); },
+     true},
     {"store int",
      {Arg(K::Text, "KEY"), Arg(K::Integer, "N")},
      "",
