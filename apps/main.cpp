@@ -15,6 +15,7 @@
 #include "apps/script_runner.h"
 #include "apps/store_command.h"
 #include "apps/window_loop.h"
+#include "engine/store/save_folder_lock.h"
 
 #include <CLI/CLI.hpp>
 
@@ -27,12 +28,15 @@
 
 namespace {
 
-// The save folder held for an import. Until the game holds its save folder while it runs, there is
-// no game to be kept off it, and the folder is always free.
+// The save folder held for an import by the lock every game takes for its life: refused while a
+// game runs there, and no game starts there while the import writes.
 std::shared_ptr<void> HoldSaveFolder(const std::filesystem::path& folder, std::string& why) {
-    (void)folder;
-    (void)why;
-    return std::make_shared<int>(0);
+    engine::SaveFolderLock::Result lock = engine::SaveFolderLock::Acquire(folder);
+    if (lock.status != engine::SaveFolderLock::Status::Held) {
+        why = lock.message;
+        return nullptr;
+    }
+    return lock.lock;
 }
 
 // `busgame replay FILE [--headless]`: in the window unless told otherwise or there is no display.

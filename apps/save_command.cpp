@@ -34,10 +34,15 @@ constexpr std::uintmax_t kMaxSaveFileBytes = std::uintmax_t{4} * 1024 * 1024;
 class StreamSink final : public engine::LogSink {
 public:
     explicit StreamSink(std::ostream& stream) : m_stream(stream) {}
-    void Write(const engine::LogLine&, std::string_view formatted) override { m_stream << formatted << '\n'; }
+    void Write(const engine::LogLine& line, std::string_view formatted) override {
+        m_stream << formatted << '\n';
+        m_errors += line.level == engine::LogLevel::Error ? 1 : 0;
+    }
+    int Errors() const { return m_errors; }
 
 private:
     std::ostream& m_stream;
+    int m_errors = 0;
 };
 
 std::string UtcStamp() {
@@ -111,9 +116,19 @@ std::unique_ptr<engine::SqliteProgressStore> OpenStore(const std::filesystem::pa
 
 int ExportSave(const std::filesystem::path& saveFolder, const std::filesystem::path& file, bool force,
                std::ostream& out, std::ostream& err) {
+    // Read only, and so beside a running game too: an export never changes the save.
+    std::error_code ec;
+    const std::filesystem::path saveFile = saveFolder / engine::SqliteProgressStore::kFileName;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(saveFile, ec))) {
+        err << "error: there is no save at " << saveFile.string() << "; nothing exported\n";
+        return kExitCannot;
+    }
     engine::Log log;
-    const auto store = OpenStore(saveFolder, log, err);
-    if (!store) {
+    const auto sink = std::make_shared<StreamSink>(err);
+    log.AddSink(sink);
+    const auto store = engine::SqliteProgressStore::OpenForReading(saveFolder, log);
+    if (sink->Errors() > 0) {
+        err << "error: the save at " << saveFile.string() << " cannot be read; nothing exported\n";
         return kExitCannot;
     }
     const std::vector<engine::ProgressEntry> entries = store->ListEntries();

@@ -211,7 +211,7 @@ TEST(AutopilotGolden, ItsReplayPlayedBackTwiceEndsInTheRunsState) {
     ASSERT_EQ(files.size(), 1u);
     for (int time = 1; time <= 2; ++time) {
         busgame::BootOptions boot;
-            std::ostringstream out;
+        std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(busgame::RunReplayHeadless(files[0].string(), boot, out, err), 0)
             << "playback " << time << ": " << out.str() << err.str();
