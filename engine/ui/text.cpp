@@ -13,6 +13,7 @@ void Text::AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawItem
     item.text = text;
     item.fontSizePx = static_cast<float>(fontSize) * scale;
     item.alignment = alignment;
+    item.bold = bold;
     out.push_back(std::move(item));
 }
 
