@@ -5,6 +5,7 @@
 #include "play/AttachPolly.h"
 #include "play/BoxChecker.h"
 #include "play/BusProperties.h"
+#include "play/DrivingHud.h"
 #include "play/GameManager.h"
 #include "play/GamePlayUIManager.h"
 #include "play/LevelCompleteData.h"
@@ -25,4 +26,5 @@ void RegisterPlayComponents(engine::TypeRegistry& registry) {
     registry.Add<AttachPolly>();
     registry.Add<Parking>();
     registry.Add<BoxChecker>();
+    registry.Add<DrivingHud>();
 }
