@@ -3,6 +3,7 @@
 // a display is told so in one line and the caller can play the headless autoplay instead.
 
 #include "apps/game_boot.h"
+#include "apps/script_runner.h"
 
 #include <iosfwd>
 #include <string>
@@ -16,6 +17,9 @@ struct WindowRunOptions {
     bool autopilot = false; // the autopilot plays (the menu, then the level) in the window
     int width = 1280;       // the window's first size, screen coordinates
     int height = 720;
+    // A playtest to play in the window (its frames are the window's); the screenshot, when asked
+    // for, is taken after its last line. Checked before the window opens.
+    const Script* script = nullptr;
 };
 
 enum class WindowOutcome {
