@@ -3,6 +3,7 @@
 #include "engine/scene/type_info.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/dial.h"
 #include "engine/ui/hold_button.h"
 #include "engine/ui/icon.h"
 #include "engine/ui/image.h"
@@ -25,6 +26,7 @@ void RegisterUiComponents(TypeRegistry& registry) {
     registry.Add<Icon>();
     registry.Add<HoldButton>();
     registry.Add<UiGrid>();
+    registry.Add<Dial>();
 }
 
 } // namespace engine
