@@ -52,6 +52,9 @@ int Run(int argc, char** argv) {
     app.add_option("--script", script, "Run a scripted playtest (headless)")->check(CLI::ExistingFile);
     app.add_option("--screenshot", screenshot,
                    "Write a PNG of the window after --frames frames (with --script: after the playtest)");
+    int shrink = 1;
+    app.add_option("--screenshot-shrink", shrink, "Write the screenshot this many times smaller each way")
+        ->check(CLI::Range(1, 16));
     std::string windowSize;
     app.add_option("--window", windowSize, "The window's size, WIDTHxHEIGHT (1280x720 unless set)")
         ->check([](const std::string& text) {
@@ -121,6 +124,7 @@ int Run(int argc, char** argv) {
     window.screenshot = screenshot;
     window.autopilot = autopilot;
     window.script = script.empty() ? nullptr : &windowScript;
+    window.screenshotShrink = shrink;
     if (!windowSize.empty()) {
         char x = 0;
         std::istringstream(windowSize) >> window.width >> x >> window.height;

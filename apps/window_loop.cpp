@@ -142,6 +142,7 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
         }
         engine::PixelImage image;
         window.EndFrame(&image);
+        image = engine::Shrink(image, options.screenshotShrink);
         if (std::string failed = engine::WritePng(options.screenshot, image); !failed.empty()) {
             err << "busgame: " << failed << "\n";
             result.exitCode = 1;

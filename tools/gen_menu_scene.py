@@ -48,26 +48,26 @@ exit_dialog = dialog("ExitDialog", (510, 300, 900, 460), (90, 720, 900, 460), [
 menu_panel = obj("MenuPanel", components=[stretch()], children=[
         backdrop("#0f3c86"),
         # A road across the foot of the screen, for a little scenery behind the buttons.
-        obj("Road", components=[comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], position=[0, -150], size=[0, 150],
+        obj("Road", components=[comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], position=[0, -110], size=[0, 110],
                                      relativeTo="Screen"), comp("Panel", color="#2b3440", raycastTarget=False)]),
-        obj("RoadLine", components=[comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], position=[0, -82], size=[0, 14],
+        obj("RoadLine", components=[comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], position=[0, -62], size=[0, 12],
                                          relativeTo="Screen"), comp("Panel", color="#ffd54f80", raycastTarget=False)]),
-        title("Coach Bus", (360, 90, 1200, 190), (40, 260, 1000, 190), size=140),
-        obj("Tagline", components=[place((360, 270, 1200, 70), (40, 440, 1000, 70)),
+        title("Coach Bus", (360, 90, 1200, 190), (40, 400, 1000, 190), size=140),
+        obj("Tagline", components=[place((360, 270, 1200, 70), (40, 580, 1000, 70)),
                                    text("Pick them up, park it right", 44, MUTED)]),
-        button("StartButton", "Start", (700, 380, 520, 150), [C + "MainStartBtn()"], PRIMARY, (190, 620, 700, 170),
+        button("StartButton", "Start", (700, 380, 520, 150), [C + "MainStartBtn()"], PRIMARY, (190, 760, 700, 170),
                icon_name="Play", caption_size=64, extra_components=[comp("DOVibration")]),
         button("SettingsButton", "Settings", (700, 560, 520, 115),
                [C + "SettingButton()", "Canvas/MenuPanel/SettingsButton#ObjectSwitch.SetTargetActive(true)"],
-               SECONDARY, (190, 830, 700, 140), icon_name="Settings",
+               SECONDARY, (190, 970, 700, 140), icon_name="Settings",
                extra_components=[switch("Canvas/MenuPanel/SettingsPanel")]),
-        button("RateButton", "Rate", (700, 700, 250, 105), [C + "RateUsButton()"], VIOLET, (190, 1010, 340, 130),
+        button("RateButton", "Rate", (700, 700, 250, 105), [C + "RateUsButton()"], VIOLET, (190, 1150, 340, 130),
                icon_name="Star"),
-        button("MoreButton", "More", (970, 700, 250, 105), [C + "MoreAppsButton()"], VIOLET, (550, 1010, 340, 130),
+        button("MoreButton", "More", (970, 700, 250, 105), [C + "MoreAppsButton()"], VIOLET, (550, 1150, 340, 130),
                icon_name="Play"),
         button("ExitButton", "Exit", (700, 830, 520, 105),
                [C + "ExitBtn()", "Canvas/MenuPanel/ExitButton#ObjectSwitch.SetTargetActive(true)"], DANGER,
-               (190, 1180, 700, 130), icon_name="Exit", cancel=True,
+               (190, 1320, 700, 130), icon_name="Exit", cancel=True,
                extra_components=[switch("Canvas/MenuPanel/ExitDialog")]),
         settings_panel,
         exit_dialog,
@@ -78,7 +78,7 @@ levels = []
 for j in range(LEVELS):
     # The lock marker is the first child; level 1 is playable and shows none.
     lock = obj("Lock", active=(j != 0), components=[
-        comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], position=[0, -64], size=[0, 58]),
+        comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], position=[0, -58], size=[0, 52]),
         comp("Image", color="#00000090", radius=18, raycastTarget=False)], children=[
         obj("LockIcon", components=[comp("UiRect", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5],
                                          position=[-100, -20], size=[40, 40]), comp("Icon", icon="Lock", color=ACCENT)]),
@@ -86,10 +86,10 @@ for j in range(LEVELS):
                                  text("Locked", 36, ACCENT, "Left", bold=True)])])
     b = button("Level%d" % (j + 1), None, (0, 0, 340, 200), [C + "MissionSelection(%d)" % j], PRIMARY,
                interactable=(j == 0), extra=[lock])
-    b["children"].append(obj("Number", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], position=[0, 14],
-                                                        size=[0, 110]), text(str(j + 1), 88, bold=True)]))
-    b["children"].append(obj("Label", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], position=[0, 110],
-                                                       size=[0, 50]), text("Level %d" % (j + 1), 34, bold=True)]))
+    b["children"].append(obj("Number", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], position=[0, 6],
+                                                        size=[0, 100]), text(str(j + 1), 84, bold=True)]))
+    b["children"].append(obj("Label", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], position=[0, 96],
+                                                       size=[0, 44]), text("Level %d" % (j + 1), 32, bold=True)]))
     levels.append(b)
 level_panel = obj("LevelSelectionPanel", active=False, components=[stretch()], children=[
         backdrop("#0b5e55"),

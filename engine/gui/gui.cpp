@@ -10,6 +10,7 @@
 namespace engine {
 
 void Gui::SetMatrix(const Mat4& matrix) {
+    m_fitReference.reset();
     m_matrix = matrix;
     m_inverse = glm::inverse(matrix);
 }
@@ -19,6 +20,12 @@ void Gui::SetMatrix(Vec2 scale) {
     m[0][0] = scale.x;
     m[1][1] = scale.y;
     SetMatrix(m);
+}
+
+void Gui::FitTo(const Display& screen, Vec2 reference) {
+    SetMatrix(FitMatrix(screen, reference));
+    m_fitReference = Rect{0.0f, 0.0f, reference.x, reference.y};
+    m_fitScreen = Rect{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
 }
 
 Vec2 Gui::ToGui(Vec2 screenPoint) const {
@@ -44,6 +51,10 @@ GuiDrawItem Gui::MakeItem(bool isButton, const Rect& rect, std::string_view capt
     item.isButton = isButton;
     item.rect = rect;
     item.screenRect = ToScreen(rect);
+    if (!isButton && m_fitReference && rect.x <= m_fitReference->x && rect.y <= m_fitReference->y &&
+        rect.XMax() >= m_fitReference->XMax() && rect.YMax() >= m_fitReference->YMax()) {
+        item.screenRect = m_fitScreen;
+    }
     item.caption = std::string(caption);
     item.state = state;
     item.look = style.For(state);

@@ -67,6 +67,9 @@ public:
     void SetMatrix(const Mat4& matrix);
     // A pure scale, no translation or rotation.
     void SetMatrix(Vec2 scale);
+    // FitMatrix(screen, reference); until the matrix is set again, a box that covers the whole
+    // reference layout covers the whole screen, so a screen's background leaves no bars.
+    void FitTo(const Display& screen, Vec2 reference);
     const Mat4& Matrix() const { return m_matrix; }
 
     // Draws a box. Only inside a GUI pass.
@@ -98,6 +101,8 @@ private:
 
     Mat4 m_matrix{1.0f};
     Mat4 m_inverse{1.0f};
+    std::optional<Rect> m_fitReference; // GUI units, while FitTo's matrix holds
+    Rect m_fitScreen;                   // pixels
     bool m_inPass = false;
     std::vector<Click> m_pending; // made since the last pass
     std::vector<Click> m_pass;    // offered to this pass's buttons

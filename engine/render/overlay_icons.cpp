@@ -39,6 +39,9 @@ public:
     void Tri(Vec2 a, Vec2 b, Vec2 c) const {
         m_r.DrawTriangle(P(a.x, a.y), P(b.x, b.y), P(c.x, c.y), m_color);
     }
+    void Polygon(const Vec2* screenPoints, int count) const {
+        m_r.DrawConvexPolygon(screenPoints, count, m_color);
+    }
     void Line(float u0, float v0, float u1, float v1, float width) const {
         m_r.DrawLine(P(u0, v0), P(u1, v1), m_color, width * m_size);
         // Round ends: a stroke meets the next without a notch.
@@ -78,15 +81,21 @@ void Chevron(const Pen& pen, float angle) {
     pen.Tri(tip, a, b);
 }
 
+// The inner pentagon in one piece and the five points over its edges, their bases tucked a
+// little inside it: triangles that only meet edge to edge show a hairline seam where they join.
 void Star(const Pen& pen) {
-    Vec2 points[10];
-    for (int i = 0; i < 10; ++i) {
-        const float radius = i % 2 == 0 ? 0.44f : 0.19f;
+    const auto at = [](float radius, int i) {
         const float a = -kIconPi / 2.0f + static_cast<float>(i) * kIconPi / 5.0f;
-        points[i] = {0.5f + radius * std::cos(a), 0.53f + radius * std::sin(a)};
+        return Vec2(0.5f + radius * std::cos(a), 0.53f + radius * std::sin(a));
+    };
+    Vec2 inner[5];
+    for (int k = 0; k < 5; ++k) {
+        const Vec2 p = at(0.19f, 2 * k + 1);
+        inner[k] = pen.P(p.x, p.y);
     }
-    for (int i = 0; i < 10; ++i) {
-        pen.Tri({0.5f, 0.53f}, points[i], points[(i + 1) % 10]);
+    pen.Polygon(inner, 5);
+    for (int k = 0; k < 5; ++k) {
+        pen.Tri(at(0.44f, 2 * k), at(0.17f, 2 * k - 1), at(0.17f, 2 * k + 1));
     }
 }
 

@@ -97,6 +97,15 @@ void Renderer::DrawTriangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
     List()->AddTriangleFilled(Point(a), Point(b), Point(c), ToImGui(color));
 }
 
+void Renderer::DrawConvexPolygon(const Vec2* points, int count, Color color) {
+    ImVector<ImVec2> corners;
+    corners.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        corners.push_back(Point(points[i]));
+    }
+    List()->AddConvexPolyFilled(corners.Data, corners.Size, ToImGui(color));
+}
+
 void Renderer::DrawLine(Vec2 a, Vec2 b, Color color, float thicknessPixels) {
     List()->AddLine(Point(a), Point(b), ToImGui(color), Length(thicknessPixels));
 }

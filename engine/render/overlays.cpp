@@ -125,8 +125,24 @@ void DrawGui(World& world, Renderer& renderer) {
             renderer.DrawRectOutline({r.x - gap, r.y - gap, r.width + 2.0f * gap, r.height + 2.0f * gap},
                                      theme::kFocus, radius + gap, 1.6f * gap);
         }
-        DrawTextIn(renderer, Pixels(item.screenRect), item.caption, item.look.textColor, item.fontSizePx,
-                   item.alignment, item.isButton);
+        // The classic screens leave their captions empty and name each element by its image: the
+        // name stands in for the picture as its label.
+        const std::string& caption = item.caption.empty() ? item.look.backgroundImage : item.caption;
+        if (item.isButton) {
+            PixelRect r = Pixels(item.screenRect);
+            const float pad = r.width * 0.08f;
+            DrawTextIn(renderer, {r.x + pad, r.y, r.width - 2.0f * pad, r.height}, caption,
+                       item.look.textColor, item.fontSizePx, item.alignment, true);
+        } else if (item.caption.empty()) {
+            // A box's name heads it, clear of the buttons inside.
+            const PixelRect r = Pixels(item.screenRect);
+            const float band = std::min(r.height, item.fontSizePx * 2.2f);
+            DrawTextIn(renderer, {r.x, r.y + band * 0.2f, r.width, band}, caption, item.look.textColor,
+                       item.fontSizePx * 1.2f, TextAlign::Center, true);
+        } else {
+            DrawTextIn(renderer, Pixels(item.screenRect), caption, item.look.textColor, item.fontSizePx,
+                       item.alignment, false);
+        }
     }
 }
 

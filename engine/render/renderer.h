@@ -115,6 +115,8 @@ public:
     void DrawCircle(Vec2 centre, float radius, Color color);
     void DrawCircleOutline(Vec2 centre, float radius, Color color, float thicknessPixels);
     void DrawTriangle(Vec2 a, Vec2 b, Vec2 c, Color color);
+    // A convex polygon of `count` corners in order round it.
+    void DrawConvexPolygon(const Vec2* points, int count, Color color);
     void DrawLine(Vec2 a, Vec2 b, Color color, float thicknessPixels);
     // An arc from `fromRadians` to `toRadians`, clockwise on the screen (y down), 0 pointing right.
     void DrawArc(Vec2 centre, float radius, float fromRadians, float toRadians, Color color,

@@ -20,14 +20,14 @@ def end_panel(name, heading, buttons, ads, extra=None, more=None):
     panel's MenuPanel asks for the ads `ads` (showAd, isInter) names."""
     show_ad, is_inter = ads
     comps = [comp("MenuPanel", btns=["Canvas/%s/Buttons" % name], showAd=show_ad, isInter=is_inter)] + (extra or [])
-    d = dialog(name, (560, 200, 800, 680), (140, 560, 800, 680), more or [], title_text=heading, components=comps,
+    d = dialog(name, (510, 200, 900, 680), (90, 560, 900, 680), more or [], title_text=heading, components=comps,
                title_size=76)
     for b in buttons:  # inside the box, as the dialog's own children are
         ui = b["components"][0]["fields"]
         x, y = ui["position"]
-        ui["position"] = [x + 560, y + 200]
+        ui["position"] = [x + 510, y + 200]
         ui["hasPortrait"] = True
-        ui["portrait"] = {"anchorMin": [0, 0], "anchorMax": [0, 0], "position": [x + 140, y + 560], "size": ui["size"]}
+        ui["portrait"] = {"anchorMin": [0, 0], "anchorMax": [0, 0], "position": [x + 90, y + 560], "size": ui["size"]}
     d["children"].append(obj("Buttons", components=[stretch()], children=buttons))
     return d
 
@@ -101,26 +101,26 @@ def canvas():
                                                text("Take the passengers to the garage!", 48, "#1b1b1b", bold=True)])]),
         # Pausing and failing ask for an interstitial; completing, for the best rewarded ad.
         end_panel("PausePanel", "Paused", [
-            action("Resume", "Resume", "OnResumeClick", (150, 170, 500, 120), PRIMARY, "Play", cancel=True),
-            action("Restart", "Restart", "OnRestartClick", (150, 320, 500, 120), SECONDARY, "Restart"),
-            action("Home", "Home", "OnHomeClick", (150, 470, 500, 120), NEUTRAL, "Home"),
+            action("Resume", "Resume", "OnResumeClick", (200, 170, 500, 120), PRIMARY, "Play", cancel=True),
+            action("Restart", "Restart", "OnRestartClick", (200, 320, 500, 120), SECONDARY, "Restart"),
+            action("Home", "Home", "OnHomeClick", (200, 470, 500, 120), NEUTRAL, "Home"),
         ], ads=(False, True)),
         end_panel("CompletePanel", "Level Complete!", [
-            action("Home", "Home", "OnHomeClick", (40, 470, 230, 120), NEUTRAL, "Home", cancel=True),
-            action("Restart", "Restart", "OnRestartClick", (285, 470, 230, 120), SECONDARY, "Restart"),
-            action("RateUs", "Rate Us", "RateUsButton", (530, 470, 230, 120), VIOLET, "Star", haptic=False),
+            action("Home", "Home", "OnHomeClick", (30, 470, 270, 120), NEUTRAL, "Home", cancel=True),
+            action("Restart", "Restart", "OnRestartClick", (315, 470, 270, 120), SECONDARY, "Restart"),
+            action("RateUs", "Rate Us", "RateUsButton", (600, 470, 270, 120), VIOLET, "Star", haptic=False),
         ], ads=(True, False), extra=[comp("LevelCompleteData")], more=[
-            obj("Stars", components=[place((200, 170, 400, 130))], children=[
+            obj("Stars", components=[place((250, 170, 400, 130))], children=[
                 obj("Star%d" % (i + 1), components=[comp("UiRect", position=[i * 140, 0], size=[120, 120]),
                                                     comp("Icon", icon="Star", color=ACCENT)]) for i in range(3)]),
-            obj("Message", components=[place((40, 330, 720, 90)), text("The passengers are home", 44, MUTED)]),
+            obj("Message", components=[place((40, 330, 820, 90)), text("The passengers are home", 44, MUTED)]),
         ]),
         end_panel("FailPanel", "Level Failed", [
-            action("Home", "Home", "OnHomeClick", (90, 470, 290, 120), NEUTRAL, "Home", cancel=True),
-            action("Restart", "Restart", "OnRestartClick", (420, 470, 290, 120), PRIMARY, "Restart"),
+            action("Home", "Home", "OnHomeClick", (140, 470, 290, 120), NEUTRAL, "Home", cancel=True),
+            action("Restart", "Restart", "OnRestartClick", (470, 470, 290, 120), PRIMARY, "Restart"),
         ], ads=(False, True), more=[
-            obj("FailIcon", components=[place((340, 160, 120, 120)), comp("Icon", icon="Close", color=DANGER)]),
-            obj("Reason", components=[place((40, 310, 720, 110)), text("", 46, TEXT, bold=True)]),
+            obj("FailIcon", components=[place((390, 160, 120, 120)), comp("Icon", icon="Close", color=DANGER)]),
+            obj("Reason", components=[place((40, 310, 820, 110)), text("", 46, TEXT, bold=True)]),
         ]),
         obj("LoadingPanel", components=[stretch()], children=[
             backdrop("#0f1724"),
