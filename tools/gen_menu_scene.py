@@ -111,7 +111,7 @@ car_panel = obj("CarSelectionPanel", active=False, components=[stretch()], child
                (30, -90, 160, 180, (0, 0.5)), icon_name="Left", rel="SafeArea"),
         button("NextButton", None, (-220, -90, 180, 180, (1, 0.5)), [C + "CarNext()"], "#37474fe0",
                (-190, -90, 160, 180, (1, 0.5)), icon_name="Right", rel="SafeArea"),
-        obj("PriceLine", components=[place((360, 770, 1200, 90), (40, 1440, 1000, 90)), text("", 52, "#ffeb3b", bold=True)]),
+        obj("PriceLine", components=[place((360, 770, 1200, 90), (40, 1440, 1000, 90)), text("", 52, "#ffeb3b", bold=True, shadow=True)]),
         obj("ActionButton", components=[place((740, 870, 440, 140), (270, 1550, 540, 160)),
                                         comp("Button", color=PRIMARY, onClick=[C + "SelectOrBuy()"]),
                                         comp("DOVibration")],

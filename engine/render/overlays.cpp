@@ -100,28 +100,31 @@ void DrawGui(World& world, Renderer& renderer) {
     const float dp = Dp(world.Screen().width, world.Screen().height);
     for (const GuiDrawItem& item : gui->DrawList()) {
         Color fill = item.look.background;
-        const float radius = std::min(item.screenRect.width, item.screenRect.height) * 0.18f;
+        const PixelRect r = Pixels(item.screenRect);
+        const bool wholeScreen = r.x <= 0.0f && r.y <= 0.0f &&
+                                 r.x + r.width >= static_cast<float>(world.Screen().width) &&
+                                 r.y + r.height >= static_cast<float>(world.Screen().height);
+        const float radius = wholeScreen ? 0.0f : std::min(std::min(r.width, r.height) * 0.18f, 22.0f * dp);
         if (fill.a <= 0.0f && !item.look.backgroundImage.empty()) {
             // The classic screens are drawn by their images alone; the theme's plates stand for them.
             fill = item.isButton ? theme::kSecondary : theme::kPanel;
-            if (item.isButton) {
-                const theme::ButtonState state = item.state == GuiState::Hover ? theme::ButtonState::Hover
-                                                 : item.state == GuiState::Active
-                                                     ? theme::ButtonState::Pressed
-                                                     : theme::ButtonState::Normal;
-                renderer.DrawRect(Pixels(item.screenRect), theme::ButtonLip(fill, state), radius);
-                PixelRect face = Pixels(item.screenRect);
-                face.height -= std::min(face.height * 0.08f, 6.0f * dp);
-                renderer.DrawRect(face, theme::ButtonFace(fill, state), radius);
-                fill.a = 0.0f;
+            if (item.state == GuiState::Hover) {
+                fill = theme::ButtonFace(fill, theme::ButtonState::Hover);
+            } else if (item.state == GuiState::Active) {
+                fill = theme::ButtonFace(fill, theme::ButtonState::Pressed);
             }
         }
-        if (fill.a > 0.0f) {
-            renderer.DrawRect(Pixels(item.screenRect), fill, radius);
+        if (fill.a > 0.0f && item.isButton) {
+            // Raised like the UI's buttons: a darker lip under the face.
+            renderer.DrawRect(r, theme::Darken(fill, 0.38f), radius);
+            PixelRect face = r;
+            face.height -= std::min(face.height * 0.08f, 6.0f * dp);
+            renderer.DrawRect(face, fill, radius);
+        } else if (fill.a > 0.0f) {
+            renderer.DrawRect(r, fill, radius);
         }
         if (item.focused) {
             const float gap = 4.0f * dp;
-            const PixelRect r = Pixels(item.screenRect);
             renderer.DrawRectOutline({r.x - gap, r.y - gap, r.width + 2.0f * gap, r.height + 2.0f * gap},
                                      theme::kFocus, radius + gap, 1.6f * gap);
         }
@@ -129,13 +132,11 @@ void DrawGui(World& world, Renderer& renderer) {
         // name stands in for the picture as its label.
         const std::string& caption = item.caption.empty() ? item.look.backgroundImage : item.caption;
         if (item.isButton) {
-            PixelRect r = Pixels(item.screenRect);
             const float pad = r.width * 0.08f;
             DrawTextIn(renderer, {r.x + pad, r.y, r.width - 2.0f * pad, r.height}, caption,
                        item.look.textColor, item.fontSizePx, item.alignment, true);
         } else if (item.caption.empty()) {
             // A box's name heads it, clear of the buttons inside.
-            const PixelRect r = Pixels(item.screenRect);
             const float band = std::min(r.height, item.fontSizePx * 2.2f);
             DrawTextIn(renderer, {r.x, r.y + band * 0.2f, r.width, band}, caption, item.look.textColor,
                        item.fontSizePx * 1.2f, TextAlign::Center, true);
@@ -163,8 +164,10 @@ void DrawConfetti(const ScreenConfetti& confetti, Renderer& renderer, int width,
         const float seed = static_cast<float>((i * 7919) % 1000) / 1000.0f;
         const float speed = (120.0f + 180.0f * seed) * dp;
         const float y = std::fmod(t * speed + seed * h, h * 1.2f) - h * 0.1f;
-        const float x =
-            std::fmod(static_cast<float>(i) * 97.0f * dp, w) + std::sin(t * 3.0f + seed * 20.0f) * 18.0f * dp;
+        // Across from a second seed: steps of a fixed width fall into visible diagonal rows on a
+        // narrow (upright) screen.
+        const float across = static_cast<float>((i * 104729 + 7) % 997) / 997.0f;
+        const float x = across * w + std::sin(t * 3.0f + seed * 20.0f) * 18.0f * dp;
         renderer.DrawRect({x, y, 7.0f * dp, 12.0f * dp}, kColours[i % 5], 2.0f * dp);
     }
 }

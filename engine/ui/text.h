@@ -17,6 +17,7 @@ public:
         t.Field("fontSize", &Text::fontSize, FieldRange::Positive());
         t.Field("alignment", &Text::alignment, {{"Left", 0}, {"Center", 1}, {"Right", 2}});
         t.Field("bold", &Text::bold);
+        t.Field("shadow", &Text::shadow);
         DescribeWidget(t);
     }
 
@@ -24,7 +25,8 @@ public:
     Color color = Color::Black();
     int fontSize = 14; // reference canvas units; drawn at fontSize x canvas scale pixels
     TextAlign alignment = TextAlign::Left;
-    bool bold = false; // the heavy face: titles and captions of buttons
+    bool bold = false;   // the heavy face: titles and captions of buttons
+    bool shadow = false; // a dark copy just below it, for text over the 3D view
 
     void AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawItem>& out) const override;
 };

@@ -1,7 +1,8 @@
 // Every shipped screen at every screen shape the game is played on: 16:9, 4:3, 21:9 and a phone
 // held either way. No control or text may leave the screen or slip under the ad banner, and no text
 // may be drawn smaller than the theme's readable minimum (a caption too long for its box is drawn
-// smaller until it fits, so its fitted size counts). The screens are reached as a player reaches
+// smaller until it fits, so its fitted size counts), and no two controls in front may overlap (one
+// would hide the other, or a thumb would press both). The screens are reached as a player reaches
 // them, on the real boot, and each is laid out at each size in turn.
 
 #include "apps/game_boot.h"
@@ -131,6 +132,40 @@ protected:
         return "";
     }
 
+    // The first two controls in front (a press at their middle would reach them; a dial nothing
+    // covers) whose rectangles overlap, or "".
+    std::string Overlapping() {
+        std::vector<std::pair<engine::Widget*, engine::Rect>> front;
+        const std::vector<engine::UiLayoutEntry> entries = engine::LayoutUi(World());
+        for (const engine::UiLayoutEntry& entry : entries) {
+            engine::Widget* w = entry.widget;
+            const bool control = dynamic_cast<engine::Button*>(w) || dynamic_cast<engine::Slider*>(w) ||
+                                 dynamic_cast<engine::HoldButton*>(w) || dynamic_cast<engine::Dial*>(w);
+            if (!control) {
+                continue;
+            }
+            const engine::Vec2 centre{entry.rect.x + entry.rect.width / 2,
+                                      entry.rect.y + entry.rect.height / 2};
+            engine::Widget* top = engine::HitTestUi(World(), centre);
+            const bool reached = dynamic_cast<engine::Dial*>(w)
+                                     ? top == nullptr
+                                     : top == w || engine::UiEvents::HandlerOf(top) == w;
+            if (reached) {
+                front.emplace_back(w, entry.rect);
+            }
+        }
+        for (std::size_t i = 0; i < front.size(); ++i) {
+            for (std::size_t j = i + 1; j < front.size(); ++j) {
+                const engine::Rect& a = front[i].second;
+                const engine::Rect& b = front[j].second;
+                if (a.x < b.XMax() - 1 && b.x < a.XMax() - 1 && a.y < b.YMax() - 1 && b.y < a.YMax() - 1) {
+                    return front[i].first->Owner().Path() + " overlaps " + front[j].first->Owner().Path();
+                }
+            }
+        }
+        return "";
+    }
+
     // Lays the screen out at every size and checks every control, label and picture on it.
     void CheckEverySize(const std::string& screenName) {
         for (const Size& size : kSizes) {
@@ -184,6 +219,7 @@ protected:
                     }
                 }
             }
+            EXPECT_EQ(Overlapping(), "") << where;
             EXPECT_GT(checked, 0) << where << ": nothing shown";
         }
     }

@@ -79,8 +79,8 @@ def hud():
         # The two-view camera switch (the top view's CameraRotation).
         button("CameraButton", None, (-260, 20, 110, 110, tr), ["TopView#CameraRotation.CameraFunc()"], "#263238d0",
                rel="SafeArea", icon_name="Camera", navigable=False),
-        # The speedometer, bottom middle, between the thumbs.
-        obj("Speedometer", components=[place((-130, -280, 260, 260, bc), (-105, -235, 210, 210, bc), rel="SafeArea"),
+        # The speedometer, bottom middle between the thumbs (above them on an upright phone).
+        obj("Speedometer", components=[place((-130, -280, 260, 260, bc), (-105, -490, 210, 210, bc), rel="SafeArea"),
                                        comp("Dial", thickness=18)], children=[
             obj("Plate", components=[stretch(inset=(24, 24, 24, 24)), comp("Panel", color="#000000a0", radius=200,
                                                                            raycastTarget=False)]),

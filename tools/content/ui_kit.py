@@ -14,7 +14,7 @@ ACCENT = "#ffb300"     # coins, goals, highlights
 DANGER = "#d32f2f"     # exit, fail
 NEUTRAL = "#546274"    # back, close
 VIOLET = "#7b3fb8"     # rate, more
-PANEL = "#162236f0"    # dialog boxes
+PANEL = "#162236"      # dialog boxes
 BACKDROP = "#080c14aa" # behind a dialog
 TEXT = "#ffffff"
 MUTED = "#becede"
@@ -66,10 +66,13 @@ def stretch(rel=None, inset=(0, 0, 0, 0)):
     return comp("UiRect", **fields)
 
 
-def text(t, size=40, color=TEXT, align="Center", bold=False):
+def text(t, size=40, color=TEXT, align="Center", bold=False, shadow=False):
+    """`shadow` for text over the 3D view."""
     fields = {"text": t, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
     if bold:
         fields["bold"] = True
+    if shadow:
+        fields["shadow"] = True
     return comp("Text", **fields)
 
 
