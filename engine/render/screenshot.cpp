@@ -57,11 +57,11 @@ std::string ReadPng(const std::string& path, PixelImage& image) {
     return {};
 }
 
-Image Shrink(const Image& image, int factor) {
+PixelImage Shrink(const PixelImage& image, int factor) {
     if (factor <= 1 || image.IsEmpty()) {
         return image;
     }
-    Image out;
+    PixelImage out;
     out.width = (image.width + factor - 1) / factor;
     out.height = (image.height + factor - 1) / factor;
     out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
