@@ -1,5 +1,6 @@
 #include "play/DrivingHud.h"
 
+#include "engine/media/camera.h"
 #include "engine/scene/world.h"
 #include "engine/vehicle/car_controller.h"
 #include "play/BusProperties.h"
@@ -14,6 +15,16 @@ void DrivingHud::Describe(engine::TypeBuilder<DrivingHud>& t) {
     t.Field("speedText", &DrivingHud::speedText);
     t.Field("goalText", &DrivingHud::goalText);
     t.Field("distanceText", &DrivingHud::distanceText);
+    t.Field("goalPointer", &DrivingHud::goalPointer);
+}
+
+float DrivingHud::PointerDegrees(engine::Vec2 cameraForward, engine::Vec2 toGoal) {
+    if (glm::length(cameraForward) <= 1e-6f || glm::length(toGoal) <= 1e-6f) {
+        return 0.0f;
+    }
+    // The camera's right across the ground, in the engine's left-handed world with +Y up.
+    const engine::Vec2 right{cameraForward.y, -cameraForward.x};
+    return glm::degrees(std::atan2(glm::dot(toGoal, right), glm::dot(toGoal, cameraForward)));
 }
 
 std::string DrivingHud::FormatDistance(float metres) {
@@ -53,12 +64,15 @@ void DrivingHud::Update() {
     if (goalText) {
         goalText->text = boarded ? kParkGoal : kPickUpGoal;
     }
+    const engine::Vec3 gap =
+        goal ? goal->GetTransform().Position() - bus->GetTransform().Position() : engine::Vec3(0.0f);
     if (distanceText) {
-        if (goal) {
-            const engine::Vec3 gap = goal->GetTransform().Position() - bus->GetTransform().Position();
-            distanceText->text = FormatDistance(std::sqrt(gap.x * gap.x + gap.z * gap.z));
-        } else {
-            distanceText->text.clear();
-        }
+        distanceText->text = goal ? FormatDistance(std::sqrt(gap.x * gap.x + gap.z * gap.z)) : std::string();
+    }
+    if (goalPointer) {
+        const engine::Camera* camera = engine::Camera::Drawn(GetWorld());
+        const engine::Vec3 ahead =
+            camera ? camera->Owner().GetTransform().Forward() : bus->GetTransform().Forward();
+        goalPointer->angle = PointerDegrees({ahead.x, ahead.z}, {gap.x, gap.z});
     }
 }

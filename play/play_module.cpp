@@ -12,6 +12,7 @@
 #include "play/LevelProperties.h"
 #include "play/OffMe.h"
 #include "play/Parking.h"
+#include "play/RoadMap.h"
 #include "play/VerdictPanel.h"
 
 void RegisterPlayComponents(engine::TypeRegistry& registry) {
@@ -27,4 +28,5 @@ void RegisterPlayComponents(engine::TypeRegistry& registry) {
     registry.Add<Parking>();
     registry.Add<BoxChecker>();
     registry.Add<DrivingHud>();
+    registry.Add<RoadMap>();
 }

@@ -16,12 +16,20 @@ constexpr float kIconPi = std::numbers::pi_v<float>;
 
 class Pen {
 public:
-    Pen(Renderer& renderer, const PixelRect& rect, Color color) : m_r(renderer), m_color(color) {
+    Pen(Renderer& renderer, const PixelRect& rect, Color color, float degrees = 0.0f)
+        : m_r(renderer), m_color(color), m_cos(std::cos(degrees * kIconPi / 180.0f)),
+          m_sin(std::sin(degrees * kIconPi / 180.0f)) {
         m_size = std::min(rect.width, rect.height);
         m_x = rect.x + (rect.width - m_size) * 0.5f;
         m_y = rect.y + (rect.height - m_size) * 0.5f;
     }
-    Vec2 P(float u, float v) const { return {m_x + u * m_size, m_y + v * m_size}; }
+    Vec2 P(float u, float v) const {
+        // Clockwise on a screen whose y runs down.
+        const float du = u - 0.5f;
+        const float dv = v - 0.5f;
+        return {m_x + (0.5f + du * m_cos - dv * m_sin) * m_size,
+                m_y + (0.5f + du * m_sin + dv * m_cos) * m_size};
+    }
     float L(float units) const { return units * m_size; }
     Color Shade(float darken, float alpha = 1.0f) const {
         return {m_color.r * (1.0f - darken), m_color.g * (1.0f - darken), m_color.b * (1.0f - darken),
@@ -65,6 +73,8 @@ public:
 private:
     Renderer& m_r;
     Color m_color;
+    float m_cos = 1.0f;
+    float m_sin = 0.0f;
     float m_size = 0.0f;
     float m_x = 0.0f;
     float m_y = 0.0f;
@@ -117,8 +127,8 @@ void Speaker(const Pen& pen) {
 
 } // namespace
 
-void DrawIcon(Renderer& renderer, UiIcon icon, const PixelRect& rect, Color color) {
-    const Pen pen(renderer, rect, color);
+void DrawIcon(Renderer& renderer, UiIcon icon, const PixelRect& rect, Color color, float degrees) {
+    const Pen pen(renderer, rect, color, degrees);
     switch (icon) {
     case UiIcon::None:
     case UiIcon::Count:
@@ -225,6 +235,11 @@ void DrawIcon(Renderer& renderer, UiIcon icon, const PixelRect& rect, Color colo
         return;
     case UiIcon::Sound:
         Speaker(pen);
+        return;
+    case UiIcon::Pointer:
+        // A broad head and a short shaft, so the way it points reads at a glance.
+        pen.Tri({0.5f, 0.06f}, {0.14f, 0.5f}, {0.86f, 0.5f});
+        pen.Line(0.5f, 0.46f, 0.5f, 0.86f, 0.2f);
         return;
     }
 }

@@ -80,7 +80,7 @@ void DrawUi(World& world, Renderer& renderer) {
                        item.bold);
             break;
         case UiDrawKind::Icon:
-            render_internal::DrawIcon(renderer, item.icon, Pixels(item.rect), item.color);
+            render_internal::DrawIcon(renderer, item.icon, Pixels(item.rect), item.color, item.angle);
             break;
         case UiDrawKind::Ring:
             renderer.DrawRectOutline(Pixels(item.rect), item.color, item.radius, item.thickness);

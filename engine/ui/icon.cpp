@@ -6,9 +6,9 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(UiIcon::Count)> kNames = {
-    "None",    "Pause", "Play",  "Camera",    "Coin",  "Lock", "Back",  "Settings",
-    "Restart", "Home",  "Star",  "Left",      "Right", "Up",   "Down",  "Close",
-    "Check",   "Gas",   "Brake", "Handbrake", "Horn",  "Exit", "Music", "Sound",
+    "None",  "Pause",     "Play", "Camera", "Coin",  "Lock",  "Back",    "Settings", "Restart",
+    "Home",  "Star",      "Left", "Right",  "Up",    "Down",  "Close",   "Check",    "Gas",
+    "Brake", "Handbrake", "Horn", "Exit",   "Music", "Sound", "Pointer",
 };
 } // namespace
 
@@ -34,6 +34,7 @@ void Icon::AppendDrawItems(const Rect& rect, float, std::vector<UiDrawItem>& out
     item.rect = rect;
     item.color = color;
     item.icon = icon;
+    item.angle = angle;
     out.push_back(std::move(item));
 }
 

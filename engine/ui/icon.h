@@ -35,6 +35,7 @@ enum class UiIcon : int {
     Exit,
     Music,
     Sound,
+    Pointer, // an arrow pointing up the screen at angle 0: the way to a goal
     Count,
 };
 
@@ -50,6 +51,7 @@ public:
     static void Describe(TypeBuilder<Icon>& t) {
         t.Field("icon", &Icon::icon, IconChoices());
         t.Field("color", &Icon::color);
+        t.Field("angle", &Icon::angle);
         DescribeWidget(t);
     }
 
@@ -57,6 +59,7 @@ public:
 
     UiIcon icon = UiIcon::None;
     Color color = Color::White();
+    float angle = 0.0f; // degrees, clockwise on the screen; the arrow and chevron icons turn with it
 
     void AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawItem>& out) const override;
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/hold_button.h"
 #include "engine/ui/icon.h"
 #include "engine/ui/image.h"
+#include "engine/ui/mini_map.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -27,6 +28,7 @@ void RegisterUiComponents(TypeRegistry& registry) {
     registry.Add<HoldButton>();
     registry.Add<UiGrid>();
     registry.Add<Dial>();
+    registry.Add<MiniMap>();
 }
 
 } // namespace engine

@@ -43,6 +43,7 @@ struct UiDrawItem {
     UiIcon icon{};                         // Icon
     float value = 0.0f;                    // Gauge: 0 .. 1
     Color accent = Color::White();         // Gauge: the filled part
+    float angle = 0.0f;                    // Icon: degrees clockwise on the screen
 };
 
 class Widget : public Component {

@@ -14,6 +14,7 @@
 #include "engine/ui/dial.h"
 #include "engine/ui/hold_button.h"
 #include "engine/ui/icon.h"
+#include "engine/ui/mini_map.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
@@ -178,7 +179,7 @@ protected:
                 engine::Widget* w = entry.widget;
                 const bool placed = dynamic_cast<engine::Button*>(w) || dynamic_cast<engine::Slider*>(w) ||
                                     dynamic_cast<engine::HoldButton*>(w) || dynamic_cast<engine::Icon*>(w) ||
-                                    dynamic_cast<engine::Dial*>(w);
+                                    dynamic_cast<engine::Dial*>(w) || dynamic_cast<engine::MiniMap*>(w);
                 auto* text = dynamic_cast<engine::Text*>(w);
                 if (text && text->text.empty()) {
                     continue;

@@ -60,7 +60,9 @@ def hud():
              gas=HUD + "TouchControls/Gas#HoldButton", brake=HUD + "TouchControls/Brake#HoldButton",
              handbrake=HUD + "TouchControls/Handbrake#HoldButton", horn=HUD + "TouchControls/Horn#HoldButton"),
         comp("DrivingHud", speedDial=HUD + "Speedometer#Dial", speedText=HUD + "Speedometer/Speed#Text",
-             goalText=HUD + "Goal/GoalText#Text", distanceText=HUD + "Goal/Distance#Text"),
+             goalText=HUD + "Goal/GoalText#Text", distanceText=HUD + "Goal/Distance#Text",
+             goalPointer=HUD + "Goal/GoalIcon#Icon"),
+        comp("RoadMap", map=HUD + "Map#MiniMap"),
     ], children=[
         # The time left, top-left.
         obj("TimeText", components=[place((20, 20, 250, 110, tl), (20, 20, 250, 110, tl), rel="SafeArea"),
@@ -69,11 +71,14 @@ def hud():
         obj("Goal", components=[place((-440, 20, 880, 140, tc), (-520, 150, 1040, 140, tc), rel="SafeArea"),
                                 panel("#000000a0", 30)], children=[
             obj("GoalIcon", components=[comp("UiRect", anchorMin=[0, 0.5], anchorMax=[0, 0.5], position=[24, -36],
-                                             size=[72, 72]), comp("Icon", icon="Star", color=ACCENT)]),
+                                             size=[72, 72]), comp("Icon", icon="Pointer", color=ACCENT)]),
             obj("GoalText", components=[stretch(inset=(116, 12, 20, 62)),
                                         text("Pick up the passengers at the stop", 42, TEXT, "Left", bold=True)]),
             obj("Distance", components=[stretch(inset=(116, 78, 20, 12)), text("", 38, ACCENT, "Left", bold=True)]),
         ]),
+        # The small map of the roads, under the time.
+        obj("Map", components=[place((20, 150, 250, 250, tl), (20, 310, 250, 250, tl), rel="SafeArea"),
+                               comp("MiniMap", metres=200)]),
         button("PauseButton", None, (-130, 20, 110, 110, tr), [UI + "OnPauseClick()"], "#263238d0", rel="SafeArea",
                icon_name="Pause", cancel=True, navigable=False),
         # The two-view camera switch (the top view's CameraRotation).

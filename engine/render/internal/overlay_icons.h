@@ -6,7 +6,8 @@
 
 namespace engine::render_internal {
 
-// Draws `icon` in the square centred in `rect`, in `color`.
-void DrawIcon(Renderer& renderer, UiIcon icon, const PixelRect& rect, Color color);
+// Draws `icon` in the square centred in `rect`, in `color`, turned `degrees` clockwise about its
+// middle (the shapes drawn from points turn; the few rectangles in icons stay upright).
+void DrawIcon(Renderer& renderer, UiIcon icon, const PixelRect& rect, Color color, float degrees = 0.0f);
 
 } // namespace engine::render_internal
