@@ -66,7 +66,6 @@ protected:
         boot.saveDir = m_save.Path().string();
         boot.seed = 1;
         boot.deterministic = true;
-        boot.consoleLog = false;
         std::string error;
         m_game = busgame::BootGame(boot, error);
         ASSERT_TRUE(m_game) << error;
