@@ -10,6 +10,7 @@
 
 #include "apps/game_boot.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -75,8 +76,11 @@ bool ParseScript(const std::string& file, const std::string& text, Script& out, 
 bool LoadScript(const std::string& file, Script& out, std::string& error);
 
 // Runs `script` on `game`. Returns true when every expectation held; otherwise false with
-// "FILE:LINE: expected ..., found ..." in `error`. Progress lines go to `out`.
-bool RunScript(const Script& script, BootedGame& game, std::ostream& out, std::string& error);
+// "FILE:LINE: expected ..., found ..." in `error`. Progress lines go to `out`. Each of the script's
+// frames is `frame` when given (the window's: input, the world's step, drawing), else a headless
+// step of 1/60 s.
+bool RunScript(const Script& script, BootedGame& game, std::ostream& out, std::string& error,
+               const std::function<void()>& frame = {});
 
 // `busgame --headless --script FILE`: 0 when the playtest passed, 1 when an expectation failed or
 // the game did not boot, 2 for a bad script.

@@ -21,7 +21,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
     t.Field("vehicleCamera", &GameManager::vehicleCamera);
     t.Field("fadeObj", &GameManager::fadeObj);
     t.Operation("SpawnLevels", &GameManager::SpawnLevels);
-    t.Operation("LevelFail", &GameManager::LevelFail);
+    t.Operation("LevelFail", static_cast<void (GameManager::*)()>(&GameManager::LevelFail));
     t.Operation("LevelComplete", &GameManager::LevelComplete);
     t.Operation("HighVibrate", &GameManager::HighVibrate);
     t.Operation("Vibrate", &GameManager::Vibrate);
@@ -72,10 +72,29 @@ bool GameManager::BeginEnd() {
     return true;
 }
 
+const char* FailReasonText(FailReason reason) {
+    switch (reason) {
+    case FailReason::TimeUp:
+        return "Time is up";
+    case FailReason::Water:
+        return "The bus went into the water";
+    case FailReason::KnockedCone:
+        return "You knocked over a cone";
+    case FailReason::Unknown:
+        break;
+    }
+    return "";
+}
+
 void GameManager::LevelFail() {
+    LevelFail(FailReason::Unknown);
+}
+
+void GameManager::LevelFail(FailReason reason) {
     if (!BeginEnd()) {
         return;
     }
+    m_failReason = reason;
     HighVibrate();
     StartRoutine(failCor());
 }

@@ -17,6 +17,7 @@ void GamePlayUIManager::Describe(engine::TypeBuilder<GamePlayUIManager>& t) {
     t.Field("loadingPanel", &GamePlayUIManager::loadingPanel);
     t.Field("timeText", &GamePlayUIManager::timeText);
     t.Field("takeToTheGarageImg", &GamePlayUIManager::takeToTheGarageImg);
+    t.Field("failReasonText", &GamePlayUIManager::failReasonText);
     t.Operation("OnPauseClick", &GamePlayUIManager::OnPauseClick);
     t.Operation("OnResumeClick", &GamePlayUIManager::OnResumeClick);
     t.Operation("FailPanleShow", &GamePlayUIManager::FailPanleShow);
@@ -44,6 +45,10 @@ void GamePlayUIManager::OnResumeClick() {
 }
 
 void GamePlayUIManager::FailPanleShow() {
+    if (failReasonText) {
+        const GameManager* manager = GameManager::instance.Get();
+        failReasonText->text = FailReasonText(manager ? manager->LastFailReason() : FailReason::Unknown);
+    }
     engine::SetActiveIfSet(gamePlayPanel, false);
     engine::SetActiveIfSet(failPanel, true);
 }

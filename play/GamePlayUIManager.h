@@ -2,8 +2,8 @@
 // Names kept as the game has always had them.
 //
 // The in-game screens: the play overlay with its time label, pause, complete, fail, loading and
-// the garage hint. Pausing sets the game clock to 0.0000001, not 0, so every wait is held rather
-// than stopped; resuming sets it back to 1.
+// the garage hint; the fail panel says why the level failed. Pausing sets the game clock to 0.0000001, not 0,
+// so every wait is held rather than stopped; resuming sets it back to 1.
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -27,6 +27,8 @@ public:
     engine::Ref<engine::SceneObject> loadingPanel;
     engine::Ref<engine::Text> timeText;
     engine::Ref<engine::SceneObject> takeToTheGarageImg;
+    // The fail panel's line that says why the level failed.
+    engine::Ref<engine::Text> failReasonText;
 
     void Awake() override;
 

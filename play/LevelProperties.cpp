@@ -84,6 +84,6 @@ void LevelProperties::Update() {
     }
     isTime = false;
     if (GameManager* manager = GameManager::instance.Get()) {
-        manager->LevelFail();
+        manager->LevelFail(FailReason::TimeUp);
     }
 }

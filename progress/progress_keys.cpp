@@ -74,6 +74,14 @@ std::string NotificationTime(engine::ProgressStore& store) {
 void SetNotificationTime(engine::ProgressStore& store, std::string_view moment) {
     store.SetString(kNotificationTime, moment);
 }
+bool TouchControlsForMouse(engine::ProgressStore& store) {
+    return store.GetInt(kTouchControls) != 0;
+}
+
+bool TiltSteering(engine::ProgressStore& store) {
+    return store.GetInt(kTiltSteering) != 0;
+}
+
 int Next(engine::ProgressStore& store) {
     return store.GetInt(kNext);
 }

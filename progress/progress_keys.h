@@ -28,6 +28,10 @@ inline constexpr std::string_view kVolume = "Volume";                     // flo
 inline constexpr std::string_view kCoins = "Coins";                       // int: +50 per ad reward
 inline constexpr std::string_view kIsFirstLaunch = "IsFirstLaunch";       // int: 1 after the first start
 inline constexpr std::string_view kNotificationTime = "NotificationTime"; // string: reminder clock start
+// The driving controls, read when a level starts.
+inline constexpr std::string_view kTouchControls =
+    "TouchControls"; // int: 1 = on-screen controls for the mouse too
+inline constexpr std::string_view kTiltSteering = "TiltSteering"; // int: 1 = steer by tilting the device
 // The classic level set.
 inline constexpr std::string_view kNext = "Next";         // int: 1 = list menu opens behind a short overlay
 inline constexpr std::string_view kSteering = "Steering"; // int: 1 steering wheel, 2 touch
@@ -56,6 +60,7 @@ inline constexpr auto kKeys = [] {
         {kTotalCoins, ProgressType::Int},    {kCarNo, ProgressType::Int},
         {kVolume, ProgressType::Float},      {kCoins, ProgressType::Int},
         {kIsFirstLaunch, ProgressType::Int}, {kNotificationTime, ProgressType::String},
+        {kTouchControls, ProgressType::Int}, {kTiltSteering, ProgressType::Int},
         {kNext, ProgressType::Int},          {kSteering, ProgressType::Int},
         {kLevel, ProgressType::Int},
     };
@@ -100,6 +105,9 @@ int IsFirstLaunch(engine::ProgressStore& store);
 void SetIsFirstLaunch(engine::ProgressStore& store, int value);
 std::string NotificationTime(engine::ProgressStore& store);
 void SetNotificationTime(engine::ProgressStore& store, std::string_view moment);
+// Any value but 0 switches the choice on.
+bool TouchControlsForMouse(engine::ProgressStore& store);
+bool TiltSteering(engine::ProgressStore& store);
 int Next(engine::ProgressStore& store);
 void SetNext(engine::ProgressStore& store, int value);
 int Steering(engine::ProgressStore& store);

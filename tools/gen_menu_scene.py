@@ -1,150 +1,135 @@
 #!/usr/bin/env python3
 """Writes the menu scene (data/scenes/Menu.json): the main panel with its settings and exit dialogs,
 one level button per level of the gameplay scene, the bus showroom, the coin balance, background
-music and a camera. Laid out on a 1920 x 1080 reference canvas.
+music and a camera. Laid out on a fitted canvas, 1920 x 1080 units on landscape screens and
+1080 x 1920 on portrait ones (tools/content/ui_kit.py).
 
     tools/gen_menu_scene.py [LEVELS] > data/scenes/Menu.json
 
 LEVELS is the number of levels of data/scenes/MySceneMobile.json (8)."""
-import json, sys
+import json, os, sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "content"))
+from ui_kit import (ACCENT, BACKDROP, DANGER, MUTED, NEUTRAL, PRIMARY, SECONDARY, TEXT, VIOLET, backdrop, button,
+                    comp, dialog, icon, label, obj, panel, place, stretch, switch, text, title)
 
 LEVELS = int(sys.argv[1]) if len(sys.argv) > 1 else 8
 C = "MenuController#MainMenuScript."
 
-def rect(x, y, w, h):
-    return {"type": "UiRect", "fields": {"position": [x, y], "size": [w, h]}}
-
-def stretch():
-    return {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}}
-
-def text(t, size=40, color="#ffffff", align="Center"):
-    return {"type": "Text", "fields": {"text": t, "fontSize": size, "color": color, "alignment": align,
-                                        "raycastTarget": False}}
-
-def label(t, size=44, color="#ffffff"):
-    return {"name": "Label", "components": [stretch(), text(t, size, color)]}
-
-def button(name, x, y, w, h, calls, caption, color="#2e7d32", active=True, interactable=True, extra=None, shows=None,
-           haptic=False):
-    comps = [rect(x, y, w, h), {"type": "Button", "fields": {"interactable": interactable, "color": color, "onClick": calls}}]
-    if shows:
-        comps.append(switch(shows))
-    if haptic:
-        comps.append({"type": "DOVibration"})  # a medium-impact haptic on every click
-    obj = {"name": name, "components": comps,
-           "children": (extra or []) + [label(caption)]}
-    if not active:
-        obj["active"] = False
-    return obj
-
-def switch(target):
-    return {"type": "ObjectSwitch", "fields": {"target": target}}
-
 # ---- main panel ----
-def modal(name, x, y, w, h, children):
-    """A dialog over the whole screen: a dimmed backdrop that keeps presses from the panel behind,
-    a box at (x, y), and the controls, placed from the box's corner, directly below the dialog."""
-    for child in children:
-        child["components"][0]["fields"]["position"] = [x + child["components"][0]["fields"]["position"][0],
-                                                        y + child["components"][0]["fields"]["position"][1]]
-    box = {"name": "Box", "components": [rect(x, y, w, h), {"type": "Panel", "fields": {"color": "#1b2a41"}}]}
-    return {"name": name, "active": False,
-            "components": [stretch(), {"type": "Panel", "fields": {"color": "#00000099"}}],
-            "children": [box] + children}
-
-settings_panel = modal("SettingsPanel", 510, 200, 900, 680, [
-        {"name": "Title", "components": [rect(0, 30, 900, 90), text("Settings", 64)]},
-        {"name": "VolumeLabel", "components": [rect(80, 170, 240, 70), text("Volume", 44, align="Left")]},
-        {"name": "VolumeSlider", "components": [rect(330, 185, 490, 40),
-            {"type": "Slider", "fields": {"value": 1.0, "minValue": 0.0, "maxValue": 1.0,
-                                          "onValueChanged": [C + "OnVolumeChange()"],
-                                          "fillColor": "#fbc02d"}}]},
+settings_panel = dialog("SettingsPanel", (510, 170, 900, 740), (90, 560, 900, 740), [
+        obj("VolumeIcon", components=[place((70, 160, 70, 70)), comp("Icon", icon="Sound", color=TEXT)]),
+        obj("VolumeLabel", components=[place((160, 150, 220, 90)), text("Volume", 44, align="Left", bold=True)]),
+        obj("VolumeSlider", components=[place((390, 175, 440, 40)),
+            comp("Slider", value=1.0, minValue=0.0, maxValue=1.0, onValueChanged=[C + "OnVolumeChange()"],
+                 backgroundColor="#33415a", fillColor=ACCENT, handleColor="#ffffff")]),
         # The button shown is the one that switches to the other state.
-        button("MusicOn", 80, 300, 740, 110, [C + "MusioOnOff()"], "Music is off: switch on", "#546e7a", active=False),
-        button("MusicOff", 80, 300, 740, 110, [C + "MusioOnOff()"], "Music is on: switch off", "#1565c0"),
-        button("SoundOn", 80, 440, 740, 110, [C + "AudioOnOff()"], "Sound is off: switch on", "#546e7a", active=False),
-        button("SoundOff", 80, 440, 740, 110, [C + "AudioOnOff()"], "Sound is on: switch off", "#1565c0"),
-        button("CloseButton", 300, 580, 300, 80, ["Canvas/MenuPanel/SettingsPanel/CloseButton#ObjectSwitch.SetTargetActive(false)"],
-               "Close", "#6d4c41", shows="Canvas/MenuPanel/SettingsPanel"),
-    ])
+        button("MusicOn", "Music is off: switch on", (70, 280, 760, 110), [C + "MusioOnOff()"], NEUTRAL,
+               icon_name="Music", active=False),
+        button("MusicOff", "Music is on: switch off", (70, 280, 760, 110), [C + "MusioOnOff()"], SECONDARY,
+               icon_name="Music"),
+        button("SoundOn", "Sound is off: switch on", (70, 420, 760, 110), [C + "AudioOnOff()"], NEUTRAL,
+               icon_name="Sound", active=False),
+        button("SoundOff", "Sound is on: switch off", (70, 420, 760, 110), [C + "AudioOnOff()"], SECONDARY,
+               icon_name="Sound"),
+        button("CloseButton", "Close", (280, 590, 340, 110),
+               ["Canvas/MenuPanel/SettingsPanel/CloseButton#ObjectSwitch.SetTargetActive(false)"], NEUTRAL,
+               icon_name="Close", cancel=True, extra_components=[switch("Canvas/MenuPanel/SettingsPanel")]),
+    ], title_text="Settings")
 
-exit_dialog = modal("ExitDialog", 560, 340, 800, 400, [
-        {"name": "Question", "components": [rect(0, 50, 800, 120), text("Do you want to exit the game?", 52)]},
-        button("YesButton", 100, 240, 260, 100, [C + "ExitYesBtn()"], "Yes", "#c62828"),
-        button("NoButton", 440, 240, 260, 100,
-               [C + "ExitNoBtn()", "Canvas/MenuPanel/ExitDialog/NoButton#ObjectSwitch.SetTargetActive(false)"], "No",
-               shows="Canvas/MenuPanel/ExitDialog"),
-    ])
+exit_dialog = dialog("ExitDialog", (510, 300, 900, 460), (90, 720, 900, 460), [
+        obj("Question", components=[place((40, 120, 820, 120)), text("Do you want to exit the game?", 50)]),
+        button("YesButton", "Yes", (90, 290, 320, 120), [C + "ExitYesBtn()"], DANGER, icon_name="Check"),
+        button("NoButton", "No", (490, 290, 320, 120),
+               [C + "ExitNoBtn()", "Canvas/MenuPanel/ExitDialog/NoButton#ObjectSwitch.SetTargetActive(false)"],
+               PRIMARY, icon_name="Close", cancel=True, extra_components=[switch("Canvas/MenuPanel/ExitDialog")]),
+    ], title_text="Exit")
 
-menu_panel = {"name": "MenuPanel", "components": [stretch(), {"type": "Panel", "fields": {"color": "#0d47a1"}}],
-    "children": [
-        {"name": "Title", "components": [rect(360, 110, 1200, 180), text("Coach Bus", 120)]},
-        button("StartButton", 710, 360, 500, 140, [C + "MainStartBtn()"], "Start", haptic=True),
-        button("SettingsButton", 710, 530, 500, 110,
+menu_panel = obj("MenuPanel", components=[stretch()], children=[
+        backdrop("#0f3c86"),
+        # A road across the foot of the screen, for a little scenery behind the buttons.
+        obj("Road", components=[comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], position=[0, -110], size=[0, 110],
+                                     relativeTo="Screen"), comp("Panel", color="#2b3440", raycastTarget=False)]),
+        obj("RoadLine", components=[comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], position=[0, -62], size=[0, 12],
+                                         relativeTo="Screen"), comp("Panel", color="#ffd54f80", raycastTarget=False)]),
+        title("Coach Bus", (360, 90, 1200, 190), (40, 400, 1000, 190), size=140),
+        obj("Tagline", components=[place((360, 270, 1200, 70), (40, 580, 1000, 70)),
+                                   text("Pick them up, park it right", 44, MUTED)]),
+        button("StartButton", "Start", (700, 380, 520, 150), [C + "MainStartBtn()"], PRIMARY, (190, 760, 700, 170),
+               icon_name="Play", caption_size=64, extra_components=[comp("DOVibration")]),
+        button("SettingsButton", "Settings", (700, 560, 520, 115),
                [C + "SettingButton()", "Canvas/MenuPanel/SettingsButton#ObjectSwitch.SetTargetActive(true)"],
-               "Settings", "#1565c0", shows="Canvas/MenuPanel/SettingsPanel"),
-        button("RateButton", 710, 670, 240, 100, [C + "RateUsButton()"], "Rate", "#6a1b9a"),
-        button("MoreButton", 970, 670, 240, 100, [C + "MoreAppsButton()"], "More", "#6a1b9a"),
-        button("ExitButton", 710, 800, 500, 100,
-               [C + "ExitBtn()", "Canvas/MenuPanel/ExitButton#ObjectSwitch.SetTargetActive(true)"], "Exit", "#c62828",
-               shows="Canvas/MenuPanel/ExitDialog"),
+               SECONDARY, (190, 970, 700, 140), icon_name="Settings",
+               extra_components=[switch("Canvas/MenuPanel/SettingsPanel")]),
+        button("RateButton", "Rate", (700, 700, 250, 105), [C + "RateUsButton()"], VIOLET, (190, 1150, 340, 130),
+               icon_name="Star"),
+        button("MoreButton", "More", (970, 700, 250, 105), [C + "MoreAppsButton()"], VIOLET, (550, 1150, 340, 130),
+               icon_name="Play"),
+        button("ExitButton", "Exit", (700, 830, 520, 105),
+               [C + "ExitBtn()", "Canvas/MenuPanel/ExitButton#ObjectSwitch.SetTargetActive(true)"], DANGER,
+               (190, 1320, 700, 130), icon_name="Exit", cancel=True,
+               extra_components=[switch("Canvas/MenuPanel/ExitDialog")]),
         settings_panel,
         exit_dialog,
-    ]}
+    ])
 
-# ---- level selection ----
-cols = 4
-bw, bh, gap = 340, 200, 40
-rows = (LEVELS + cols - 1) // cols
-grid_w = cols * bw + (cols - 1) * gap
-x0 = (1920 - grid_w) // 2
-y0 = 260
+# ---- level selection: a grid that reflows, four across on a wide screen and two on a tall one ----
 levels = []
 for j in range(LEVELS):
-    r, c = divmod(j, cols)
-    x = x0 + c * (bw + gap)
-    y = y0 + r * (bh + gap)
     # The lock marker is the first child; level 1 is playable and shows none.
-    lock = {"name": "Lock", "components": [
-        {"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "position": [0, -60], "size": [0, 60]}},
-        {"type": "Image", "fields": {"color": "#000000b0", "raycastTarget": False}}],
-        "children": [{"name": "Label", "components": [stretch(), text("Locked", 36, "#ffca28")]}]}
-    if j == 0:
-        lock["active"] = False
-    levels.append(button("Level%d" % (j + 1), x, y, bw, bh, [C + "MissionSelection(%d)" % j], "Level %d" % (j + 1),
-                         "#2e7d32", interactable=(j == 0), extra=[lock]))
-level_panel = {"name": "LevelSelectionPanel", "active": False,
-    "components": [stretch(), {"type": "Panel", "fields": {"color": "#004d40"}}],
-    "children": [
-        {"name": "Title", "components": [rect(360, 90, 1200, 120), text("Select a level", 88)]},
-        {"name": "Levels", "components": [{"type": "UiRect", "fields": {"size": [1920, 1080]}}], "children": levels},
-        button("BackButton", 60, 940, 280, 100, [C + "BackLevel()"], "Back", "#6d4c41"),
-    ]}
+    lock = obj("Lock", active=(j != 0), components=[
+        comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], position=[0, -58], size=[0, 52]),
+        comp("Image", color="#00000090", radius=18, raycastTarget=False)], children=[
+        obj("LockIcon", components=[comp("UiRect", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5],
+                                         position=[-100, -20], size=[40, 40]), comp("Icon", icon="Lock", color=ACCENT)]),
+        obj("Label", components=[comp("UiRect", anchorMin=[0.5, 0], anchorMax=[0.5, 1], position=[-50, 0], size=[160, 0]),
+                                 text("Locked", 36, ACCENT, "Left", bold=True)])])
+    b = button("Level%d" % (j + 1), None, (0, 0, 340, 200), [C + "MissionSelection(%d)" % j], PRIMARY,
+               interactable=(j == 0), extra=[lock])
+    b["children"].append(obj("Number", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], position=[0, 6],
+                                                        size=[0, 100]), text(str(j + 1), 84, bold=True)]))
+    b["children"].append(obj("Label", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], position=[0, 96],
+                                                       size=[0, 44]), text("Level %d" % (j + 1), 32, bold=True)]))
+    levels.append(b)
+level_panel = obj("LevelSelectionPanel", active=False, components=[stretch()], children=[
+        backdrop("#0b5e55"),
+        title("Select a level", (360, 70, 1200, 130), (40, 150, 1000, 130), size=92),
+        obj("Levels", components=[place((100, 240, 1720, 640), (60, 330, 960, 1320)),
+                                  comp("UiGrid", cellSize=[340, 200], spacing=[40, 40])], children=levels),
+        button("BackButton", "Back", (60, 930, 300, 110), [C + "BackLevel()"], NEUTRAL, (60, 1740, 380, 130),
+               icon_name="Back", cancel=True),
+    ])
 
 # ---- showroom (see-through: the bus on show stands behind it) ----
-car_panel = {"name": "CarSelectionPanel", "active": False, "components": [stretch()],
-    "children": [
-        {"name": "TopBar", "components": [{"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "size": [0, 130]}},
-                                          {"type": "Panel", "fields": {"color": "#00000090"}}],
-         "children": [{"name": "Title", "components": [stretch(), text("Choose your bus", 72)]}]},
-        button("PreviousButton", 60, 460, 160, 160, [C + "CarPre()"], "<", "#37474f"),
-        button("NextButton", 1700, 460, 160, 160, [C + "CarNext()"], ">", "#37474f"),
-        {"name": "PriceLine", "components": [rect(360, 800, 1200, 80), text("", 52, "#ffeb3b")]},
-        {"name": "ActionButton", "components": [rect(760, 900, 400, 130),
-            {"type": "Button", "fields": {"color": "#2e7d32", "onClick": [C + "SelectOrBuy()"]}},
-            {"type": "DOVibration"}],
-         "children": [label("Select", 56)]},
-        button("BackButton", 60, 940, 280, 100, [C + "BackCar()"], "Back", "#6d4c41"),
-    ]}
+car_panel = obj("CarSelectionPanel", active=False, components=[stretch()], children=[
+        obj("TopBar", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], size=[0, 130], relativeTo="SafeArea",
+                                       hasPortrait=True, portrait={"anchorMin": [0, 0], "anchorMax": [1, 0],
+                                                                   "position": [0, 130], "size": [0, 130]}),
+                                  comp("Panel", color="#00000080")],
+         children=[obj("Title", components=[stretch(), text("Choose your bus", 72, bold=True)])]),
+        button("PreviousButton", None, (40, -90, 180, 180, (0, 0.5)), [C + "CarPre()"], "#37474fe0",
+               (30, -90, 160, 180, (0, 0.5)), icon_name="Left", rel="SafeArea"),
+        button("NextButton", None, (-220, -90, 180, 180, (1, 0.5)), [C + "CarNext()"], "#37474fe0",
+               (-190, -90, 160, 180, (1, 0.5)), icon_name="Right", rel="SafeArea"),
+        obj("PriceLine", components=[place((360, 770, 1200, 90), (40, 1440, 1000, 90)), text("", 52, "#ffeb3b", bold=True, shadow=True)]),
+        obj("ActionButton", components=[place((740, 870, 440, 140), (270, 1550, 540, 160)),
+                                        comp("Button", color=PRIMARY, onClick=[C + "SelectOrBuy()"]),
+                                        comp("DOVibration")],
+            children=[label("Select", 60, inset=(10, 0, 10, 6))]),
+        button("BackButton", "Back", (60, 930, 300, 110), [C + "BackCar()"], NEUTRAL, (60, 1760, 320, 120),
+               icon_name="Back", cancel=True),
+    ])
 
-coin_bar = {"name": "CoinBar", "components": [rect(1480, 100, 420, 90), {"type": "Panel", "fields": {"color": "#000000a0"}}],
-    "children": [
-        {"name": "Caption", "components": [rect(20, 0, 180, 90), text("Coins", 44, "#ffca28", "Left")]},
-        {"name": "Coins", "components": [rect(200, 0, 200, 90), text("0", 48, "#ffffff", "Right")]},
-    ]}
+coin_bar = obj("CoinBar", components=[place((-450, 20, 430, 96, (1, 0)), rel="SafeArea"), panel("#000000a0", 48)],
+    children=[
+        obj("CoinIcon", components=[comp("UiRect", position=[18, 14], size=[68, 68]), comp("Icon", icon="Coin", color=ACCENT)]),
+        obj("Caption", components=[comp("UiRect", position=[100, 0], size=[140, 96]), text("Coins", 40, ACCENT, "Left", bold=True)]),
+        obj("Coins", components=[comp("UiRect", position=[230, 0], size=[176, 96]), text("0", 48, TEXT, "Right", bold=True)]),
+    ])
 
-canvas = {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [1920, 1080]}}],
-          "children": [menu_panel, level_panel, car_panel, coin_bar]}
+canvas = obj("Canvas", components=[comp("Canvas", referenceResolution=[1920, 1080], scaleMode="Fit",
+                                        portraitReferenceResolution=[1080, 1920])],
+             children=[menu_panel, level_panel, car_panel, coin_bar])
 
 # ---- the buses on show, as they look in play ----
 # The body and windows of bus0..bus4 in data/content/buses (same sizes and colours), standing still.
@@ -196,6 +181,7 @@ controller = {"name": "MenuController", "components": [
         "m_VolumeSlider": "Canvas/MenuPanel/SettingsPanel/VolumeSlider#Slider",
         "m_BtnText": "Canvas/CarSelectionPanel/ActionButton/Label#Text",
         "m_Price": "Canvas/CarSelectionPanel/PriceLine#Text",
+        "actionButton": "Canvas/CarSelectionPanel/ActionButton#Button",
         "m_Coins": "Canvas/CoinBar/Coins#Text",
         "m_Levels": ["Canvas/LevelSelectionPanel/Levels/Level%d" % (j + 1) for j in range(LEVELS)],
         "soundOn": "Canvas/MenuPanel/SettingsPanel/SoundOn",

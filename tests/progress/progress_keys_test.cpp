@@ -22,6 +22,8 @@ TEST(ProgressKeys, LiteralsAreTheSaveFormat) {
         {progress::kCoins, "Coins"},
         {progress::kIsFirstLaunch, "IsFirstLaunch"},
         {progress::kNotificationTime, "NotificationTime"},
+        {progress::kTouchControls, "TouchControls"},
+        {progress::kTiltSteering, "TiltSteering"},
         {progress::kNext, "Next"},
         {progress::kSteering, "Steering"},
         {progress::kLevel, "Level"},
@@ -48,7 +50,7 @@ TEST(ProgressKeys, TableListsEveryFixedKeyOnceWithItsType) {
                                         : ProgressType::Int)
             << info.key;
     }
-    EXPECT_EQ(seen.size(), 11u + 24u + 20u);
+    EXPECT_EQ(seen.size(), 13u + 24u + 20u);
 }
 
 TEST(ProgressKeys, BuyKeyIsDecimalWithoutSignOrLeadingZeros) {

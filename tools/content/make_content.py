@@ -31,7 +31,8 @@ def scene():
         obj("GamePlayUIManager", components=[comp(
             "GamePlayUIManager", pausePanel="Canvas/PausePanel", completePanel="Canvas/CompletePanel",
             failPanel="Canvas/FailPanel", gamePlayPanel="Canvas/GamePlayPanel", loadingPanel="Canvas/LoadingPanel",
-            timeText="Canvas/GamePlayPanel/TimeText#Text", takeToTheGarageImg="Canvas/GarageHint")]),
+            timeText="Canvas/GamePlayPanel/TimeText#Text", takeToTheGarageImg="Canvas/GarageHint",
+            failReasonText="Canvas/FailPanel/Reason#Text")]),
         obj("AddressAbleLoad", components=[comp("AddressAbleLoad")]),
         vehicle_camera(),
         obj("Audio", children=[
