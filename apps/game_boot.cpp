@@ -11,6 +11,7 @@
 #include "engine/media/screen_effects.h"
 #include "engine/media/sound_bank.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/banner_insets.h"
 #include "engine/platform/desktop_ad_service.h"
 #include "engine/platform/desktop_platform.h"
 #include "engine/platform/haptics.h"
@@ -19,6 +20,7 @@
 #include "engine/store/save_folder.h"
 #include "engine/store/sqlite_progress_store.h"
 #include "engine/ui/ui_events.h"
+#include "engine/ui/ui_focus.h"
 #include "engine/vehicle/driving_controls.h"
 #include "services/player_settings.h"
 
@@ -111,6 +113,7 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
     world.Provide<engine::Input>(std::make_unique<engine::Input>());
     world.Provide<engine::DrivingControls>(std::make_unique<engine::DrivingControls>());
     world.Provide<engine::UiEvents>(std::make_unique<engine::UiEvents>(world));
+    world.Provide<engine::UiFocus>(std::make_unique<engine::UiFocus>(world));
     world.Provide<engine::Gui>(std::make_unique<engine::Gui>());
     world.Provide<engine::Audio>(std::make_unique<engine::Audio>());
     world.Provide<engine::ScreenEffects>(std::make_unique<engine::ScreenEffects>());
@@ -118,6 +121,8 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
     world.Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>());
     world.Provide<engine::ProgressStore>(engine::SqliteProgressStore::Open(saveFolder, world.Logger()));
     engine::ProvideDesktopPlatform(world, platform);
+    // After the ad service: the UI keeps clear of the banners it shows.
+    world.Provide<engine::BannerInsets>(std::make_unique<engine::BannerInsets>());
     // The game's haptics are felt on the game pad, wherever the input has one (the window's).
     world.Get<engine::Haptics>().SetRumbleOutput([&world](float strength, float seconds) {
         if (auto* input = world.Find<engine::Input>()) {

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -95,7 +96,22 @@ int Run(int argc, char** argv) {
     app.add_flag("--all-levels", allLevels,
                  "Autopilot: every level in order from a fresh save (an empty --save-dir)");
     app.add_option("--script", script, "Run a scripted playtest (headless)")->check(CLI::ExistingFile);
-    app.add_option("--screenshot", screenshot, "Write a PNG of the window after --frames frames");
+    app.add_option("--screenshot", screenshot,
+                   "Write a PNG of the window after --frames frames (with --script: after the playtest)");
+    int shrink = 1;
+    app.add_option("--screenshot-shrink", shrink, "Write the screenshot this many times smaller each way")
+        ->check(CLI::Range(1, 16));
+    std::string windowSize;
+    app.add_option("--window", windowSize, "The window's size, WIDTHxHEIGHT (1280x720 unless set)")
+        ->check([](const std::string& text) {
+            int w = 0;
+            int h = 0;
+            char x = 0;
+            std::istringstream in(text);
+            return (in >> w >> x >> h) && x == 'x' && w > 0 && h > 0 && in.peek() == EOF
+                       ? std::string()
+                       : "expected WIDTHxHEIGHT, such as 1280x720, found \"" + text + "\"";
+        });
     app.add_flag("--help-script", helpScript,
                  "Print the playtest commands (the table README.md shows) and exit");
     app.add_flag(
@@ -141,8 +157,16 @@ int Run(int argc, char** argv) {
     autoplay.runs = runs;
     autoplay.allLevels = allLevels;
 
-    // 3. Headless: a playtest, the autopilot, or plain frames.
-    if (!script.empty()) {
+    // 3. Headless: a playtest, the autopilot, or plain frames. A playtest with a screenshot plays in
+    // the window instead, for pictures of the screens it reaches.
+    busgame::Script windowScript;
+    if (!script.empty() && !screenshot.empty() && !headless) {
+        std::string error;
+        if (!busgame::LoadScript(script, windowScript, error)) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+    } else if (!script.empty()) {
         return busgame::RunScriptCommand(script, boot, std::cout, std::cerr);
     }
     if (headless) {
@@ -159,8 +183,17 @@ int Run(int argc, char** argv) {
     window.frames = frames == 0 && !screenshot.empty() ? 60 : frames;
     window.screenshot = screenshot;
     window.autopilot = autopilot;
+    window.script = script.empty() ? nullptr : &windowScript;
+    window.screenshotShrink = shrink;
+    if (!windowSize.empty()) {
+        char x = 0;
+        std::istringstream(windowSize) >> window.width >> x >> window.height;
+    }
     const busgame::WindowResult played = busgame::RunWindow(window, std::cout, std::cerr);
     if (played.outcome == busgame::WindowOutcome::NoDisplay) {
+        if (!script.empty()) {
+            return busgame::RunScriptCommand(script, boot, std::cout, std::cerr);
+        }
         return busgame::RunAutopilotCommand(autoplay, std::cout, std::cerr);
     }
     return played.exitCode;

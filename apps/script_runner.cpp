@@ -18,6 +18,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
+#include "engine/ui/ui_layout.h"
 
 #include <spdlog/fmt/fmt.h>
 
@@ -184,8 +185,8 @@ bool CheckArguments(const ScriptCommandSpec& spec, const Args& args, std::string
 // What the commands run against: the game, its world, and the playtest's own memory (marks).
 class ScriptRunner {
 public:
-    ScriptRunner(const Script& script, BootedGame& game, std::ostream& out)
-        : m_script(script), m_game(game), m_world(*game.world), m_out(out) {}
+    ScriptRunner(const Script& script, BootedGame& game, std::ostream& out, std::function<void()> frame)
+        : m_script(script), m_game(game), m_world(*game.world), m_out(out), m_frame(std::move(frame)) {}
 
     bool Run(std::string& error);
 
@@ -200,9 +201,14 @@ public:
     }
     const std::string& Problem() const { return m_problem; }
     // One frame, unless the game has asked to quit: a quit game runs no more frames, and the
-    // playtest ends after the command that saw it.
+    // playtest ends after the command that saw it. In the window the frame is the window's.
     void Frame() {
-        if (!HasQuit()) {
+        if (HasQuit()) {
+            return;
+        }
+        if (m_frame) {
+            m_frame();
+        } else {
             StepHeadless(m_world, true);
         }
     }
@@ -213,6 +219,9 @@ public:
     engine::SceneObject* Object(const std::string& path);
     // The progress store, or nullptr having failed.
     engine::ProgressStore* Store();
+    // The middle of the UI object at `path` in input positions (bottom-left, y up); false having
+    // failed when it is not laid out.
+    bool CentreOf(const std::string& path, engine::Vec2& out);
 
 private:
     const Script& m_script;
@@ -221,6 +230,7 @@ private:
     std::ostream& m_out;
     std::string m_problem;
     std::map<std::string, engine::Vec3> m_marks;
+    std::function<void()> m_frame; // the window's frame; a headless step when empty
 };
 
 engine::SceneObject* ScriptRunner::Object(const std::string& path) {
@@ -237,6 +247,21 @@ engine::ProgressStore* ScriptRunner::Store() {
         Fail("the game has no progress store");
     }
     return store;
+}
+
+bool ScriptRunner::CentreOf(const std::string& path, engine::Vec2& out) {
+    engine::SceneObject* object = Object(path);
+    if (!object) {
+        return false;
+    }
+    engine::Rect rect;
+    float scale = 1.0f;
+    if (!object->ActiveInHierarchy() || !engine::ResolveScreenRect(*object, m_world.Screen(), rect, scale)) {
+        return Fail("\"" + path + "\" is not shown on a canvas");
+    }
+    out = {rect.x + rect.width * 0.5f,
+           static_cast<float>(m_world.Screen().height) - (rect.y + rect.height * 0.5f)};
+    return true;
 }
 
 bool ScriptRunner::StepUntil(const std::function<bool()>& done, double realSeconds, const std::string& what) {
@@ -564,6 +589,30 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "pointer, as in the window, so a tap presses buttons",
      [](ScriptRunner& r, const Args& a) {
          r.Input().TouchCancel(Integer(a[0]));
+         return true;
+     }},
+    {"touch begin-on",
+     {Arg(K::Integer, "FINGER"), Arg(K::Text, "PATH")},
+     "",
+     "a finger down on, or moved onto, the middle of the UI object at `PATH` as the screen lays it out",
+     [](ScriptRunner& r, const Args& a) {
+         engine::Vec2 at;
+         if (!r.CentreOf(a[1], at)) {
+             return false;
+         }
+         r.Input().TouchBegin(Integer(a[0]), at);
+         return true;
+     }},
+    {"touch move-onto",
+     {Arg(K::Integer, "FINGER"), Arg(K::Text, "PATH")},
+     "",
+     "a finger down on, or moved onto, the middle of the UI object at `PATH` as the screen lays it out",
+     [](ScriptRunner& r, const Args& a) {
+         engine::Vec2 at;
+         if (!r.CentreOf(a[1], at)) {
+             return false;
+         }
+         r.Input().TouchMove(Integer(a[0]), at);
          return true;
      }},
     {"pointer move",
@@ -1067,12 +1116,13 @@ bool RunReplayedCommand(const std::vector<std::string>& words, BootedGame& game,
     command.words = words;
     const Script none;
     std::ostringstream out;
-    ScriptRunner runner(none, game, out);
+    ScriptRunner runner(none, game, out, {});
     return spec->run(runner, ArgumentsOf(command, nameWords)) || (problem = runner.Problem(), false);
 }
 
-bool RunScript(const Script& script, BootedGame& game, std::ostream& out, std::string& error) {
-    ScriptRunner runner(script, game, out);
+bool RunScript(const Script& script, BootedGame& game, std::ostream& out, std::string& error,
+               const std::function<void()>& frame) {
+    ScriptRunner runner(script, game, out, frame);
     return runner.Run(error);
 }
 

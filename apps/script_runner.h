@@ -10,6 +10,7 @@
 
 #include "apps/game_boot.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -78,8 +79,11 @@ bool ParseScript(const std::string& file, const std::string& text, Script& out, 
 bool LoadScript(const std::string& file, Script& out, std::string& error);
 
 // Runs `script` on `game`. Returns true when every expectation held; otherwise false with
-// "FILE:LINE: expected ..., found ..." in `error`. Progress lines go to `out`.
-bool RunScript(const Script& script, BootedGame& game, std::ostream& out, std::string& error);
+// "FILE:LINE: expected ..., found ..." in `error`. Progress lines go to `out`. Each of the script's
+// frames is `frame` when given (the window's: input, the world's step, drawing), else a headless
+// step of 1/60 s.
+bool RunScript(const Script& script, BootedGame& game, std::ostream& out, std::string& error,
+               const std::function<void()>& frame = {});
 
 // A command a replay runs again (its row `replayed`), as the recorder kept its words: false with the
 // reason when the words are no such command. CheckReplayedCommand only reads them.

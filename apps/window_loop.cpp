@@ -183,6 +183,7 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
         }
         engine::PixelImage image;
         window.EndFrame(&image);
+        image = engine::Shrink(image, options.screenshotShrink);
         if (std::string failed = engine::WritePng(options.screenshot, image); !failed.empty()) {
             err << "busgame: " << failed << "\n";
             result.exitCode = 1;
@@ -193,7 +194,22 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
         }
         return true;
     };
-    for (int n = 0; options.frames == 0 || n < options.frames; ++n) {
+    if (options.script) {
+        // A window closed under a playtest steps on without drawing, so that its waits still end.
+        std::string failed;
+        if (!RunScript(*options.script, *game, out, failed, [&] {
+                if (!frame(false)) {
+                    StepHeadless(world, true);
+                }
+            })) {
+            err << failed << "\n";
+            result.exitCode = 1;
+        }
+        if (!options.screenshot.empty()) {
+            frame(true);
+        }
+    }
+    for (int n = 0; !options.script && (options.frames == 0 || n < options.frames); ++n) {
         if (!frame(options.frames != 0 && n + 1 == options.frames)) {
             break;
         }

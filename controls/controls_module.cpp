@@ -11,6 +11,7 @@
 #include "controls/Rotator.h"
 #include "controls/SwipeDetection.h"
 #include "controls/TiltAround.h"
+#include "controls/TouchDrivingControls.h"
 #include "controls/lookAt.h"
 #include "engine/scene/type_info.h"
 
@@ -25,6 +26,7 @@ void RegisterControlsComponents(engine::TypeRegistry& registry) {
     registry.Add<CameraRotation>();
     registry.Add<CameraSettings>();
     registry.Add<TiltAround>();
+    registry.Add<TouchDrivingControls>();
     registry.Add<Rotator>();
     registry.Add<DrawGizmose>();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/world.h"
 #include "engine/store/progress_store.h"
+#include "engine/ui/icon.h"
 #include "engine/ui/image.h"
 #include "progress/progress_keys.h"
 
@@ -33,16 +34,23 @@ void LevelRecords::Start() {
             text->text = FormatBest(progress::BestTime(*store, static_cast<int>(j)));
         }
     }
+    const int unlocked = progress::LevelUnlocked(*store);
     for (std::size_t j = 0; j < stars.size(); ++j) {
         engine::SceneObject* row = stars[j].Get();
         if (!row) {
             continue;
         }
-        const int earned = progress::Stars(*store, static_cast<int>(j));
+        const int level = static_cast<int>(j);
+        // Level 0 is always playable, as the lock display leaves it.
+        row->SetActive(level == 0 || progress::IsLevelButtonUnlocked(level, unlocked));
+        const int earned = progress::Stars(*store, level);
         const auto& children = row->GetTransform().Children();
         for (std::size_t i = 0; i < children.size() && i < 3; ++i) {
-            if (auto* image = children[i]->Owner().GetComponent<engine::Image>()) {
-                image->color = static_cast<int>(i) < earned ? kStarEarned : kStarMissing;
+            const engine::Color colour = static_cast<int>(i) < earned ? kStarEarned : kStarMissing;
+            if (auto* icon = children[i]->Owner().GetComponent<engine::Icon>()) {
+                icon->color = colour;
+            } else if (auto* image = children[i]->Owner().GetComponent<engine::Image>()) {
+                image->color = colour;
             }
         }
     }

@@ -36,6 +36,7 @@ void MainMenuScript::Describe(engine::TypeBuilder<MainMenuScript>& t) {
     t.Field("m_VolumeSlider", &MainMenuScript::m_VolumeSlider);
     t.Field("m_BtnText", &MainMenuScript::m_BtnText);
     t.Field("m_Price", &MainMenuScript::m_Price);
+    t.Field("actionButton", &MainMenuScript::actionButton);
     t.Field("m_Coins", &MainMenuScript::m_Coins);
     t.Field("m_Levels", &MainMenuScript::m_Levels);
     t.Field("soundOn", &MainMenuScript::soundOn);
@@ -136,6 +137,17 @@ void MainMenuScript::UpdateCoins() {
         return;
     }
     m_Coins->text = std::to_string(progress::TotalCoins(Store()));
+    ShowBuyLook();
+}
+
+bool MainMenuScript::IsBuyShort() {
+    return m_BtnText && m_BtnText->text == "Buy" && progress::TotalCoins(Store()) < BusPrice(m_currentCar);
+}
+
+void MainMenuScript::ShowBuyLook() {
+    if (engine::Button* button = actionButton.Get()) {
+        button->unavailable = IsBuyShort();
+    }
 }
 
 // ---- Panels and exit ------------------------------------------------------------------------
@@ -277,11 +289,13 @@ void MainMenuScript::ActivateCar() {
         m_BtnText->text = "Select";
         m_BtnText->color = kOwnedColor;
         m_Price->text.clear();
+        ShowBuyLook();
         return;
     }
     m_BtnText->text = "Buy";
     m_BtnText->color = kForSaleColor;
     m_Price->text = PriceLine(m_currentCar);
+    ShowBuyLook();
 }
 
 void MainMenuScript::SelectOrBuy() {

@@ -14,12 +14,16 @@
 // Editor data the component relies on: `m_Levels` in level order, position j passing j to
 // MissionSelection, each locked button not interactable with its lock marker as its first child;
 // `m_Cars` holding one display object per bus, at least kBusCount of them.
+//
+// The showroom's action button (`actionButton`) looks unavailable while it offers "Buy" and the
+// balance is short of the price; a press then still plays the click and leaves the price line up.
 
 #include "engine/base/ref.h"
 #include "engine/media/audio_source.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type_info.h"
+#include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
@@ -73,6 +77,7 @@ public:
     engine::Ref<engine::SceneObject> musicOn;               // shown while the music is off
     engine::Ref<engine::SceneObject> musicOff;              // shown while the music plays
     engine::Ref<engine::SceneObject> bgMusic;               // the music plays while it is active
+    engine::Ref<engine::Button> actionButton;               // the showroom's "Select" / "Buy" button
 
     void Start() override;
     // Stores a volume still unsaved from a drag that never ended (a scene switch, quitting).
@@ -99,12 +104,16 @@ public:
     void CarNext();
     void CarPre();
 
+    // Whether the bus on show is for sale at more than the balance.
+    bool IsBuyShort();
+
     // The toggles' states (tests and tools): true while switched off.
     bool IsMusicOff() const { return ismusic; }
     bool IsSoundOff() const { return isaudio; }
 
 private:
     void LevelLocking();
+    void ShowBuyLook();
     void ActivateCar();
     void PlayClick();
     void SetMasterVolume(float volume);

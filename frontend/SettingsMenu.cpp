@@ -2,6 +2,8 @@
 
 #include "engine/scene/world.h"
 #include "engine/store/progress_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/theme.h"
 #include "progress/progress_keys.h"
 #include "services/MobileNotificationManager.h"
 #include "services/player_settings.h"
@@ -16,8 +18,15 @@ void Show(const engine::Ref<engine::Text>& label, const std::string& text) {
     }
 }
 
-const char* OnOff(bool on) {
-    return on ? "On" : "Off";
+// An on-off row: its button reads "On" on the theme's toggle blue, or "Off" on slate, as the music
+// and sound rows' buttons do.
+void ShowSwitch(const engine::Ref<engine::Text>& label, bool on) {
+    Show(label, on ? "On" : "Off");
+    engine::Text* t = label.Get();
+    engine::Transform* parent = t ? t->Owner().GetTransform().Parent() : nullptr;
+    if (auto* button = parent ? parent->Owner().GetComponent<engine::Button>() : nullptr) {
+        button->color = on ? engine::theme::kSecondary : engine::theme::kNeutral;
+    }
 }
 
 void Flip(engine::ProgressStore& store, std::string_view key) {
@@ -58,8 +67,8 @@ void SettingsMenu::Refresh() {
     if (!store) {
         return;
     }
-    Show(remindersText, OnOff(progress::RemindersOn(*store)));
-    Show(vibrationText, OnOff(progress::VibrationOn(*store)));
+    ShowSwitch(remindersText, progress::RemindersOn(*store));
+    ShowSwitch(vibrationText, progress::VibrationOn(*store));
     switch (progress::GetControlMode(*store)) {
     case progress::ControlMode::OnScreen:
         Show(controlsText, "On-screen");
@@ -72,9 +81,9 @@ void SettingsMenu::Refresh() {
         break;
     }
     Show(cameraDistanceText, fmt::format("x{:.1f}", progress::CameraDistance(*store)));
-    Show(relaxedTimerText, OnOff(progress::RelaxedTimer(*store)));
-    Show(largeTextText, OnOff(progress::LargeText(*store)));
-    Show(colourSafeText, OnOff(progress::ColourSafeMarkers(*store)));
+    ShowSwitch(relaxedTimerText, progress::RelaxedTimer(*store));
+    ShowSwitch(largeTextText, progress::LargeText(*store));
+    ShowSwitch(colourSafeText, progress::ColourSafeMarkers(*store));
     switch (progress::GetGraphicsQuality(*store)) {
     case progress::GraphicsQuality::High:
         Show(graphicsText, "High");

@@ -7,7 +7,9 @@
 // shows it on the row's label. What a level reads (timer, camera, markers, controls) holds from
 // the next level on.
 //
-// Every label is optional: a row without one works unseen.
+// An on-off row's button (the label's parent) takes the theme's toggle colours with its value. The
+// controls row writes "TouchControls" and "TiltSteering" (progress::SetControlMode). Every label
+// is optional: a row without one works unseen.
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -37,7 +39,8 @@ public:
 
     void ToggleReminders();
     void ToggleVibration();
-    // On-screen buttons, then tilt, then keys and pad only, then round again.
+    // On-screen buttons, then tilt, then keys and pad only, then round again; the driving
+    // controls follow at once.
     void NextControls();
     void OnCameraDistanceChange();
     void ToggleRelaxedTimer();

@@ -124,6 +124,6 @@ engine::Routine AttachPolly::EnterCor(engine::Ref<engine::SceneObject> other, in
         if (manager->failSound) {
             manager->failSound->Play();
         }
-        manager->LevelFail();
+        manager->LevelFail(FailReason::Water);
     }
 }

@@ -9,7 +9,7 @@ void BoxChecker::OnTriggerExit(engine::Collider& other) {
         return;
     }
     if (GameManager* manager = GameManager::instance.Get()) {
-        manager->LevelFail();
+        manager->LevelFail(FailReason::KnockedCone);
     }
     isChecked = true;
 }

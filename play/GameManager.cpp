@@ -21,7 +21,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
     t.Field("vehicleCamera", &GameManager::vehicleCamera);
     t.Field("fadeObj", &GameManager::fadeObj);
     t.Operation("SpawnLevels", &GameManager::SpawnLevels);
-    t.Operation("LevelFail", &GameManager::LevelFail);
+    t.Operation("LevelFail", static_cast<void (GameManager::*)()>(&GameManager::LevelFail));
     t.Operation("LevelComplete", &GameManager::LevelComplete);
     t.Operation("HighVibrate", &GameManager::HighVibrate);
     t.Operation("Vibrate", &GameManager::Vibrate);
@@ -79,10 +79,29 @@ bool GameManager::BeginEnd() {
     return true;
 }
 
+const char* FailReasonText(FailReason reason) {
+    switch (reason) {
+    case FailReason::TimeUp:
+        return "Time is up";
+    case FailReason::Water:
+        return "The bus went into the water";
+    case FailReason::KnockedCone:
+        return "You knocked over a cone";
+    case FailReason::Unknown:
+        break;
+    }
+    return "";
+}
+
 void GameManager::LevelFail() {
+    LevelFail(FailReason::Unknown);
+}
+
+void GameManager::LevelFail(FailReason reason) {
     if (!BeginEnd()) {
         return;
     }
+    m_failReason = reason;
     HighVibrate();
     StartRoutine(failCor());
 }
@@ -128,11 +147,13 @@ engine::Routine GameManager::CompleteCor() {
     // the balance (which would leave the 32-bit range within a few levels).
     const int after = progress::AddCoinsSaturating(store, progress::kTotalCoins, 100LL * reward);
     // What the run gave, for the complete panel: the time, the stars and the coins.
+    int stars = 0;
     if (const LevelProperties* level = CurrentLevel()) {
         progress::RecordCompletion(store, LevelNumber, level->ElapsedSeconds(), level->timedata);
+        stars = progress::StarsForTime(level->ElapsedSeconds(), level->timedata);
     }
     if (GamePlayUIManager* ui = GamePlayUIManager::instance.Get()) {
-        ui->ShowRunCoins(after - before);
+        ui->ShowRunResult(after - before, stars);
     }
     Logger().Info("{}  {}", store.GetInt(progress::kLevelUnlocked), store.GetInt(progress::kLevelSelected));
 

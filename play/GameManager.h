@@ -5,6 +5,9 @@
 // and both ends of a level. The first end of a level wins: once it has failed or completed, later
 // fails, time-outs and completions are ignored (no haptic, no screen, no reward) and the countdown
 // stops, so a player who parks and then sees the clock run out keeps the win.
+//
+// A fail carries its cause (the clock, the water, a knocked cone) so that the fail panel can say
+// why; the first end's cause is the one kept.
 
 #include "engine/base/ref.h"
 #include "engine/media/animator.h"
@@ -16,6 +19,11 @@
 #include "play/LevelProperties.h"
 
 #include <vector>
+
+enum class FailReason { Unknown, TimeUp, Water, KnockedCone };
+
+// The fail panel's line for `reason`; empty for Unknown.
+const char* FailReasonText(FailReason reason);
 
 class GameManager : public engine::Component {
 public:
@@ -44,6 +52,7 @@ public:
     // with a warning.
     void SpawnLevels();
     void LevelFail();
+    void LevelFail(FailReason reason);
     void LevelComplete();
     void HighVibrate();
     void Vibrate();
@@ -52,6 +61,8 @@ public:
     LevelProperties* CurrentLevel() const;
     // Whether this level has already failed or completed.
     bool HasEnded() const { return m_ended; }
+    // Why the level failed; Unknown while it has not (or failed without a cause).
+    FailReason LastFailReason() const { return m_failReason; }
 
 private:
     engine::Routine failCor();
@@ -60,4 +71,5 @@ private:
     bool BeginEnd();
 
     bool m_ended = false;
+    FailReason m_failReason = FailReason::Unknown;
 };

@@ -93,6 +93,6 @@ void LevelProperties::Update() {
     }
     isTime = false;
     if (GameManager* manager = GameManager::instance.Get()) {
-        manager->LevelFail();
+        manager->LevelFail(FailReason::TimeUp);
     }
 }

@@ -5,12 +5,14 @@
 #include "play/AttachPolly.h"
 #include "play/BoxChecker.h"
 #include "play/BusProperties.h"
+#include "play/DrivingHud.h"
 #include "play/GameManager.h"
 #include "play/GamePlayUIManager.h"
 #include "play/LevelCompleteData.h"
 #include "play/LevelProperties.h"
 #include "play/OffMe.h"
 #include "play/Parking.h"
+#include "play/RoadMap.h"
 #include "play/VerdictPanel.h"
 
 void RegisterPlayComponents(engine::TypeRegistry& registry) {
@@ -25,4 +27,6 @@ void RegisterPlayComponents(engine::TypeRegistry& registry) {
     registry.Add<AttachPolly>();
     registry.Add<Parking>();
     registry.Add<BoxChecker>();
+    registry.Add<DrivingHud>();
+    registry.Add<RoadMap>();
 }

@@ -177,6 +177,19 @@ std::string NotificationTime(engine::ProgressStore& store) {
 void SetNotificationTime(engine::ProgressStore& store, std::string_view moment) {
     store.SetString(kNotificationTime, moment);
 }
+bool TouchControlsForMouse(engine::ProgressStore& store) {
+    const int choice = store.GetInt(kTouchControls);
+    return choice != 0 && choice != 2;
+}
+
+bool TouchControlsHidden(engine::ProgressStore& store) {
+    return store.GetInt(kTouchControls) == 2;
+}
+
+bool TiltSteering(engine::ProgressStore& store) {
+    return store.GetInt(kTiltSteering) != 0 && !TouchControlsHidden(store);
+}
+
 int Next(engine::ProgressStore& store) {
     return store.GetInt(kNext);
 }
@@ -290,11 +303,17 @@ void SetVibrationOn(engine::ProgressStore& store, bool on) {
 }
 
 ControlMode GetControlMode(engine::ProgressStore& store) {
-    const int mode = store.GetInt(kControlMode);
-    return mode == 1 ? ControlMode::Tilt : mode == 2 ? ControlMode::KeysAndPad : ControlMode::OnScreen;
+    if (TouchControlsHidden(store)) {
+        return ControlMode::KeysAndPad;
+    }
+    return TiltSteering(store) ? ControlMode::Tilt : ControlMode::OnScreen;
 }
 void SetControlMode(engine::ProgressStore& store, ControlMode mode) {
-    store.SetInt(kControlMode, static_cast<int>(mode));
+    const bool keysAndPad = mode == ControlMode::KeysAndPad;
+    if (keysAndPad || TouchControlsHidden(store)) {
+        store.SetInt(kTouchControls, keysAndPad ? 2 : 0);
+    }
+    store.SetInt(kTiltSteering, mode == ControlMode::Tilt ? 1 : 0);
 }
 
 float CameraDistance(engine::ProgressStore& store) {

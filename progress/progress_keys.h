@@ -29,6 +29,11 @@ inline constexpr std::string_view kVolume = "Volume";                     // flo
 inline constexpr std::string_view kCoins = "Coins";                       // int: +50 per ad reward
 inline constexpr std::string_view kIsFirstLaunch = "IsFirstLaunch";       // int: 1 after the first start
 inline constexpr std::string_view kNotificationTime = "NotificationTime"; // string: reminder clock start
+// The driving controls, read as a level plays; the Settings panel's "Controls" writes both (see
+// ControlMode).
+inline constexpr std::string_view kTouchControls =
+    "TouchControls"; // int: 0 = on-screen controls on a touch screen, 1 = for the mouse too, 2 = none
+inline constexpr std::string_view kTiltSteering = "TiltSteering"; // int: 1 = steer by tilting the device
 // The classic level set.
 inline constexpr std::string_view kNext = "Next";         // int: 1 = list menu opens behind a short overlay
 inline constexpr std::string_view kSteering = "Steering"; // int: 1 steering wheel, 2 touch
@@ -46,7 +51,6 @@ inline constexpr std::array<std::string_view, 20> kStarCounts = {
 // starts and when a level starts. Each reads 0 while missing, and 0 is the design's behaviour.
 inline constexpr std::string_view kRemindersOff = "RemindersOff";     // int: 1 = no return reminder
 inline constexpr std::string_view kVibrationOff = "VibrationOff";     // int: 1 = no haptics, no pad rumble
-inline constexpr std::string_view kControlMode = "ControlMode";       // int: see ControlMode
 inline constexpr std::string_view kCameraDistance = "CameraDistance"; // float: x the camera's distance; 0 = 1
 inline constexpr std::string_view kRelaxedTimer = "RelaxedTimer";     // int: 1 = every time limit +50%
 inline constexpr std::string_view kLargeText = "LargeText";           // int: 1 = larger text on every screen
@@ -79,12 +83,13 @@ inline constexpr auto kKeys = [] {
         {kCoins, ProgressType::Int},
         {kIsFirstLaunch, ProgressType::Int, 0, 1},
         {kNotificationTime, ProgressType::String}, // empty, or a moment in engine::FormatRoundTrip's form
+        {kTouchControls, ProgressType::Int, 0, 2},
+        {kTiltSteering, ProgressType::Int, 0, 1},
         {kNext, ProgressType::Int, 0, 1},
         {kSteering, ProgressType::Int, 0, 2},
         {kLevel, ProgressType::Int, 0, 24},
         {kRemindersOff, ProgressType::Int, 0, 1},
         {kVibrationOff, ProgressType::Int, 0, 1},
-        {kControlMode, ProgressType::Int, 0, 2},
         {kCameraDistance, ProgressType::Float, 0, 2},
         {kRelaxedTimer, ProgressType::Int, 0, 1},
         {kLargeText, ProgressType::Int, 0, 1},
@@ -143,6 +148,11 @@ int IsFirstLaunch(engine::ProgressStore& store);
 void SetIsFirstLaunch(engine::ProgressStore& store, int value);
 std::string NotificationTime(engine::ProgressStore& store);
 void SetNotificationTime(engine::ProgressStore& store, std::string_view moment);
+// "TouchControls" 2 hides the on-screen controls; any other value but 0 shows them for the mouse
+// too. "TiltSteering": any value but 0 switches it on, unless the on-screen controls are hidden.
+bool TouchControlsForMouse(engine::ProgressStore& store);
+bool TouchControlsHidden(engine::ProgressStore& store);
+bool TiltSteering(engine::ProgressStore& store);
 int Next(engine::ProgressStore& store);
 void SetNext(engine::ProgressStore& store, int value);
 int Steering(engine::ProgressStore& store);
@@ -202,13 +212,16 @@ void SetRemindersOn(engine::ProgressStore& store, bool on);
 bool VibrationOn(engine::ProgressStore& store);
 void SetVibrationOn(engine::ProgressStore& store, bool on);
 
-// How the bus is driven besides the keys and a game pad, which always work.
+// How the bus is driven besides the keys and a game pad, which always work: the Settings panel's
+// one choice over "TouchControls" and "TiltSteering".
 enum class ControlMode {
-    OnScreen = 0,   // the on-screen buttons (on a touch screen; the design's controls)
-    Tilt = 1,       // tilting the device steers; the pedals stay on screen
-    KeysAndPad = 2, // no on-screen controls at all
+    OnScreen,   // the on-screen buttons (on a touch screen, or for the mouse too); the default
+    Tilt,       // tilting the device steers; the pedals stay on screen
+    KeysAndPad, // no on-screen controls at all ("TouchControls" 2)
 };
-ControlMode GetControlMode(engine::ProgressStore& store); // a stored value outside the three: OnScreen
+ControlMode GetControlMode(engine::ProgressStore& store);
+// Writes both keys; the on-screen controls' mouse choice ("TouchControls" 1) is kept by OnScreen
+// and Tilt, and KeysAndPad replaces it.
 void SetControlMode(engine::ProgressStore& store, ControlMode mode);
 
 // The vehicle camera's distance from the bus as a share of the level's own: 1 unless set, held

@@ -1,203 +1,212 @@
 #!/usr/bin/env python3
 """Writes the menu scene (data/scenes/Menu.json): the main panel with its settings and exit dialogs,
 one level button per level of the gameplay scene, the bus showroom, the coin balance, background
-music and a camera. Laid out on a 1920 x 1080 reference canvas.
+music and a camera. Laid out on a fitted canvas, 1920 x 1080 units on landscape screens and
+1080 x 1920 on portrait ones (tools/content/ui_kit.py).
 
     tools/gen_menu_scene.py [LEVELS] > data/scenes/Menu.json
 
 LEVELS is the number of levels of data/scenes/MySceneMobile.json (8)."""
-import json, sys
+import json, os, sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "content"))
+from ui_kit import (ACCENT, BACKDROP, DANGER, MUTED, NEUTRAL, PRIMARY, SECONDARY, TEXT, VIOLET, backdrop, button,
+                    comp, dialog, icon, label, obj, panel, place, stretch, switch, text, title)
 
 LEVELS = int(sys.argv[1]) if len(sys.argv) > 1 else 8
 C = "MenuController#MainMenuScript."
 
-def rect(x, y, w, h):
-    return {"type": "UiRect", "fields": {"position": [x, y], "size": [w, h]}}
-
-def stretch():
-    return {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}}
-
-def text(t, size=40, color="#ffffff", align="Center"):
-    return {"type": "Text", "fields": {"text": t, "fontSize": size, "color": color, "alignment": align,
-                                        "raycastTarget": False}}
-
-def label(t, size=44, color="#ffffff"):
-    return {"name": "Label", "components": [stretch(), text(t, size, color)]}
-
-def button(name, x, y, w, h, calls, caption, color="#2e7d32", active=True, interactable=True, extra=None, shows=None,
-           haptic=False):
-    comps = [rect(x, y, w, h), {"type": "Button", "fields": {"interactable": interactable, "color": color, "onClick": calls}}]
-    if shows:
-        comps.append(switch(shows))
-    if haptic:
-        comps.append({"type": "DOVibration"})  # a medium-impact haptic on every click
-    obj = {"name": name, "components": comps,
-           "children": (extra or []) + [label(caption)]}
-    if not active:
-        obj["active"] = False
-    return obj
-
-def switch(target):
-    return {"type": "ObjectSwitch", "fields": {"target": target}}
-
 # ---- main panel ----
-def modal(name, x, y, w, h, children):
-    """A dialog over the whole screen: a dimmed backdrop that keeps presses from the panel behind,
-    a box at (x, y), and the controls, placed from the box's corner, directly below the dialog."""
-    for child in children:
-        child["components"][0]["fields"]["position"] = [x + child["components"][0]["fields"]["position"][0],
-                                                        y + child["components"][0]["fields"]["position"][1]]
-    box = {"name": "Box", "components": [rect(x, y, w, h), {"type": "Panel", "fields": {"color": "#1b2a41"}}]}
-    return {"name": name, "active": False,
-            "components": [stretch(), {"type": "Panel", "fields": {"color": "#00000099"}}],
-            "children": [box] + children}
-
-# The settings: the design's volume, music and sound on the left with the reminder and the
-# vibration; the controls, the camera, the accessibility choices and the graphics on the right.
-# Each row is its name and a button that shows the setting's value and changes it.
+# The settings, a row each: its name, and a slider or a button that shows the setting's value and
+# changes it. The design's volume, music and sound come first, with the reminder and the vibration;
+# then the controls, the camera, the accessibility choices and the graphics. Two columns on a wide
+# screen, one on a tall one; the box stays below the coin bar, which is drawn over the dimmed menu.
 S = "Canvas/MenuPanel/SettingsPanel/"
 M = "Canvas/MenuPanel/SettingsPanel#SettingsMenu."
-ROW_H, ROW_GAP = 80, 18
+ROW_H, ROW_PITCH, FIRST_ROW = 80, 94, 140
+BOX_L = (180, 130, 1560, 850)   # x, y, w, h: landscape; over the whole title behind it
+BOX_P = (40, 290, 1000, 1340)   # portrait
+SETTING_ROWS = [  # object name, caption; left column first (five), then the right (six)
+    ("Volume", "Volume"), ("Music", "Music"), ("Sound", "Sound"), ("Reminders", "Reminders"),
+    ("Vibration", "Vibration"), ("Controls", "Controls"), ("CameraDistance", "Camera"),
+    ("RelaxedTimer", "Relaxed timer"), ("LargeText", "Larger text"), ("ColourSafe", "Colour-safe"),
+    ("Graphics", "Graphics"),
+]
+LEFT_ROWS = 5
 
-def row_y(i):
-    return 130 + i * (ROW_H + ROW_GAP)
+def row_at(i, x, w, dy=0, h=ROW_H):
+    """Where a row's part (`x` and `w` within its column) lies: landscape and portrait, canvas units."""
+    column, r = (0, i) if i < LEFT_ROWS else (1, i - LEFT_ROWS)
+    land = (BOX_L[0] + 60 + column * 740 + x, BOX_L[1] + FIRST_ROW + r * ROW_PITCH + dy, w, h)
+    # The portrait column is wider: the value sits further right.
+    px = x if x == 0 else x + 200
+    port = (BOX_P[0] + 50 + px, BOX_P[1] + FIRST_ROW + i * ROW_PITCH + dy, w, h)
+    return land, port
 
-def row_label(name, caption, column, i):
-    return {"name": name + "Label", "components": [rect(60 + column * 720, row_y(i), 330, ROW_H),
-                                                     text(caption, 38, align="Left")]}
+def row_index(name):
+    return [n for n, _ in SETTING_ROWS].index(name)
 
-def value_button(name, column, i, calls, caption="", color="#1565c0", active=True):
-    b = button(name, 400 + column * 720, row_y(i), 300, ROW_H, calls, caption, color, active=active)
-    b["children"][-1]["components"][1]["fields"]["fontSize"] = 38
-    return b
+def row_label(name):
+    i = row_index(name)
+    return obj(name + "Label", components=[place(*row_at(i, 0, 380)),
+                                           text(SETTING_ROWS[i][1], 40, align="Left", bold=True)])
 
-def slider_row(name, column, i, value, lo, hi, call, width=300):
-    return {"name": name, "components": [rect(400 + column * 720, row_y(i) + 22, width, 40),
-        {"type": "Slider", "fields": {"value": value, "minValue": lo, "maxValue": hi,
-                                      "onValueChanged": [call], "fillColor": "#fbc02d"}}]}
+def value_button(name, calls, caption, color=SECONDARY, row=None, active=True):
+    """The caption and colour are the default value's; SettingsMenu shows the stored one."""
+    land, port = row_at(row_index(row or name), 400, 300)
+    return button(name, caption, land, calls, color, port, active=active, caption_size=38)
+
+def slider(name, row, value, lo, hi, call, w=300):
+    return obj(name, components=[place(*row_at(row_index(row), 400, w, 20, 40)),
+        comp("Slider", value=value, minValue=lo, maxValue=hi, onValueChanged=[call],
+             backgroundColor="#33415a", fillColor=ACCENT, handleColor="#ffffff")])
 
 settings_rows = [
-    row_label("Volume", "Volume", 0, 0), slider_row("VolumeSlider", 0, 0, 1.0, 0.0, 1.0, C + "OnVolumeChange()"),
+    row_label("Volume"), slider("VolumeSlider", "Volume", 1.0, 0.0, 1.0, C + "OnVolumeChange()"),
     # The button shown is the one that switches to the other state; it reads the state it is in.
-    row_label("Music", "Music", 0, 1),
-    value_button("MusicOn", 0, 1, [C + "MusioOnOff()"], "Off", "#546e7a", active=False),
-    value_button("MusicOff", 0, 1, [C + "MusioOnOff()"], "On"),
-    row_label("Sound", "Sound", 0, 2),
-    value_button("SoundOn", 0, 2, [C + "AudioOnOff()"], "Off", "#546e7a", active=False),
-    value_button("SoundOff", 0, 2, [C + "AudioOnOff()"], "On"),
-    row_label("Reminders", "Reminders", 0, 3), value_button("Reminders", 0, 3, [M + "ToggleReminders()"]),
-    row_label("Vibration", "Vibration", 0, 4), value_button("Vibration", 0, 4, [M + "ToggleVibration()"]),
-    row_label("Controls", "Controls", 1, 0), value_button("Controls", 1, 0, [M + "NextControls()"]),
-    row_label("CameraDistance", "Camera", 1, 1),
-    slider_row("CameraDistanceSlider", 1, 1, 1.0, 0.6, 1.6, M + "OnCameraDistanceChange()", width=200),
-    {"name": "CameraDistanceValue", "components": [rect(1330, row_y(1), 100, ROW_H), text("", 36)]},
-    row_label("RelaxedTimer", "Relaxed timer", 1, 2), value_button("RelaxedTimer", 1, 2, [M + "ToggleRelaxedTimer()"]),
-    row_label("LargeText", "Larger text", 1, 3), value_button("LargeText", 1, 3, [M + "ToggleLargeText()"]),
-    row_label("ColourSafe", "Colour-safe", 1, 4), value_button("ColourSafe", 1, 4, [M + "ToggleColourSafe()"]),
-    row_label("Graphics", "Graphics", 1, 5), value_button("Graphics", 1, 5, [M + "NextGraphicsQuality()"]),
+    row_label("Music"),
+    value_button("MusicOn", [C + "MusioOnOff()"], "Off", NEUTRAL, row="Music", active=False),
+    value_button("MusicOff", [C + "MusioOnOff()"], "On", row="Music"),
+    row_label("Sound"),
+    value_button("SoundOn", [C + "AudioOnOff()"], "Off", NEUTRAL, row="Sound", active=False),
+    value_button("SoundOff", [C + "AudioOnOff()"], "On", row="Sound"),
+    row_label("Reminders"), value_button("Reminders", [M + "ToggleReminders()"], "On"),
+    row_label("Vibration"), value_button("Vibration", [M + "ToggleVibration()"], "On"),
+    row_label("Controls"), value_button("Controls", [M + "NextControls()"], "On-screen"),
+    row_label("CameraDistance"),
+    slider("CameraDistanceSlider", "CameraDistance", 1.0, 0.6, 1.6, M + "OnCameraDistanceChange()", w=190),
+    obj("CameraDistanceValue", components=[place(*row_at(row_index("CameraDistance"), 600, 100)),
+                                           text("x1.0", 38, MUTED, "Right", bold=True)]),
+    row_label("RelaxedTimer"), value_button("RelaxedTimer", [M + "ToggleRelaxedTimer()"], "Off", NEUTRAL),
+    row_label("LargeText"), value_button("LargeText", [M + "ToggleLargeText()"], "Off", NEUTRAL),
+    row_label("ColourSafe"), value_button("ColourSafe", [M + "ToggleColourSafe()"], "Off", NEUTRAL),
+    row_label("Graphics"), value_button("Graphics", [M + "NextGraphicsQuality()"], "High"),
 ]
-# Below the coin bar, which stays in sight over the dimmed menu.
-settings_panel = modal("SettingsPanel", 180, 205, 1560, 850, [
-        {"name": "Title", "components": [rect(0, 30, 1560, 90), text("Settings", 64)]},
+
+def box_part(name, x, y, w, h, t):
+    """An object at (x, y, w, h) from the top-left of the box, either way up."""
+    return obj(name, components=[place((BOX_L[0] + x, BOX_L[1] + y, w, h), (BOX_P[0] + x * BOX_P[2] // BOX_L[2],
+                                                                          BOX_P[1] + y, w * BOX_P[2] // BOX_L[2], h)),
+                                 t])
+
+close_land = (BOX_L[0] + (BOX_L[2] - 340) // 2, BOX_L[1] + BOX_L[3] - 140, 340, 100)
+close_port = (BOX_P[0] + (BOX_P[2] - 340) // 2, BOX_P[1] + BOX_P[3] - 140, 340, 110)
+settings_panel = obj("SettingsPanel", active=False, components=[stretch(), comp("SettingsMenu",
+        remindersText=S + "Reminders/Label#Text", vibrationText=S + "Vibration/Label#Text",
+        controlsText=S + "Controls/Label#Text", cameraDistanceSlider=S + "CameraDistanceSlider#Slider",
+        cameraDistanceText=S + "CameraDistanceValue#Text", relaxedTimerText=S + "RelaxedTimer/Label#Text",
+        largeTextText=S + "LargeText/Label#Text", colourSafeText=S + "ColourSafe/Label#Text",
+        graphicsText=S + "Graphics/Label#Text")], children=[
+        backdrop(),
+        obj("Box", components=[place(BOX_L, BOX_P), panel()]),
+        box_part("Title", 0, 24, BOX_L[2], 100, text("Settings", 64, bold=True)),
     ] + settings_rows + [
-        button("CloseButton", 630, 740, 300, 80, [S + "CloseButton#ObjectSwitch.SetTargetActive(false)"],
-               "Close", "#6d4c41", shows="Canvas/MenuPanel/SettingsPanel"),
-    ])
-settings_panel["components"].append({"type": "SettingsMenu", "fields": {
-    "remindersText": S + "Reminders/Label#Text", "vibrationText": S + "Vibration/Label#Text",
-    "controlsText": S + "Controls/Label#Text", "cameraDistanceSlider": S + "CameraDistanceSlider#Slider",
-    "cameraDistanceText": S + "CameraDistanceValue#Text", "relaxedTimerText": S + "RelaxedTimer/Label#Text",
-    "largeTextText": S + "LargeText/Label#Text", "colourSafeText": S + "ColourSafe/Label#Text",
-    "graphicsText": S + "Graphics/Label#Text"}})
-
-exit_dialog = modal("ExitDialog", 560, 340, 800, 400, [
-        {"name": "Question", "components": [rect(0, 50, 800, 120), text("Do you want to exit the game?", 52)]},
-        button("YesButton", 100, 240, 260, 100, [C + "ExitYesBtn()"], "Yes", "#c62828"),
-        button("NoButton", 440, 240, 260, 100,
-               [C + "ExitNoBtn()", "Canvas/MenuPanel/ExitDialog/NoButton#ObjectSwitch.SetTargetActive(false)"], "No",
-               shows="Canvas/MenuPanel/ExitDialog"),
+        button("CloseButton", "Close", close_land, [S + "CloseButton#ObjectSwitch.SetTargetActive(false)"], NEUTRAL,
+               close_port, icon_name="Close", cancel=True, extra_components=[switch("Canvas/MenuPanel/SettingsPanel")]),
     ])
 
-menu_panel = {"name": "MenuPanel", "components": [stretch(), {"type": "Panel", "fields": {"color": "#0d47a1"}}],
-    "children": [
-        {"name": "Title", "components": [rect(360, 110, 1200, 180), text("Coach Bus", 120)]},
-        button("StartButton", 710, 360, 500, 140, [C + "MainStartBtn()"], "Start", haptic=True),
-        button("SettingsButton", 710, 530, 500, 110,
+exit_dialog = dialog("ExitDialog", (510, 300, 900, 460), (90, 720, 900, 460), [
+        obj("Question", components=[place((40, 120, 820, 120)), text("Do you want to exit the game?", 50)]),
+        button("YesButton", "Yes", (90, 290, 320, 120), [C + "ExitYesBtn()"], DANGER, icon_name="Check"),
+        button("NoButton", "No", (490, 290, 320, 120),
+               [C + "ExitNoBtn()", "Canvas/MenuPanel/ExitDialog/NoButton#ObjectSwitch.SetTargetActive(false)"],
+               PRIMARY, icon_name="Close", cancel=True, extra_components=[switch("Canvas/MenuPanel/ExitDialog")]),
+    ], title_text="Exit")
+
+menu_panel = obj("MenuPanel", components=[stretch()], children=[
+        backdrop("#0f3c86"),
+        # A road across the foot of the screen, for a little scenery behind the buttons.
+        obj("Road", components=[comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], position=[0, -110], size=[0, 110],
+                                     relativeTo="Screen"), comp("Panel", color="#2b3440", raycastTarget=False)]),
+        obj("RoadLine", components=[comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], position=[0, -62], size=[0, 12],
+                                         relativeTo="Screen"), comp("Panel", color="#ffd54f80", raycastTarget=False)]),
+        title("Coach Bus", (360, 90, 1200, 190), (40, 400, 1000, 190), size=140),
+        obj("Tagline", components=[place((360, 270, 1200, 70), (40, 580, 1000, 70)),
+                                   text("Pick them up, park it right", 44, MUTED)]),
+        button("StartButton", "Start", (700, 380, 520, 150), [C + "MainStartBtn()"], PRIMARY, (190, 760, 700, 170),
+               icon_name="Play", caption_size=64, extra_components=[comp("DOVibration")]),
+        button("SettingsButton", "Settings", (700, 560, 520, 115),
                [C + "SettingButton()", "Canvas/MenuPanel/SettingsButton#ObjectSwitch.SetTargetActive(true)"],
-               "Settings", "#1565c0", shows="Canvas/MenuPanel/SettingsPanel"),
-        button("RateButton", 710, 670, 240, 100, [C + "RateUsButton()"], "Rate", "#6a1b9a"),
-        button("MoreButton", 970, 670, 240, 100, [C + "MoreAppsButton()"], "More", "#6a1b9a"),
-        button("ExitButton", 710, 800, 500, 100,
-               [C + "ExitBtn()", "Canvas/MenuPanel/ExitButton#ObjectSwitch.SetTargetActive(true)"], "Exit", "#c62828",
-               shows="Canvas/MenuPanel/ExitDialog"),
+               SECONDARY, (190, 970, 700, 140), icon_name="Settings",
+               extra_components=[switch("Canvas/MenuPanel/SettingsPanel")]),
+        button("RateButton", "Rate", (700, 700, 250, 105), [C + "RateUsButton()"], VIOLET, (190, 1150, 340, 130),
+               icon_name="Star"),
+        button("MoreButton", "More", (970, 700, 250, 105), [C + "MoreAppsButton()"], VIOLET, (550, 1150, 340, 130),
+               icon_name="Play"),
+        button("ExitButton", "Exit", (700, 830, 520, 105),
+               [C + "ExitBtn()", "Canvas/MenuPanel/ExitButton#ObjectSwitch.SetTargetActive(true)"], DANGER,
+               (190, 1320, 700, 130), icon_name="Exit", cancel=True,
+               extra_components=[switch("Canvas/MenuPanel/ExitDialog")]),
         settings_panel,
         exit_dialog,
-    ]}
+    ])
 
-# ---- level selection ----
-cols = 4
-bw, bh, gap = 340, 200, 40
-rows = (LEVELS + cols - 1) // cols
-grid_w = cols * bw + (cols - 1) * gap
-x0 = (1920 - grid_w) // 2
-y0 = 260
+# ---- level selection: a grid that reflows, four across on a wide screen and two on a tall one ----
 levels = []
 for j in range(LEVELS):
-    r, c = divmod(j, cols)
-    x = x0 + c * (bw + gap)
-    y = y0 + r * (bh + gap)
     # The lock marker is the first child; level 1 is playable and shows none.
-    lock = {"name": "Lock", "components": [
-        {"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "position": [0, -60], "size": [0, 60]}},
-        {"type": "Image", "fields": {"color": "#000000b0", "raycastTarget": False}}],
-        "children": [{"name": "Label", "components": [stretch(), text("Locked", 36, "#ffca28")]}]}
-    if j == 0:
-        lock["active"] = False
-    # The level's record (LevelRecords): three stars along the top, the best time under the name.
-    pip = lambda i: {"name": "Star%d" % (i + 1), "components": [
-        rect(i * 42, 0, 30, 30), {"type": "Image", "fields": {"color": "#ffffff38", "raycastTarget": False}}]}
-    record = [
-        {"name": "Stars", "components": [{"type": "UiRect", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
-                                                                      "position": [-57, 16], "size": [114, 30]}}],
-         "children": [pip(i) for i in range(3)]},
-        {"name": "Best", "components": [{"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1],
-                                                                     "position": [0, -58], "size": [0, 44]}},
-                                        text("", 30, "#ffe082")]},
-    ]
-    levels.append(button("Level%d" % (j + 1), x, y, bw, bh, [C + "MissionSelection(%d)" % j], "Level %d" % (j + 1),
-                         "#2e7d32", interactable=(j == 0), extra=[lock] + record))
-level_panel = {"name": "LevelSelectionPanel", "active": False,
-    "components": [stretch(), {"type": "Panel", "fields": {"color": "#004d40"}}],
-    "children": [
-        {"name": "Title", "components": [rect(360, 90, 1200, 120), text("Select a level", 88)]},
-        {"name": "Levels", "components": [{"type": "UiRect", "fields": {"size": [1920, 1080]}}], "children": levels},
-        button("BackButton", 60, 940, 280, 100, [C + "BackLevel()"], "Back", "#6d4c41"),
-    ]}
+    lock = obj("Lock", active=(j != 0), components=[
+        comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], position=[0, -58], size=[0, 52]),
+        comp("Image", color="#00000090", radius=18, raycastTarget=False)], children=[
+        obj("LockIcon", components=[comp("UiRect", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5],
+                                         position=[-100, -20], size=[40, 40]), comp("Icon", icon="Lock", color=ACCENT)]),
+        obj("Label", components=[comp("UiRect", anchorMin=[0.5, 0], anchorMax=[0.5, 1], position=[-50, 0], size=[160, 0]),
+                                 text("Locked", 36, ACCENT, "Left", bold=True)])])
+    b = button("Level%d" % (j + 1), None, (0, 0, 340, 200), [C + "MissionSelection(%d)" % j], PRIMARY,
+               interactable=(j == 0), extra=[lock])
+    b["children"].append(obj("Number", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], position=[0, 6],
+                                                        size=[0, 100]), text(str(j + 1), 84, bold=True)]))
+    b["children"].append(obj("Label", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], position=[0, 96],
+                                                       size=[0, 44]), text("Level %d" % (j + 1), 32, bold=True)]))
+    # The level's record (LevelRecords) where the lock stands on a locked level: its stars, and its
+    # best time beside them.
+    b["children"].append(obj("Stars", components=[
+        comp("UiRect", anchorMin=[0, 1], anchorMax=[0, 1], position=[12, -53], size=[118, 38])], children=[
+        obj("Star%d" % (i + 1), components=[comp("UiRect", position=[i * 40, 0], size=[38, 38]),
+                                            comp("Icon", icon="Star", color="#1c6028")]) for i in range(3)]))
+    b["children"].append(obj("Best", components=[
+        comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], position=[130, -58], size=[-140, 48]),
+        text("", 32, TEXT, "Right", bold=True)]))
+    levels.append(b)
+level_panel = obj("LevelSelectionPanel", active=False, components=[stretch()], children=[
+        backdrop("#0b5e55"),
+        title("Select a level", (360, 70, 1200, 130), (40, 150, 1000, 130), size=92),
+        obj("Levels", components=[place((100, 240, 1720, 640), (60, 330, 960, 1320)),
+                                  comp("UiGrid", cellSize=[340, 200], spacing=[40, 40])], children=levels),
+        button("BackButton", "Back", (60, 930, 300, 110), [C + "BackLevel()"], NEUTRAL, (60, 1740, 380, 130),
+               icon_name="Back", cancel=True),
+    ])
 
 # ---- showroom (see-through: the bus on show stands behind it) ----
-car_panel = {"name": "CarSelectionPanel", "active": False, "components": [stretch()],
-    "children": [
-        {"name": "TopBar", "components": [{"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "size": [0, 130]}},
-                                          {"type": "Panel", "fields": {"color": "#00000090"}}],
-         "children": [{"name": "Title", "components": [stretch(), text("Choose your bus", 72)]}]},
-        button("PreviousButton", 60, 460, 160, 160, [C + "CarPre()"], "<", "#37474f"),
-        button("NextButton", 1700, 460, 160, 160, [C + "CarNext()"], ">", "#37474f"),
-        {"name": "PriceLine", "components": [rect(360, 800, 1200, 80), text("", 52, "#ffeb3b")]},
-        {"name": "ActionButton", "components": [rect(760, 900, 400, 130),
-            {"type": "Button", "fields": {"color": "#2e7d32", "onClick": [C + "SelectOrBuy()"]}},
-            {"type": "DOVibration"}],
-         "children": [label("Select", 56)]},
-        button("BackButton", 60, 940, 280, 100, [C + "BackCar()"], "Back", "#6d4c41"),
-    ]}
+car_panel = obj("CarSelectionPanel", active=False, components=[stretch()], children=[
+        obj("TopBar", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], size=[0, 130], relativeTo="SafeArea",
+                                       hasPortrait=True, portrait={"anchorMin": [0, 0], "anchorMax": [1, 0],
+                                                                   "position": [0, 130], "size": [0, 130]}),
+                                  comp("Panel", color="#00000080")],
+         children=[obj("Title", components=[stretch(), text("Choose your bus", 72, bold=True)])]),
+        button("PreviousButton", None, (40, -90, 180, 180, (0, 0.5)), [C + "CarPre()"], "#37474fe0",
+               (30, -90, 160, 180, (0, 0.5)), icon_name="Left", rel="SafeArea"),
+        button("NextButton", None, (-220, -90, 180, 180, (1, 0.5)), [C + "CarNext()"], "#37474fe0",
+               (-190, -90, 160, 180, (1, 0.5)), icon_name="Right", rel="SafeArea"),
+        obj("PriceLine", components=[place((360, 770, 1200, 90), (40, 1440, 1000, 90)), text("", 52, "#ffeb3b", bold=True, shadow=True)]),
+        obj("ActionButton", components=[place((740, 870, 440, 140), (270, 1550, 540, 160)),
+                                        comp("Button", color=PRIMARY, onClick=[C + "SelectOrBuy()"]),
+                                        comp("DOVibration")],
+            children=[label("Select", 60, inset=(10, 0, 10, 6))]),
+        button("BackButton", "Back", (60, 930, 300, 110), [C + "BackCar()"], NEUTRAL, (60, 1760, 320, 120),
+               icon_name="Back", cancel=True),
+    ])
 
-coin_bar = {"name": "CoinBar", "components": [rect(1480, 100, 420, 90), {"type": "Panel", "fields": {"color": "#000000a0"}}],
-    "children": [
-        {"name": "Caption", "components": [rect(20, 0, 180, 90), text("Coins", 44, "#ffca28", "Left")]},
-        {"name": "Coins", "components": [rect(200, 0, 200, 90), text("0", 48, "#ffffff", "Right")]},
-    ]}
+coin_bar = obj("CoinBar", components=[place((-450, 20, 430, 96, (1, 0)), rel="SafeArea"), panel("#000000a0", 48)],
+    children=[
+        obj("CoinIcon", components=[comp("UiRect", position=[18, 14], size=[68, 68]), comp("Icon", icon="Coin", color=ACCENT)]),
+        obj("Caption", components=[comp("UiRect", position=[100, 0], size=[140, 96]), text("Coins", 40, ACCENT, "Left", bold=True)]),
+        obj("Coins", components=[comp("UiRect", position=[230, 0], size=[176, 96]), text("0", 48, TEXT, "Right", bold=True)]),
+    ])
 
-canvas = {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [1920, 1080]}}],
-          "children": [menu_panel, level_panel, car_panel, coin_bar]}
+canvas = obj("Canvas", components=[comp("Canvas", referenceResolution=[1920, 1080], scaleMode="Fit",
+                                        portraitReferenceResolution=[1080, 1920])],
+             children=[menu_panel, level_panel, car_panel, coin_bar])
 
 # ---- the buses on show, as they look in play ----
 # The body and windows of bus0..bus4 in data/content/buses (same sizes and colours), standing still.
@@ -253,6 +262,7 @@ controller = {"name": "MenuController", "components": [
         "m_VolumeSlider": "Canvas/MenuPanel/SettingsPanel/VolumeSlider#Slider",
         "m_BtnText": "Canvas/CarSelectionPanel/ActionButton/Label#Text",
         "m_Price": "Canvas/CarSelectionPanel/PriceLine#Text",
+        "actionButton": "Canvas/CarSelectionPanel/ActionButton#Button",
         "m_Coins": "Canvas/CoinBar/Coins#Text",
         "m_Levels": ["Canvas/LevelSelectionPanel/Levels/Level%d" % (j + 1) for j in range(LEVELS)],
         "soundOn": "Canvas/MenuPanel/SettingsPanel/SoundOn",

@@ -16,9 +16,7 @@ engine::Gui* BeginNativePass(engine::Component& screen, float nativeWidth, float
         }
         return nullptr;
     }
-    const auto width = static_cast<float>(world.Screen().width);
-    const auto height = static_cast<float>(world.Screen().height);
-    gui->SetMatrix(engine::Vec2(width / nativeWidth, height / nativeHeight));
+    gui->FitTo(world.Screen(), engine::Vec2(nativeWidth, nativeHeight));
     return gui;
 }
 

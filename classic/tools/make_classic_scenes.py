@@ -16,10 +16,16 @@ BUILD = ["ClassicMenu", "ClassicLevel", "MainMenu", "Levels", "GameOver", "Level
 LEVEL_SCENES = BUILD[8:]
 
 
-def ui(name, pos, size, components=(), children=(), active=True, anchors=None):
+def ui(name, pos, size, components=(), children=(), active=True, anchors=None, portrait=None):
+    """A UI object; `portrait` is its (pos, size) on a portrait screen, with the same anchors."""
     rect = {"type": "UiRect", "fields": {"position": list(pos), "size": list(size)}}
     if anchors:
         rect["fields"]["anchorMin"], rect["fields"]["anchorMax"] = anchors
+    if portrait:
+        rect["fields"]["hasPortrait"] = True
+        rect["fields"]["portrait"] = {"anchorMin": list(anchors[0]) if anchors else [0, 0],
+                                      "anchorMax": list(anchors[1]) if anchors else [0, 0],
+                                      "position": list(portrait[0]), "size": list(portrait[1])}
     obj = {"name": name, "components": [rect] + list(components)}
     if not active:
         obj["active"] = False
@@ -28,45 +34,69 @@ def ui(name, pos, size, components=(), children=(), active=True, anchors=None):
     return obj
 
 
-def text(value, size, color="#ffffff"):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color, "alignment": "Center"}}
+def text(value, size, color="#ffffff", bold=False):
+    fields = {"text": value, "fontSize": size, "color": color, "alignment": "Center"}
+    if bold:
+        fields["bold"] = True
+    return {"type": "Text", "fields": fields}
 
 
-def button(name, pos, size, call, label, color="#2a6f97"):
+def button(name, pos, size, call, label, color="#2a6f97", portrait=None):
     return ui(name, pos, size,
               [{"type": "Button", "fields": {"onClick": [call], "color": color, "disabledColor": "#55555580"}}],
-              [ui("Label", (0, 0), (0, 0), [text(label, 32)], anchors=([0, 0], [1, 1]))])
+              [ui("Label", (0, 0), (0, 0), [text(label, 40, bold=True)], anchors=([0, 0], [1, 1]))],
+              portrait=portrait)
+
+
+def backdrop(color):
+    """The whole screen behind a panel, whatever the shape of the screen."""
+    return {"name": "Backdrop", "components": [
+        {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0], "relativeTo": "Screen"}},
+        {"type": "Panel", "fields": {"color": color}}]}
 
 
 def list_menu():
+    """Laid out on a fitted canvas: 1920 x 1080 units on a landscape screen, 1080 x 1920 on a portrait
+    one (the levels six across, or four)."""
     menu = "MenuManager#MenuManager"
     level_buttons = []
     for n in range(1, 25):
         row, col = divmod(n - 1, 6)
-        b = button("Level%d" % n, (260 + col * 240, 260 + row * 170), (200, 130), "%s.Level%d" % (menu, n), str(n))
+        prow, pcol = divmod(n - 1, 4)
+        b = button("Level%d" % n, (260 + col * 240, 260 + row * 170), (200, 130), "%s.Level%d" % (menu, n), str(n),
+                   portrait=((60 + pcol * 250, 330 + prow * 190), (220, 150)))
         if n <= 20:
             # The level's rating: three filled stars under its number, off until rated.
             b["children"] += [ui("Star%d" % j, (40 + 45 * (j - 1), 95), (30, 30),
-                                 [{"type": "Image", "fields": {"sprite": "star", "color": "#ffd60a"}}])
+                                 [{"type": "Icon", "fields": {"icon": "Star", "color": "#ffd60a"}}])
                               for j in range(1, 4)]
         level_buttons.append(b)
-    level_buttons.append(button("Back", (60, 60), (200, 100), menu + ".Back", "Back", "#8a3b3b"))
-    panel = {"type": "Panel", "fields": {"color": "#14324a"}}
-    canvas = {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-        ui("MainPanel", (0, 0), (0, 0), [panel], anchors=([0, 0], [1, 1]), children=[
-            ui("Title", (0, 120), (0, 160), [text("Farm Truck", 96)], anchors=([0, 0], [1, 0])),
-            button("Play", (760, 420), (400, 120), menu + ".Play", "Play", "#2e8b57"),
-            button("RateUs", (760, 570), (400, 100), menu + ".RateUs", "Rate us"),
-            button("More", (760, 700), (400, 100), menu + ".More", "More games"),
-            button("Exit", (760, 830), (400, 100), menu + ".Exit", "Exit", "#8a3b3b"),
+    level_buttons.append(button("Back", (60, 60), (220, 100), menu + ".Back", "Back", "#8a3b3b",
+                                portrait=((60, 1720), (300, 120))))
+    top = ([0, 0], [1, 0])
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "fields": {
+        "scaleMode": "Fit", "portraitReferenceResolution": [1080, 1920]}}], "children": [
+        ui("MainPanel", (0, 0), (0, 0), anchors=([0, 0], [1, 1]), children=[
+            backdrop("#14324a"),
+            ui("Title", (0, 120), (0, 160), [text("Farm Truck", 110, bold=True)], anchors=top,
+               portrait=((0, 330), (0, 200))),
+            button("Play", (760, 420), (400, 120), menu + ".Play", "Play", "#2e8b57", portrait=((240, 700), (600, 150))),
+            button("RateUs", (760, 570), (400, 100), menu + ".RateUs", "Rate us",
+                   portrait=((240, 900), (600, 130))),
+            button("More", (760, 700), (400, 100), menu + ".More", "More games", portrait=((240, 1060), (600, 130))),
+            button("Exit", (760, 830), (400, 100), menu + ".Exit", "Exit", "#8a3b3b", portrait=((240, 1220), (600, 130))),
         ]),
-        ui("LevelSelection", (0, 0), (0, 0), [panel], anchors=([0, 0], [1, 1]), active=False,
-           children=[ui("Title", (0, 80), (0, 120), [text("Choose a level", 72)], anchors=([0, 0], [1, 0]))]
+        ui("LevelSelection", (0, 0), (0, 0), anchors=([0, 0], [1, 1]), active=False,
+           children=[backdrop("#14324a"),
+                     ui("Title", (0, 80), (0, 120), [text("Choose a level", 80, bold=True)], anchors=top,
+                        portrait=((0, 150), (0, 140)))]
            + level_buttons),
-        ui("Loading", (0, 0), (0, 0), [{"type": "Panel", "fields": {"color": "#000000e0"}}],
-           anchors=([0, 0], [1, 1]), active=False, children=[
-               ui("Levelstext", (0, 440), (0, 200), [text("", 96)], anchors=([0, 0], [1, 0])),
-               ui("Hint", (0, 640), (0, 100), [text("Loading...", 48, "#cccccc")], anchors=([0, 0], [1, 0])),
+        ui("Loading", (0, 0), (0, 0), anchors=([0, 0], [1, 1]), active=False, children=[
+               backdrop("#000000e0"),
+               ui("Levelstext", (0, 440), (0, 200), [text("", 96, bold=True)], anchors=top,
+                  portrait=((0, 760), (0, 200))),
+               ui("Hint", (0, 640), (0, 100), [text("Loading...", 48, "#cccccc")], anchors=top,
+                  portrait=((0, 960), (0, 100))),
            ]),
     ]}
     fields = {"MainPanel": "Canvas/MainPanel", "LevelSelection": "Canvas/LevelSelection",
@@ -186,7 +216,7 @@ def main_menu():
          "SettingsPanel": [960, 220, 300, 360], "SettingsR": style("#1b263b", "Controls"),
          "Steering": [990, 300, 240, 110], "SteeringS": button_style(*BLUE, "Wheel"),
          "touche": [990, 440, 240, 110], "toucheS": button_style(*BLUE, "Touch"),
-         "Settings": [1140, 40, 100, 100], "SettingsS": button_style(*GOLD, "Settings"),
+         "Settings": [1030, 40, 220, 90], "SettingsS": button_style(*GOLD, "Settings"),
          "Play": [440, 220, 400, 130], "PlayS": button_style(*GREEN, "Play"),
          "More": [440, 380, 400, 100], "MoreS": button_style(*BLUE, "More"),
          "RateUS": [440, 500, 400, 100], "RateUSS": button_style(*BLUE, "Rate us"),

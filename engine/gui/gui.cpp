@@ -10,6 +10,7 @@
 namespace engine {
 
 void Gui::SetMatrix(const Mat4& matrix) {
+    m_fitReference.reset();
     m_matrix = matrix;
     m_inverse = glm::inverse(matrix);
 }
@@ -19,6 +20,12 @@ void Gui::SetMatrix(Vec2 scale) {
     m[0][0] = scale.x;
     m[1][1] = scale.y;
     SetMatrix(m);
+}
+
+void Gui::FitTo(const Display& screen, Vec2 reference) {
+    SetMatrix(FitMatrix(screen, reference));
+    m_fitReference = Rect{0.0f, 0.0f, reference.x, reference.y};
+    m_fitScreen = Rect{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
 }
 
 Vec2 Gui::ToGui(Vec2 screenPoint) const {
@@ -44,6 +51,10 @@ GuiDrawItem Gui::MakeItem(bool isButton, const Rect& rect, std::string_view capt
     item.isButton = isButton;
     item.rect = rect;
     item.screenRect = ToScreen(rect);
+    if (!isButton && m_fitReference && rect.x <= m_fitReference->x && rect.y <= m_fitReference->y &&
+        rect.XMax() >= m_fitReference->XMax() && rect.YMax() >= m_fitReference->YMax()) {
+        item.screenRect = m_fitScreen;
+    }
     item.caption = std::string(caption);
     item.state = state;
     item.look = style.For(state);
@@ -73,7 +84,9 @@ bool Gui::Button(const Rect& rect, std::string_view caption, const GuiStyle& sty
     } else if (rect.Contains(ToGui(m_pointer))) {
         state = GuiState::Hover;
     }
-    m_drawList.push_back(MakeItem(true, rect, caption, style, state));
+    GuiDrawItem item = MakeItem(true, rect, caption, style, state);
+    item.focused = m_buttonsThisPass++ == m_focus;
+    m_drawList.push_back(std::move(item));
     return clicked;
 }
 
@@ -92,6 +105,24 @@ void Gui::OnFrameBegin(World& world) {
     m_pointer = Vec2(p.x, static_cast<float>(world.Screen().height) - p.y);
     if (input->GetMouseButtonDown(0)) {
         m_pressPoint = m_pointer;
+        m_focus = -1;
+    }
+    if (input->GetKeyDown(Key::Up) || input->GetPadButtonDown(PadButton::DpadUp)) {
+        MoveFocus({0.0f, -1.0f});
+    }
+    if (input->GetKeyDown(Key::Down) || input->GetPadButtonDown(PadButton::DpadDown)) {
+        MoveFocus({0.0f, 1.0f});
+    }
+    if (input->GetKeyDown(Key::Left) || input->GetPadButtonDown(PadButton::DpadLeft)) {
+        MoveFocus({-1.0f, 0.0f});
+    }
+    if (input->GetKeyDown(Key::Right) || input->GetPadButtonDown(PadButton::DpadRight)) {
+        MoveFocus({1.0f, 0.0f});
+    }
+    if ((input->GetKeyDown(Key::Return) || input->GetPadButtonDown(PadButton::A)) && m_focus >= 0 &&
+        m_focus < static_cast<int>(m_lastButtons.size())) {
+        const Rect& r = m_lastButtons[static_cast<std::size_t>(m_focus)];
+        InjectClick({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     }
     m_pointerHeld = input->GetMouseButton(0);
     if (input->GetMouseButtonUp(0) && m_pressPoint) {
@@ -100,8 +131,48 @@ void Gui::OnFrameBegin(World& world) {
     }
 }
 
+void Gui::MoveFocus(Vec2 direction) {
+    if (m_lastButtons.empty()) {
+        m_focus = -1;
+        return;
+    }
+    if (m_focus < 0 || m_focus >= static_cast<int>(m_lastButtons.size())) {
+        m_focus = 0;
+        return;
+    }
+    const auto centre = [](const Rect& r) { return Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f); };
+    const Vec2 from = centre(m_lastButtons[static_cast<std::size_t>(m_focus)]);
+    float best = INFINITY;
+    for (std::size_t i = 0; i < m_lastButtons.size(); ++i) {
+        const Vec2 d = centre(m_lastButtons[i]) - from;
+        const float along = d.x * direction.x + d.y * direction.y;
+        if (static_cast<int>(i) == m_focus || along <= 1.0f) {
+            continue;
+        }
+        const float score = along + 2.0f * std::abs(d.x * direction.y - d.y * direction.x);
+        if (score < best) {
+            best = score;
+            m_focus = static_cast<int>(i);
+        }
+    }
+}
+
+Mat4 FitMatrix(const Display& screen, Vec2 reference) {
+    const ScreenInsets& in = screen.insets;
+    const float w = std::max(1.0f, static_cast<float>(screen.width) - in.left - in.right);
+    const float h = std::max(1.0f, static_cast<float>(screen.height) - in.top - in.bottom);
+    const float scale = std::min(w / std::max(reference.x, 1.0f), h / std::max(reference.y, 1.0f));
+    Mat4 m(1.0f);
+    m[0][0] = scale;
+    m[1][1] = scale;
+    m[3][0] = in.left + (w - reference.x * scale) * 0.5f;
+    m[3][1] = in.top + (h - reference.y * scale) * 0.5f;
+    return m;
+}
+
 void Gui::OnGuiBegin(World&) {
     m_inPass = true;
+    m_buttonsThisPass = 0;
     SetMatrix(Mat4(1.0f));
     m_drawList.clear();
     m_pass.swap(m_pending);
@@ -110,6 +181,15 @@ void Gui::OnGuiBegin(World&) {
 
 void Gui::OnGuiEnd(World&) {
     m_inPass = false;
+    m_lastButtons.clear();
+    for (const GuiDrawItem& item : m_drawList) {
+        if (item.isButton) {
+            m_lastButtons.push_back(item.screenRect);
+        }
+    }
+    if (m_focus >= static_cast<int>(m_lastButtons.size())) {
+        m_focus = -1; // the screen changed under the focus
+    }
     m_pass.clear();
 }
 

@@ -22,9 +22,18 @@
 // headless, from InjectClick, which stands for a press and release at a screen point and passes
 // through the matrix like a real one. A click made before a pass is reported on that pass; one
 // that no button takes is dropped at the pass's end.
+//
+// Keys and the game pad work its buttons too: the arrows (the d-pad) move a focus between the
+// buttons of the last pass, to the nearest that way on the screen, and Return (the pad's A)
+// clicks the focused one as a tap at its centre would. A pointer press drops the focus. The
+// focused button's draw item says so, and the window rings it.
+//
+// FitMatrix gives the matrix that shows a layout made for one screen size on any other: scaled
+// alike both ways to fit inside the screen less its insets, and centred there.
 
 #include "engine/gui/gui_style.h"
 #include "engine/math/math.h"
+#include "engine/scene/display.h"
 #include "engine/scene/service.h"
 #include "engine/ui/rect.h"
 
@@ -45,7 +54,12 @@ struct GuiDrawItem {
     GuiStyleState look;      // the style's look for `state`
     float fontSizePx = 0.0f; // the style's font size through the matrix's vertical scale
     TextAlign alignment = TextAlign::Center;
+    bool focused = false; // a button with the keyboard's and the pad's focus
 };
+
+// The GUI matrix that fits a `reference` sized layout (GUI units) inside `screen` less its insets,
+// scaled alike both ways and centred.
+Mat4 FitMatrix(const Display& screen, Vec2 reference);
 
 class Gui : public Service {
 public:
@@ -53,6 +67,9 @@ public:
     void SetMatrix(const Mat4& matrix);
     // A pure scale, no translation or rotation.
     void SetMatrix(Vec2 scale);
+    // FitMatrix(screen, reference); until the matrix is set again, a box that covers the whole
+    // reference layout covers the whole screen, so a screen's background leaves no bars.
+    void FitTo(const Display& screen, Vec2 reference);
     const Mat4& Matrix() const { return m_matrix; }
 
     // Draws a box. Only inside a GUI pass.
@@ -84,10 +101,18 @@ private:
 
     Mat4 m_matrix{1.0f};
     Mat4 m_inverse{1.0f};
+    std::optional<Rect> m_fitReference; // GUI units, while FitTo's matrix holds
+    Rect m_fitScreen;                   // pixels
     bool m_inPass = false;
     std::vector<Click> m_pending; // made since the last pass
     std::vector<Click> m_pass;    // offered to this pass's buttons
     std::vector<GuiDrawItem> m_drawList;
+
+    // The focus: the index of a button in pass order, -1 for none; the buttons of the last pass.
+    int m_focus = -1;
+    int m_buttonsThisPass = 0;
+    std::vector<Rect> m_lastButtons; // screen pixels
+    void MoveFocus(Vec2 direction);
 
     // The pointer as last sampled, screen pixels, top-left origin.
     Vec2 m_pointer{-1.0f, -1.0f};

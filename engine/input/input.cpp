@@ -192,6 +192,9 @@ void Input::Apply(const InputEvent& e, std::vector<InputEvent>& deferred) {
         deferred.push_back(e); // the finger lifted this frame; what follows belongs to the next
         return;
     }
+    if (e.type == InputEvent::Type::TouchDown && !e.fromMouse) {
+        m_touchScreenSeen = true;
+    }
     switch (e.type) {
     case InputEvent::Type::TouchDown:
         if (track == m_tracks.end()) {

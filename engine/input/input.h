@@ -62,6 +62,9 @@ public:
     // `index` from 0 to TouchCount() - 1.
     const Touch& GetTouch(int index) const;
     const std::vector<Touch>& Touches() const { return m_touches; }
+    // Whether a touch screen's finger (not the mouse standing in for one) has touched since the
+    // game started: on-screen controls show from then on.
+    bool HasSeenTouchScreen() const { return m_touchScreenSeen; }
 
     // `button` 0 is the primary one (a finger on a touch screen).
     bool GetMouseButton(int button) const;
@@ -123,6 +126,7 @@ private:
     std::array<ButtonState, static_cast<std::size_t>(PadButton::Count)> m_padButtons{};
     EventFilter m_filter;
     EventTap m_tap;
+    bool m_touchScreenSeen = false;
 };
 
 } // namespace engine

@@ -59,8 +59,10 @@ void ScriptedInput::PushTouch(const InputEvent& touch) {
 
 void ScriptedInput::PointerClick(Vec2 position) {
     PointerMove(position);
-    PointerDown(0);
-    PointerUp(0);
+    // The press and release carry the point too, as the window's do: a full-screen ad's close
+    // button reads it from the press.
+    Push(InputEvent::PointerDown(0, position));
+    Push(InputEvent::PointerUp(0, position));
 }
 
 void ScriptedInput::Collect(std::vector<InputEvent>& out) {

@@ -42,6 +42,8 @@ struct InputEvent {
     Vec3 acceleration{0.0f};
     Key key = Key::Unknown;
     float value = 0.0f; // a pad axis's reading
+    // A touch made by the mouse standing in for a finger (not a touch screen's).
+    bool fromMouse = false;
 
     static InputEvent TouchDown(int fingerId, Vec2 position) {
         return At(Type::TouchDown, fingerId, position);
@@ -51,6 +53,12 @@ struct InputEvent {
     }
     static InputEvent TouchUp(int fingerId, Vec2 position) { return At(Type::TouchUp, fingerId, position); }
     static InputEvent TouchCancel(int fingerId) { return At(Type::TouchCancel, fingerId, Vec2(0.0f)); }
+    // The same touch, marked as the mouse's.
+    InputEvent FromMouse() const {
+        InputEvent e = *this;
+        e.fromMouse = true;
+        return e;
+    }
     static InputEvent PointerMove(Vec2 position) { return At(Type::PointerMove, 0, position); }
     // `position` is where the pointer is; sources that know it pass it, scripts need not.
     static InputEvent PointerDown(int button, Vec2 position = Vec2(0.0f)) {

@@ -154,7 +154,7 @@ void SdlInputSource::Feed(const SDL_Event& event) {
         Vec2 p = FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
         m_pending.push_back(InputEvent::PointerMove(p));
         if (m_mouseFingerDown) {
-            m_pending.push_back(InputEvent::TouchMove(FingerId(kMouseFinger), p));
+            m_pending.push_back(InputEvent::TouchMove(FingerId(kMouseFinger), p).FromMouse());
         }
         break;
     }
@@ -174,10 +174,10 @@ void SdlInputSource::Feed(const SDL_Event& event) {
         if (m_mouseAsTouch && button == 0) {
             if (down && !m_mouseFingerDown) {
                 m_mouseFingerDown = true;
-                m_pending.push_back(InputEvent::TouchDown(FingerId(kMouseFinger), p));
+                m_pending.push_back(InputEvent::TouchDown(FingerId(kMouseFinger), p).FromMouse());
             } else if (!down && m_mouseFingerDown) {
                 m_mouseFingerDown = false;
-                m_pending.push_back(InputEvent::TouchUp(FingerId(kMouseFinger), p));
+                m_pending.push_back(InputEvent::TouchUp(FingerId(kMouseFinger), p).FromMouse());
                 ReleaseFinger(kMouseFinger);
             }
         }

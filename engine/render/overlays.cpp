@@ -8,8 +8,12 @@
 #include "engine/media/screen_effects.h"
 #include "engine/platform/ad_service.h"
 #include "engine/platform/desktop_ad_service.h"
+#include "engine/platform/banner_insets.h"
 #include "engine/platform/loading_screen.h"
+#include "engine/render/internal/overlay_icons.h"
 #include "engine/scene/world.h"
+#include "engine/ui/icon.h"
+#include "engine/ui/theme.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/vehicle/driving_controls.h"
 
@@ -24,20 +28,27 @@ PixelRect Pixels(const Rect& r) {
     return {r.x, r.y, r.width, r.height};
 }
 
+// A line that is wider than its rectangle is drawn smaller until it fits: a caption is never cut.
 void DrawTextIn(Renderer& renderer, const PixelRect& rect, const std::string& text, Color color, float size,
-                TextAlign alignment) {
+                TextAlign alignment, bool bold = false) {
     if (text.empty() || size <= 0.0f) {
         return;
     }
-    Vec2 measured = renderer.MeasureText(text, size);
-    // Larger text grows as far as its box allows, never smaller than the screen made it.
+    Vec2 measured = renderer.MeasureText(text, size, bold);
+    // Larger text grows as far as its box allows, across and up (a line never spills onto its
+    // neighbours), and never below the size the screen made it.
     if (const float scale = renderer.TextScale(); scale > 1.0f) {
         const float wider = rect.width > 0.0f && measured.x > 0.0f ? rect.width / measured.x : scale;
-        const float grown = size * std::clamp(std::min(scale, wider), 1.0f, scale);
+        const float taller = rect.height > 0.0f && measured.y > 0.0f ? rect.height / measured.y : scale;
+        const float grown = size * std::clamp(std::min({scale, wider, taller}), 1.0f, scale);
         if (grown != size) {
             size = grown;
-            measured = renderer.MeasureText(text, size);
+            measured = renderer.MeasureText(text, size, bold);
         }
+    }
+    if (measured.x > rect.width && rect.width > 0.0f) {
+        size *= rect.width / measured.x;
+        measured = renderer.MeasureText(text, size, bold);
     }
     float x = rect.x;
     if (alignment == TextAlign::Center) {
@@ -46,17 +57,26 @@ void DrawTextIn(Renderer& renderer, const PixelRect& rect, const std::string& te
         x = rect.x + rect.width - measured.x;
     }
     const float y = rect.y + (rect.height - measured.y) * 0.5f;
-    renderer.DrawText({x, y}, text, color, size);
+    renderer.DrawText({x, y}, text, color, size, bold);
 }
 
-// Sizes on the overlays count in points of a 720-pixel-high screen, so they read alike at every size.
-float Dp(int height) {
-    return static_cast<float>(height) / 720.0f;
+// Sizes on the overlays count in density-independent pixels (a 720th of the screen's short side),
+// so they read alike at every size and either way up.
+float Dp(int width, int height) {
+    return DpScale(Display(width, height));
 }
 
-// The ad card's points count on the short side, so that on a portrait screen it stays a corner's card.
-float CardDp(int width, int height) {
-    return static_cast<float>(std::min(width, height)) / 720.0f;
+// A dial over the lower three quarters of a circle, from bottom-left round the top to bottom-right.
+void DrawGauge(Renderer& renderer, const UiDrawItem& item) {
+    constexpr float kFrom = 0.75f * 3.14159265f;
+    constexpr float kSweep = 1.5f * 3.14159265f;
+    const float radius = std::min(item.rect.width, item.rect.height) * 0.5f - item.thickness * 0.5f;
+    const Vec2 centre{item.rect.x + item.rect.width * 0.5f, item.rect.y + item.rect.height * 0.5f};
+    renderer.DrawArc(centre, radius, kFrom, kFrom + kSweep, item.color, item.thickness);
+    const float value = std::clamp(item.value, 0.0f, 1.0f);
+    if (value > 0.0f) {
+        renderer.DrawArc(centre, radius, kFrom, kFrom + kSweep * value, item.accent, item.thickness);
+    }
 }
 
 // ---- the UI and the GUI ----
@@ -66,10 +86,20 @@ void DrawUi(World& world, Renderer& renderer) {
         switch (item.kind) {
         case UiDrawKind::Fill:
         case UiDrawKind::Image:
-            renderer.DrawRect(Pixels(item.rect), item.color, item.kind == UiDrawKind::Image ? 6.0f : 0.0f);
+            renderer.DrawRect(Pixels(item.rect), item.color, item.radius);
             break;
         case UiDrawKind::Text:
-            DrawTextIn(renderer, Pixels(item.rect), item.text, item.color, item.fontSizePx, item.alignment);
+            DrawTextIn(renderer, Pixels(item.rect), item.text, item.color, item.fontSizePx, item.alignment,
+                       item.bold);
+            break;
+        case UiDrawKind::Icon:
+            render_internal::DrawIcon(renderer, item.icon, Pixels(item.rect), item.color, item.angle);
+            break;
+        case UiDrawKind::Ring:
+            renderer.DrawRectOutline(Pixels(item.rect), item.color, item.radius, item.thickness);
+            break;
+        case UiDrawKind::Gauge:
+            DrawGauge(renderer, item);
             break;
         }
     }
@@ -80,22 +110,53 @@ void DrawGui(World& world, Renderer& renderer) {
     if (!gui) {
         return;
     }
+    const float dp = Dp(world.Screen().width, world.Screen().height);
     for (const GuiDrawItem& item : gui->DrawList()) {
         Color fill = item.look.background;
+        const PixelRect r = Pixels(item.screenRect);
+        const bool wholeScreen = r.x <= 0.0f && r.y <= 0.0f &&
+                                 r.x + r.width >= static_cast<float>(world.Screen().width) &&
+                                 r.y + r.height >= static_cast<float>(world.Screen().height);
+        const float radius = wholeScreen ? 0.0f : std::min(std::min(r.width, r.height) * 0.18f, 22.0f * dp);
         if (fill.a <= 0.0f && !item.look.backgroundImage.empty()) {
-            // The classic screens are drawn by their images alone; a tinted plate stands for one.
-            fill = item.isButton ? Color{0.18f, 0.36f, 0.62f, 0.85f} : Color{0.05f, 0.07f, 0.1f, 0.55f};
+            // The classic screens are drawn by their images alone; the theme's plates stand for them.
+            fill = item.isButton ? theme::kSecondary : theme::kPanel;
             if (item.state == GuiState::Hover) {
-                fill = {0.25f, 0.46f, 0.76f, 0.9f};
+                fill = theme::ButtonFace(fill, theme::ButtonState::Hover);
             } else if (item.state == GuiState::Active) {
-                fill = {0.12f, 0.26f, 0.48f, 0.95f};
+                fill = theme::ButtonFace(fill, theme::ButtonState::Pressed);
             }
         }
-        if (fill.a > 0.0f) {
-            renderer.DrawRect(Pixels(item.screenRect), fill, 6.0f);
+        if (fill.a > 0.0f && item.isButton) {
+            // Raised like the UI's buttons: a darker lip under the face.
+            renderer.DrawRect(r, theme::Darken(fill, 0.38f), radius);
+            PixelRect face = r;
+            face.height -= std::min(face.height * 0.08f, 6.0f * dp);
+            renderer.DrawRect(face, fill, radius);
+        } else if (fill.a > 0.0f) {
+            renderer.DrawRect(r, fill, radius);
         }
-        DrawTextIn(renderer, Pixels(item.screenRect), item.caption, item.look.textColor, item.fontSizePx,
-                   item.alignment);
+        if (item.focused) {
+            const float gap = 4.0f * dp;
+            renderer.DrawRectOutline({r.x - gap, r.y - gap, r.width + 2.0f * gap, r.height + 2.0f * gap},
+                                     theme::kFocus, radius + gap, 1.6f * gap);
+        }
+        // The classic screens leave their captions empty and name each element by its image: the
+        // name stands in for the picture as its label.
+        const std::string& caption = item.caption.empty() ? item.look.backgroundImage : item.caption;
+        if (item.isButton) {
+            const float pad = r.width * 0.08f;
+            DrawTextIn(renderer, {r.x + pad, r.y, r.width - 2.0f * pad, r.height}, caption,
+                       item.look.textColor, item.fontSizePx, item.alignment, true);
+        } else if (item.caption.empty()) {
+            // A box's name heads it, clear of the buttons inside.
+            const float band = std::min(r.height, item.fontSizePx * 2.2f);
+            DrawTextIn(renderer, {r.x, r.y + band * 0.2f, r.width, band}, caption, item.look.textColor,
+                       item.fontSizePx * 1.2f, TextAlign::Center, true);
+        } else {
+            DrawTextIn(renderer, Pixels(item.screenRect), caption, item.look.textColor, item.fontSizePx,
+                       item.alignment, false);
+        }
     }
 }
 
@@ -111,13 +172,15 @@ void DrawConfetti(const ScreenConfetti& confetti, Renderer& renderer, int width,
     const float t = confetti.Seconds();
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
-    const float dp = Dp(height);
+    const float dp = Dp(width, height);
     for (int i = 0; i < confetti.pieces; ++i) {
         const float seed = static_cast<float>((i * 7919) % 1000) / 1000.0f;
         const float speed = (120.0f + 180.0f * seed) * dp;
         const float y = std::fmod(t * speed + seed * h, h * 1.2f) - h * 0.1f;
-        const float x =
-            std::fmod(static_cast<float>(i) * 97.0f * dp, w) + std::sin(t * 3.0f + seed * 20.0f) * 18.0f * dp;
+        // Across from a second seed: steps of a fixed width fall into visible diagonal rows on a
+        // narrow (upright) screen.
+        const float across = static_cast<float>((i * 104729 + 7) % 997) / 997.0f;
+        const float x = across * w + std::sin(t * 3.0f + seed * 20.0f) * 18.0f * dp;
         renderer.DrawRect({x, y, 7.0f * dp, 12.0f * dp}, kColours[i % 5], 2.0f * dp);
     }
 }
@@ -146,7 +209,7 @@ void DrawLoadingScreen(World& world, Renderer& renderer, int width, int height) 
     }
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
-    const float dp = Dp(height);
+    const float dp = Dp(width, height);
     renderer.DrawRect({0.0f, 0.0f, w, h}, Color{0.06f, 0.09f, 0.14f, 1.0f});
     DrawTextIn(renderer, {0.0f, h * 0.5f - 70.0f * dp, w, 50.0f * dp}, "Loading...", Color::White(),
                28.0f * dp, TextAlign::Center);
@@ -161,12 +224,11 @@ void DrawAds(World& world, Renderer& renderer, int width, int height, double& ad
     if (!ads) {
         return;
     }
-    const float w = static_cast<float>(width);
-    const float dp = Dp(height);
+    const float dp = Dp(width, height);
+    const Display screen(width, height);
     for (const AdService::BannerInfo& banner : ads->VisibleBanners()) {
-        const float bw = banner.size.fullWidth ? w : std::min(static_cast<float>(banner.size.width) * dp, w);
-        const float bh = static_cast<float>(banner.size.height) * dp;
-        const PixelRect strip{(w - bw) * 0.5f, 0.0f, bw, bh};
+        const BannerStrip b = BannerStripOn(banner, screen);
+        const PixelRect strip{b.x, b.y, b.width, b.height};
         renderer.DrawRect(strip, Color{0.93f, 0.93f, 0.9f, 0.95f});
         DrawTextIn(renderer, strip, "Ad banner", Color{0.2f, 0.2f, 0.2f, 1.0f}, 18.0f * dp,
                    TextAlign::Center);
@@ -182,26 +244,34 @@ void DrawAds(World& world, Renderer& renderer, int width, int height, double& ad
     }
     const float left =
         std::clamp(1.0f - static_cast<float>((now - adShownAt) / kDesktopAdCardSeconds), 0.0f, 1.0f);
-    const PixelRect card = AdCardRect(width, height);
-    const float cardDp = CardDp(width, height);
-    const float pad = 12.0f * cardDp;
-    renderer.DrawRect(card, Color{0.07f, 0.1f, 0.16f, 0.94f}, 14.0f * cardDp);
-    const PixelRect badge{card.x + pad, card.y + pad, 44.0f * cardDp, 26.0f * cardDp};
-    renderer.DrawRect(badge, Color{1.0f, 0.76f, 0.03f, 1.0f}, 6.0f * cardDp);
-    DrawTextIn(renderer, badge, "AD", Color{0.1f, 0.1f, 0.1f, 1.0f}, 18.0f * cardDp, TextAlign::Center);
+    Display drawn = world.Screen();
+    drawn.width = width;
+    drawn.height = height;
+    const PixelRect card = AdCardRect(drawn);
+    const float pad = 14.0f * dp;
+    // A dialog box of the theme, raised off the game by a shadow, with its badge and caption in the
+    // accent and bold face, the way to close it, and the time it has left as a bar.
+    renderer.DrawRect({card.x + 3.0f * dp, card.y + 5.0f * dp, card.width, card.height}, Color{0, 0, 0, 0.35f},
+                      theme::kPanelRadius * 0.6f * dp);
+    renderer.DrawRect(card, theme::kPanel, theme::kPanelRadius * 0.6f * dp);
+    renderer.DrawRectOutline(card, theme::Lighten(theme::kPanel, 0.18f), theme::kPanelRadius * 0.6f * dp,
+                             1.5f * dp);
+    const PixelRect badge{card.x + pad, card.y + pad, 46.0f * dp, 28.0f * dp};
+    renderer.DrawRect(badge, theme::kAccent, 8.0f * dp);
+    DrawTextIn(renderer, badge, "AD", Color::FromBytes(27, 27, 27), 19.0f * dp, TextAlign::Center, true);
+    const PixelRect close{card.x + card.width - pad - 26.0f * dp, card.y + pad + 1.0f * dp, 26.0f * dp, 26.0f * dp};
+    render_internal::DrawIcon(renderer, UiIcon::Close, close, theme::kMutedText);
     const char* kind = shown->format == AdFormat::Rewarded               ? "Rewarded ad"
                        : shown->format == AdFormat::RewardedInterstitial ? "Rewarded interstitial"
                                                                          : "Interstitial ad";
-    DrawTextIn(renderer,
-               {badge.x + badge.width + pad, badge.y, card.width - badge.width - 3 * pad, badge.height}, kind,
-               Color::White(), 22.0f * cardDp, TextAlign::Left);
-    DrawTextIn(renderer, {card.x + pad, card.y + 50.0f * cardDp, card.width - 2 * pad, 26.0f * cardDp},
-               "Click or Esc to close", Color{0.75f, 0.8f, 0.87f, 1.0f}, 18.0f * cardDp, TextAlign::Left);
-    const PixelRect bar{card.x + pad, card.y + card.height - pad - 8.0f * cardDp, card.width - 2 * pad,
-                        8.0f * cardDp};
-    renderer.DrawRect(bar, Color{0.2f, 0.24f, 0.3f, 1.0f}, 4.0f * cardDp);
-    renderer.DrawRect({bar.x, bar.y, bar.width * left, bar.height}, Color{1.0f, 0.76f, 0.03f, 1.0f},
-                      4.0f * cardDp);
+    const float captionX = badge.x + badge.width + 10.0f * dp;
+    DrawTextIn(renderer, {captionX, badge.y, close.x - 8.0f * dp - captionX, badge.height}, kind, theme::kText,
+               21.0f * dp, TextAlign::Left, true);
+    DrawTextIn(renderer, {card.x + pad, card.y + 50.0f * dp, card.width - 2 * pad, 26.0f * dp},
+               "Click or Esc to close", theme::kMutedText, 18.0f * dp, TextAlign::Left);
+    const PixelRect bar{card.x + pad, card.y + card.height - pad - 8.0f * dp, card.width - 2 * pad, 8.0f * dp};
+    renderer.DrawRect(bar, theme::Lighten(theme::kPanel, 0.12f), 4.0f * dp);
+    renderer.DrawRect({bar.x, bar.y, bar.width * left, bar.height}, theme::kAccent, 4.0f * dp);
 }
 
 } // namespace
@@ -242,11 +312,14 @@ void Renderer::DrawFrame(World& world, int width, int height) {
 
 // ---- the ad card ----
 
-PixelRect AdCardRect(int width, int height) {
-    const float dp = CardDp(width, height);
+PixelRect AdCardRect(const Display& screen) {
+    // Inside the insets, so a banner at the foot of the screen keeps the card above it.
+    const float dp = Dp(screen.width, screen.height);
     const float w = 300.0f * dp;
-    const float h = 104.0f * dp;
-    return {static_cast<float>(width) - w - 20.0f * dp, static_cast<float>(height) - h - 20.0f * dp, w, h};
+    const float h = 106.0f * dp;
+    const float margin = 20.0f * dp;
+    return {static_cast<float>(screen.width) - screen.insets.right - w - margin,
+            static_cast<float>(screen.height) - screen.insets.bottom - h - margin, w, h};
 }
 
 } // namespace engine

@@ -6,10 +6,11 @@
 // game's panels readable. The card's input (any press or Escape closes it) is the program's.
 
 #include "engine/render/renderer.h"
+#include "engine/scene/display.h"
 
 namespace engine {
 
-// The ad card on a `width` x `height` drawable.
-PixelRect AdCardRect(int width, int height);
+// The ad card on `screen`: in its bottom-right corner, inside its insets (clear of a banner there).
+PixelRect AdCardRect(const Display& screen);
 
 } // namespace engine

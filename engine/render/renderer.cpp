@@ -10,10 +10,8 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <imgui.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -518,63 +516,6 @@ void Renderer::Draw(const std::vector<ShapeInstance>& shapes, const RenderView& 
     glUseProgram(0);
 }
 
-// ---- overlay -----------------------------------------------------------------------------------
-
-namespace {
-
-ImU32 ToImGui(Color c) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
-}
-
-// Overlay coordinates are drawable pixels; ImGui works in window points (equal except on high-DPI).
-ImVec2 PixelsToImGui(float x, float y) {
-    const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
-    return ImVec2(x / std::max(scale.x, 1e-4f), y / std::max(scale.y, 1e-4f));
-}
-
-// The baked font nearest above the size asked for, so text is scaled down rather than up.
-ImFont* FontFor(float sizePoints) {
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    ImFont* best = nullptr;
-    for (ImFont* font : atlas->Fonts) {
-        if (!best || (best->FontSize < sizePoints && font->FontSize > best->FontSize) ||
-            (font->FontSize >= sizePoints && font->FontSize < best->FontSize)) {
-            best = font;
-        }
-    }
-    return best ? best : ImGui::GetFont();
-}
-
-void RequireFrame() {
-    ENGINE_ASSERT(
-        ImGui::GetCurrentContext(),
-        "overlay drawing needs the window's ImGui frame: call it between Window::BeginFrame and EndFrame");
-}
-
-} // namespace
-
-void Renderer::DrawRect(PixelRect rect, Color color, float roundingPixels) {
-    RequireFrame();
-    const ImVec2 a = PixelsToImGui(rect.x, rect.y);
-    const ImVec2 b = PixelsToImGui(rect.x + rect.width, rect.y + rect.height);
-    ImGui::GetBackgroundDrawList()->AddRectFilled(a, b, ToImGui(color),
-                                                  PixelsToImGui(roundingPixels, 0.0f).x);
-}
-
-void Renderer::DrawText(Vec2 position, std::string_view text, Color color, float sizePixels) {
-    RequireFrame();
-    const float size = PixelsToImGui(0.0f, sizePixels).y;
-    ImGui::GetBackgroundDrawList()->AddText(FontFor(size), size, PixelsToImGui(position.x, position.y),
-                                            ToImGui(color), text.data(), text.data() + text.size());
-}
-
-Vec2 Renderer::MeasureText(std::string_view text, float sizePixels) const {
-    RequireFrame();
-    const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
-    const float size = PixelsToImGui(0.0f, sizePixels).y;
-    const ImVec2 extent =
-        FontFor(size)->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
-    return Vec2(extent.x * scale.x, extent.y * scale.y);
-}
+// The overlay's rectangles, text and shapes: overlay_paint.cpp.
 
 } // namespace engine

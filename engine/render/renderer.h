@@ -105,10 +105,22 @@ public:
     // The overlay: in pixels of the drawable, drawn in call order over the 3D view and under
     // ImGui's own windows. Call between Window::BeginFrame and Window::EndFrame.
     void DrawRect(PixelRect rect, Color color, float roundingPixels = 0.0f);
-    // `position` is the top-left of the text; `sizePixels` the height of a line.
-    void DrawText(Vec2 position, std::string_view text, Color color, float sizePixels);
+    // `position` is the top-left of the text; `sizePixels` the height of a line; `bold` the heavy
+    // face (the regular one where the window baked none).
+    void DrawText(Vec2 position, std::string_view text, Color color, float sizePixels, bool bold = false);
     // The width and height the text would take at `sizePixels`.
-    Vec2 MeasureText(std::string_view text, float sizePixels) const;
+    Vec2 MeasureText(std::string_view text, float sizePixels, bool bold = false) const;
+    // Shapes for the overlay's icons and controls, in the same pixels (overlay_paint.cpp).
+    void DrawRectOutline(PixelRect rect, Color color, float roundingPixels, float thicknessPixels);
+    void DrawCircle(Vec2 centre, float radius, Color color);
+    void DrawCircleOutline(Vec2 centre, float radius, Color color, float thicknessPixels);
+    void DrawTriangle(Vec2 a, Vec2 b, Vec2 c, Color color);
+    // A convex polygon of `count` corners in order round it.
+    void DrawConvexPolygon(const Vec2* points, int count, Color color);
+    void DrawLine(Vec2 a, Vec2 b, Color color, float thicknessPixels);
+    // An arc from `fromRadians` to `toRadians`, clockwise on the screen (y down), 0 pointing right.
+    void DrawArc(Vec2 centre, float radius, float fromRadians, float toRadians, Color color,
+                 float thicknessPixels);
     // The player's text scale (DisplaySettings) of the frame being drawn; 1 outside DrawFrame.
     float TextScale() const { return m_textScale; }
 

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -54,6 +55,36 @@ std::string ReadPng(const std::string& path, PixelImage& image) {
     }
     image = std::move(read);
     return {};
+}
+
+PixelImage Shrink(const PixelImage& image, int factor) {
+    if (factor <= 1 || image.IsEmpty()) {
+        return image;
+    }
+    PixelImage out;
+    out.width = (image.width + factor - 1) / factor;
+    out.height = (image.height + factor - 1) / factor;
+    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0};
+            unsigned count = 0;
+            for (int sy = y * factor; sy < std::min(image.height, (y + 1) * factor); ++sy) {
+                for (int sx = x * factor; sx < std::min(image.width, (x + 1) * factor); ++sx) {
+                    const std::uint8_t* p = image.Pixel(sx, sy);
+                    for (int c = 0; c < 4; ++c) {
+                        sum[c] += p[c];
+                    }
+                    ++count;
+                }
+            }
+            std::uint8_t* q = out.rgba.data() + (static_cast<std::size_t>(y) * out.width + x) * 4;
+            for (int c = 0; c < 4; ++c) {
+                q[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace engine

@@ -20,6 +20,10 @@ struct PixelImage {
     }
 };
 
+// `image` made `factor` times smaller each way, each pixel the mean of the block it stands for
+// (the last row and column of blocks may be partial); `factor` 1 or less gives a copy.
+PixelImage Shrink(const PixelImage& image, int factor);
+
 // Writes `image` as an 8-bit RGBA PNG. Returns "" on success, otherwise
 // "screenshot: [path] what went wrong" with libpng's own text; no half-written file is left behind.
 std::string WritePng(const std::string& path, const PixelImage& image);

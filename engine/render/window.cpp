@@ -10,6 +10,7 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -30,26 +31,50 @@ WindowOpenResult Fail(WindowStatus status, std::string error) {
     return result;
 }
 
-// Overlay text is drawn at many sizes; two bakes keep small labels crisp and large titles smooth.
-void LoadFonts(const std::string& path, Log* log) {
+std::string FirstFile(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        std::error_code error;
+        if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
+            return path;
+        }
+    }
+    return {};
+}
+
+// Overlay text is drawn at many sizes; bakes at a few sizes keep small labels crisp and large
+// titles smooth. The heavy face's fonts are named "bold ..." so that the renderer can pick them.
+void LoadFonts(const WindowSettings& settings, Log* log) {
     ImGuiIO& io = ImGui::GetIO();
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+    const std::string regular = FirstFile(settings.fontPaths);
+    if (regular.empty()) {
         if (log) {
-            log->Warning("window: [{}] font not found; overlay text uses the built-in pixel font", path);
+            log->Warning("window: [{}] font not found; overlay text uses the built-in pixel font",
+                         settings.fontPaths.empty() ? std::string() : settings.fontPaths.front());
         }
         io.Fonts->AddFontDefault();
         return;
     }
-    ImFontConfig config;
-    config.OversampleH = 2;
-    config.OversampleV = 2;
-    ImFont* small = io.Fonts->AddFontFromFileTTF(path.c_str(), 18.0f, &config);
-    io.Fonts->AddFontFromFileTTF(path.c_str(), 48.0f, &config);
-    if (!small) {
+    const std::string bold = FirstFile(settings.boldFontPaths);
+    ImFont* small = nullptr;
+    bool failed = false;
+    for (const float size : {18.0f, 32.0f, 64.0f}) {
+        ImFontConfig config;
+        config.OversampleH = 2;
+        config.OversampleV = 2;
+        std::snprintf(config.Name, sizeof config.Name, "regular %.0f", size);
+        ImFont* font = io.Fonts->AddFontFromFileTTF(regular.c_str(), size, &config);
+        failed = failed || !font;
+        small = small ? small : font;
+        if (!bold.empty()) {
+            ImFontConfig heavy = config;
+            std::snprintf(heavy.Name, sizeof heavy.Name, "bold %.0f", size);
+            failed = failed || !io.Fonts->AddFontFromFileTTF(bold.c_str(), size, &heavy);
+        }
+    }
+    if (failed || !small) {
         if (log) {
             log->Warning("window: [{}] not a font ImGui can read; overlay text uses the built-in pixel font",
-                         path);
+                         regular);
         }
         io.Fonts->Clear();
         io.Fonts->AddFontDefault();
@@ -119,7 +144,7 @@ WindowOpenResult Window::Open(const WindowSettings& settings, Log* log) {
     io.IniFilename = nullptr; // the game keeps no ImGui layout file in the working folder
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
-    LoadFonts(settings.fontPath, log);
+    LoadFonts(settings, log);
     if (!ImGui_ImplSDL2_InitForOpenGL(window->m_window, window->m_glContext)) {
         return Fail(WindowStatus::Failed, "window: ImGui's SDL2 backend did not start");
     }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
@@ -31,9 +32,14 @@ struct WindowSettings {
     int height = 720;
     bool resizable = true; // the player may resize; the drawable size follows
     bool vsync = true;     // swap in step with the display (a steady frame rate)
-    // A TrueType font for overlay text, baked at start-up; ImGui's built-in pixel font is used
-    // (with a warning) when the file is missing. Debian's fonts-dejavu-core ships this one.
-    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // TrueType fonts for overlay text, baked at start-up: the first of each list that exists. The
+    // rounded Open Sans (fonts-open-sans) reads best; DejaVu (fonts-dejavu-core) stands in for it.
+    // ImGui's built-in pixel font is used (with a warning) when none is there; the regular face
+    // stands in for a missing heavy one.
+    std::vector<std::string> fontPaths = {"/usr/share/fonts/truetype/open-sans/OpenSans-Semibold.ttf",
+                                          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    std::vector<std::string> boldFontPaths = {"/usr/share/fonts/truetype/open-sans/OpenSans-ExtraBold.ttf",
+                                              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 };
 
 enum class WindowStatus {

@@ -368,10 +368,10 @@ public:
     // An enumeration, written by name in the editor data.
     template <class E>
     requires std::is_enum_v<E> TypeBuilder& Field(std::string name, E T::*member,
-                                                  std::initializer_list<EnumValue> values) {
+                                                  std::vector<EnumValue> values) {
         FieldType type;
         type.kind = FieldKind::Enum;
-        type.enumValues = values;
+        type.enumValues = std::move(values);
         type.enumGet = [](const void* a) { return static_cast<int>(*static_cast<const E*>(a)); };
         type.enumSet = [](void* a, int v) { *static_cast<E*>(a) = static_cast<E>(v); };
         m_info.fields.push_back(FieldInfo{std::move(name), std::move(type), [member](Component& c) -> void* {

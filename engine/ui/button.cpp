@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/theme.h"
 
 #include <algorithm>
 
@@ -52,12 +53,45 @@ void Button::InvokeListeners() {
     }
 }
 
-void Button::AppendDrawItems(const Rect& rect, float, std::vector<UiDrawItem>& out) const {
-    UiDrawItem item;
-    item.kind = UiDrawKind::Fill;
-    item.rect = rect;
-    item.color = interactable ? color : disabledColor;
-    out.push_back(std::move(item));
+void Button::AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawItem>& out) const {
+    theme::ButtonState state = theme::ButtonState::Normal;
+    if (!interactable) {
+        state = theme::ButtonState::Disabled;
+    } else if (unavailable) {
+        state = theme::ButtonState::Unavailable;
+    } else if (m_pressedDown) {
+        state = theme::ButtonState::Pressed;
+    } else if (m_hovered) {
+        state = theme::ButtonState::Hover;
+    }
+    const float radius = std::min(theme::kButtonRadius * scale, std::min(rect.width, rect.height) * 0.5f);
+    if (color.a > 0.0f) {
+        // The lip shows under the face; a held button sinks onto it.
+        const float depth = std::min(theme::kButtonDepth * scale, rect.height * 0.2f);
+        UiDrawItem lip;
+        lip.kind = UiDrawKind::Fill;
+        lip.rect = rect;
+        lip.color = theme::ButtonLip(color, state);
+        lip.radius = radius;
+        out.push_back(lip);
+        UiDrawItem face = lip;
+        face.rect = {rect.x, rect.y, rect.width, rect.height - depth};
+        if (state == theme::ButtonState::Pressed) {
+            face.rect.y += depth;
+        }
+        face.color = theme::ButtonFace(color, state);
+        out.push_back(face);
+    }
+    if (m_focused) {
+        const float gap = theme::kFocusGap * scale;
+        UiDrawItem ring;
+        ring.kind = UiDrawKind::Ring;
+        ring.rect = {rect.x - gap, rect.y - gap, rect.width + 2.0f * gap, rect.height + 2.0f * gap};
+        ring.color = theme::kFocus;
+        ring.radius = radius + gap;
+        ring.thickness = std::max(2.0f, theme::kFocusWidth * scale);
+        out.push_back(ring);
+    }
 }
 
 } // namespace engine

@@ -10,8 +10,14 @@
 // otherwise it is ignored. InvokeListeners runs the list regardless, as code that fires the event
 // itself expects.
 //
-// The button draws a fill of `color` (`disabledColor` while not interactable) over its rectangle;
-// an Image or Text on the same object or below it adds the look.
+// The button draws a raised, rounded face of `color` over its rectangle, lighter under the pointer,
+// darker while held, greyed while not interactable, with the theme's ring while it has the
+// keyboard's or the pad's focus (theme.h); a Text or Icon on the same object or below it adds the
+// caption. `unavailable` gives it the greyed look while it still takes presses: a purchase the
+// coins do not cover still answers with its price.
+//
+// For the keyboard and the pad (UiFocus): `navigable` buttons take the focus, and a `cancel`
+// button is the one Escape and the pad's B press (Back, Close, No, the pause button in play).
 
 #include "engine/scene/type_info.h"
 #include "engine/ui/listener_list.h"
@@ -32,6 +38,9 @@ public:
         t.Field("onClick", &Button::onClick);
         t.Field("color", &Button::color);
         t.Field("disabledColor", &Button::disabledColor);
+        t.Field("unavailable", &Button::unavailable);
+        t.Field("navigable", &Button::navigable);
+        t.Field("cancel", &Button::cancel);
         DescribeWidget(t);
     }
 
@@ -40,7 +49,18 @@ public:
     bool interactable = true;
     std::vector<Binding> onClick; // bound in the scene file; they run before the code listeners
     Color color = Color::White();
-    Color disabledColor = {0.78f, 0.78f, 0.78f, 0.5f};
+    Color disabledColor = {0.78f, 0.78f, 0.78f, 0.5f}; // kept for old scenes; the theme greys `color`
+    bool unavailable = false;                          // greyed, yet clickable
+    bool navigable = true;                             // the keyboard's and the pad's arrows may focus it
+    bool cancel = false;                               // Escape and the pad's B click it
+
+    // The look of the moment, set by UiEvents (pointer) and UiFocus (keys, pad) every frame.
+    bool IsHovered() const { return m_hovered; }
+    bool IsPressedDown() const { return m_pressedDown; }
+    bool HasFocus() const { return m_focused; }
+    void SetHovered(bool hovered) { m_hovered = hovered; }
+    void SetPressedDown(bool pressed) { m_pressedDown = pressed; }
+    void SetFocus(bool focused) { m_focused = focused; }
 
     // Adds a listener after the others. Capture a Ref, not a raw pointer, when the listener may
     // outlive what it calls.
@@ -61,6 +81,9 @@ public:
 
 private:
     ListenerList<void()> m_listeners;
+    bool m_hovered = false;
+    bool m_pressedDown = false;
+    bool m_focused = false;
 };
 
 } // namespace engine

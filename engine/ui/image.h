@@ -13,10 +13,12 @@ public:
     static void Describe(TypeBuilder<Image>& t) {
         t.Field("color", &Image::color);
         t.Field("sprite", &Image::sprite);
+        t.Field("radius", &Image::radius);
         DescribeWidget(t);
     }
 
     Color color = Color::White(); // tint of the sprite, or the fill without one
+    float radius = 0.0f;          // corner rounding, reference canvas units
     std::string sprite;           // the sprite's name; empty draws a plain fill
 
     void AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawItem>& out) const override;

@@ -14,11 +14,13 @@ public:
     static void Describe(TypeBuilder<Panel>& t) {
         t.Field("color", &Panel::color);
         t.Field("sprite", &Panel::sprite);
+        t.Field("radius", &Panel::radius);
         DescribeWidget(t);
     }
 
     Color color = Color::FromBytes(255, 255, 255, 100);
-    std::string sprite; // empty draws a plain fill
+    float radius = 0.0f; // corner rounding, reference canvas units
+    std::string sprite;  // empty draws a plain fill
 
     void AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawItem>& out) const override;
 };

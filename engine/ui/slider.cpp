@@ -119,20 +119,27 @@ void Slider::Notify(float value) {
     }
 }
 
+// A rounded track, filled up to the value, and a round handle a little larger than the track, kept
+// inside the slider's rectangle so that it never pokes past it at either end.
 void Slider::AppendDrawItems(const Rect& rect, float, std::vector<UiDrawItem>& out) const {
-    float t = NormalizedValue();
+    const float t = NormalizedValue();
+    const float knob = std::min(rect.height, rect.width);
+    const float track = knob * 0.5f;
+    const float trackY = rect.y + (rect.height - track) * 0.5f;
     UiDrawItem background;
-    background.rect = rect;
+    background.rect = Rect{rect.x, trackY, rect.width, track};
     background.color = backgroundColor;
+    background.radius = track * 0.5f;
     out.push_back(background);
-    UiDrawItem fill;
-    fill.rect = Rect{rect.x, rect.y, rect.width * t, rect.height};
+    UiDrawItem fill = background;
+    fill.rect.width = std::max(track, rect.width * t);
     fill.color = fillColor;
     out.push_back(fill);
     UiDrawItem handle;
-    float handleWidth = std::min(rect.height, rect.width);
-    handle.rect = Rect{rect.x + rect.width * t - handleWidth * 0.5f, rect.y, handleWidth, rect.height};
+    const float centre = rect.x + knob * 0.5f + (rect.width - knob) * t;
+    handle.rect = Rect{centre - knob * 0.5f, rect.y, knob, knob};
     handle.color = handleColor;
+    handle.radius = knob * 0.5f;
     out.push_back(handle);
 }
 

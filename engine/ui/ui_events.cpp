@@ -120,6 +120,14 @@ void UiEvents::OnFrameBegin(World& world) {
     Vec2 pointer = input->MousePosition();
     Vec2 point{pointer.x, static_cast<float>(world.Screen().height) - pointer.y};
 
+    const bool moved = pointer != m_lastPointer;
+    m_lastPointer = pointer;
+    if (moved || input->GetMouseButtonDown(0) || input->GetMouseButtonUp(0)) {
+        // A touch screen has no hover: the look follows only a pointer that is over the screen.
+        auto* over = input->Touches().empty() ? dynamic_cast<Button*>(HandlerOf(HitTest(point))) : nullptr;
+        ShowPointerOver(over);
+    }
+
     if (input->GetMouseButtonDown(0)) {
         m_pressedButton.Reset();
         if (Slider* unreleased = m_draggedSlider.Get()) {
@@ -129,6 +137,7 @@ void UiEvents::OnFrameBegin(World& world) {
         Widget* handler = HandlerOf(HitTest(point));
         if (auto* button = dynamic_cast<Button*>(handler)) {
             m_pressedButton = Ref<Button>(button);
+            button->SetPressedDown(button->interactable);
         } else if (auto* slider = dynamic_cast<Slider*>(handler); slider && slider->interactable) {
             m_draggedSlider = Ref<Slider>(slider);
             slider->BeginDrag();
@@ -144,6 +153,9 @@ void UiEvents::OnFrameBegin(World& world) {
     if (input->GetMouseButtonUp(0)) {
         Button* pressed = m_pressedButton.Get();
         m_pressedButton.Reset();
+        if (pressed) {
+            pressed->SetPressedDown(false);
+        }
         if (Slider* released = m_draggedSlider.Get()) {
             released->EndDrag(); // after its last step above
         }
@@ -151,6 +163,16 @@ void UiEvents::OnFrameBegin(World& world) {
         if (pressed && HandlerOf(HitTest(point)) == pressed) {
             pressed->Click(); // ignored when it became non-interactable meanwhile
         }
+    }
+}
+
+void UiEvents::ShowPointerOver(Button* hovered) {
+    if (Button* old = m_hovered.Get(); old && old != hovered) {
+        old->SetHovered(false);
+    }
+    m_hovered = Ref<Button>(hovered);
+    if (hovered) {
+        hovered->SetHovered(true);
     }
 }
 

@@ -8,6 +8,9 @@
 // comes over the same button; a slider follows the pointer while the button is held. Touches
 // reach the UI through the pointer, which the window's source moves with the first finger.
 //
+// The button under the pointer draws its hover look once the pointer has moved over it (a finger
+// that lifted leaves none), and a pressed button its held look until the release.
+//
 // Scripted clicks (Click, ClickAt) happen at once, outside the frame's input step; each says
 // whether it clicked and, when it did not, logs a warning with the reason.
 
@@ -50,14 +53,18 @@ public:
 
     void OnFrameBegin(World& world) override;
 
-private:
     // The Button or Slider that takes a press on `hit`, or nothing (the press is swallowed).
     static Widget* HandlerOf(Widget* hit);
+
+private:
     void DragSlider(Slider& slider, Vec2 screenPoint);
+    void ShowPointerOver(Button* hovered);
 
     World& m_world;
     Ref<Button> m_pressedButton;
     Ref<Slider> m_draggedSlider;
+    Ref<Button> m_hovered; // the button that draws its hover look
+    Vec2 m_lastPointer{-1.0f, -1.0f};
 };
 
 } // namespace engine

@@ -2,9 +2,12 @@
 
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_rect.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace engine {
 
@@ -27,27 +30,76 @@ struct CanvasLayout {
     std::vector<UiLayoutEntry> entries;
 };
 
-void LayoutBelow(SceneObject& object, const Rect& parentRect, float scale, std::vector<UiLayoutEntry>& out) {
-    Rect rect = parentRect;
-    if (const UiRect* layout = object.GetComponent<UiRect>()) {
-        rect = layout->Resolve(parentRect, scale);
+bool IsShown(const SceneObject& object) {
+    return object.ActiveInHierarchy() && !object.IsDestroyed();
+}
+
+// The rectangle of `object` whose parent's rectangle is `parentRect`; `cell` when the parent's grid
+// places it.
+Rect OwnRect(const SceneObject& object, const Rect& parentRect, const UiFrame& frame, const Rect* cell) {
+    if (cell) {
+        return *cell;
     }
+    if (const UiRect* layout = object.GetComponent<UiRect>()) {
+        return layout->Resolve(parentRect, frame);
+    }
+    return parentRect;
+}
+
+// Calls `visit(child, cell)` for each shown child of `object`, with the cell its grid gives it (or
+// nullptr when `object` has no grid).
+template <class Visit>
+void ForEachShownChild(const SceneObject& object, const Rect& rect, const UiFrame& frame, Visit&& visit) {
+    const UiGrid* grid = object.GetComponent<UiGrid>();
+    int count = 0;
+    if (grid) {
+        for (Transform* child : object.GetTransform().Children()) {
+            count += IsShown(child->Owner()) ? 1 : 0;
+        }
+    }
+    int index = 0;
+    for (Transform* child : object.GetTransform().Children()) {
+        SceneObject& childObject = child->Owner();
+        if (!IsShown(childObject)) {
+            continue;
+        }
+        if (grid) {
+            const Rect cell = grid->CellRect(rect, frame.scale, index++, count);
+            visit(childObject, &cell);
+        } else {
+            visit(childObject, nullptr);
+        }
+    }
+}
+
+void AppendWidgets(SceneObject& object, const Rect& rect, float scale, std::vector<UiLayoutEntry>& out) {
     for (const auto& component : object.Components()) {
         auto* widget = dynamic_cast<Widget*>(component.get());
         if (widget && !widget->IsDestroyed() && widget->IsEnabled()) {
             out.push_back(UiLayoutEntry{widget, rect, scale});
         }
     }
-    for (Transform* child : object.GetTransform().Children()) {
-        SceneObject& childObject = child->Owner();
-        if (childObject.ActiveInHierarchy() && !childObject.IsDestroyed()) {
-            LayoutBelow(childObject, rect, scale, out);
-        }
-    }
+}
+
+void LayoutBelow(SceneObject& object, const Rect& rect, const UiFrame& frame,
+                 std::vector<UiLayoutEntry>& out) {
+    AppendWidgets(object, rect, frame.scale, out);
+    ForEachShownChild(object, rect, frame, [&](SceneObject& child, const Rect* cell) {
+        LayoutBelow(child, OwnRect(child, rect, frame, cell), frame, out);
+    });
+}
+
+UiFrame FrameOf(const Canvas& canvas, const Display& screen) {
+    UiFrame frame;
+    frame.screen = ScreenRect(screen);
+    frame.safe = SafeRect(screen);
+    frame.scale = canvas.ScaleFactor(screen);
+    frame.portrait = screen.IsPortrait();
+    return frame;
 }
 
 void FindCanvases(SceneObject& object, const Display& screen, std::vector<CanvasLayout>& out) {
-    if (!object.ActiveInHierarchy() || object.IsDestroyed()) {
+    if (!IsShown(object)) {
         return;
     }
     if (const Canvas* canvas = CanvasOn(object)) {
@@ -56,21 +108,13 @@ void FindCanvases(SceneObject& object, const Display& screen, std::vector<Canvas
         }
         CanvasLayout layout;
         layout.sortOrder = canvas->sortOrder;
-        Rect full{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+        const UiFrame frame = FrameOf(*canvas, screen);
         // The canvas object's own widgets cover the screen; a UiRect on it is ignored.
-        float scale = canvas->ScaleFactor(screen);
-        for (const auto& component : object.Components()) {
-            auto* widget = dynamic_cast<Widget*>(component.get());
-            if (widget && !widget->IsDestroyed() && widget->IsEnabled()) {
-                layout.entries.push_back(UiLayoutEntry{widget, full, scale});
-            }
-        }
-        for (Transform* child : object.GetTransform().Children()) {
-            SceneObject& childObject = child->Owner();
-            if (childObject.ActiveInHierarchy() && !childObject.IsDestroyed()) {
-                LayoutBelow(childObject, full, scale, layout.entries);
-            }
-        }
+        AppendWidgets(object, frame.screen, frame.scale, layout.entries);
+        const Rect area = canvas->LayoutArea(screen);
+        ForEachShownChild(object, area, frame, [&](SceneObject& child, const Rect* cell) {
+            LayoutBelow(child, OwnRect(child, area, frame, cell), frame, layout.entries);
+        });
         out.push_back(std::move(layout));
         return;
     }
@@ -129,12 +173,30 @@ bool ResolveScreenRect(const SceneObject& object, const Display& screen, Rect& o
     if (canvasAt == chain.end()) {
         return false;
     }
-    scale = CanvasOn(**canvasAt)->ScaleFactor(screen);
-    Rect rect{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    const Canvas& canvas = *CanvasOn(**canvasAt);
+    const UiFrame frame = FrameOf(canvas, screen);
+    scale = frame.scale;
+    if (canvasAt == chain.begin()) {
+        out = frame.screen; // the canvas object itself
+        return true;
+    }
+    Rect rect = canvas.LayoutArea(screen);
     for (auto it = std::make_reverse_iterator(canvasAt); it != chain.rend(); ++it) {
-        if (const UiRect* layout = (*it)->GetComponent<UiRect>()) {
-            rect = layout->Resolve(rect, scale);
+        const SceneObject& parent = **it.base();
+        const SceneObject& child = **it;
+        std::optional<Rect> cell;
+        if (const UiGrid* grid = parent.GetComponent<UiGrid>()) {
+            int index = 0;
+            int count = 0;
+            for (Transform* t : parent.GetTransform().Children()) {
+                if (&t->Owner() == &child) {
+                    index = count;
+                }
+                count += IsShown(t->Owner()) ? 1 : 0;
+            }
+            cell = grid->CellRect(rect, frame.scale, index, count);
         }
+        rect = OwnRect(child, rect, frame, cell ? &*cell : nullptr);
     }
     out = rect;
     return true;

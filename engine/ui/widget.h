@@ -18,10 +18,15 @@ namespace engine {
 enum class TextAlign { Left, Center, Right };
 
 enum class UiDrawKind {
-    Fill,  // a plain rectangle of `color`
-    Image, // the sprite named `sprite`, tinted by `color`
+    Fill,  // a rectangle of `color`, its corners rounded by `radius`
+    Image, // the sprite named `sprite`, tinted by `color`, its corners rounded by `radius`
     Text,  // `text` in `color`, `fontSizePx` high, aligned in `rect`
+    Icon,  // `icon` in `color`, in the square centred in `rect` (icon.h)
+    Ring,  // the outline of the rounded rectangle, `thickness` wide (a focus ring)
+    Gauge, // a dial: a track of `color` round the lower part of `rect`, `value` of it filled in `accent`
 };
+
+enum class UiIcon : int; // icon.h
 
 // One entry of the UI draw list, back to front.
 struct UiDrawItem {
@@ -32,6 +37,13 @@ struct UiDrawItem {
     std::string text;                      // Text
     float fontSizePx = 0.0f;               // Text: font size x canvas scale
     TextAlign alignment = TextAlign::Left; // Text
+    bool bold = false;                     // Text: the heavy face, for titles and buttons
+    float radius = 0.0f;                   // Fill, Image, Ring: corner radius in pixels
+    float thickness = 0.0f;                // Ring, Gauge: line width in pixels
+    UiIcon icon{};                         // Icon
+    float value = 0.0f;                    // Gauge: 0 .. 1
+    Color accent = Color::White();         // Gauge: the filled part
+    float angle = 0.0f;                    // Icon: degrees clockwise on the screen
 };
 
 class Widget : public Component {

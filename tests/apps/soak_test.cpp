@@ -25,8 +25,10 @@ long PeakKilobytes() {
     return usage.ru_maxrss;
 }
 
-// The resident set now, from the second field of /proc/self/statm (in pages).
+// The resident set now, from the second field of /proc/self/statm (in pages), once the allocator has
+// handed back what it keeps free: otherwise the figure follows when malloc last trimmed its heap.
 long ResidentKilobytes() {
+    malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long size = 0;
     long resident = 0;

@@ -27,11 +27,12 @@ protected:
         world().Scenes().LoadNow("Start");
     }
 
-    // A click at the centre of `rect` given in canvas units, through the screen's scale.
+    // A click at the centre of `rect` given in canvas units, where the fitted canvas puts it.
     void ClickCanvas(const engine::Rect& rect) {
-        const float sx = static_cast<float>(world().Screen().width) / 1280.0f;
-        const float sy = static_cast<float>(world().Screen().height) / 800.0f;
-        gui->InjectClick({(rect.x + rect.width / 2) * sx, (rect.y + rect.height / 2) * sy});
+        const engine::Mat4 m = engine::FitMatrix(world().Screen(), {1280.0f, 800.0f});
+        const engine::Vec4 p =
+            m * engine::Vec4(rect.x + rect.width / 2, rect.y + rect.height / 2, 0.0f, 1.0f);
+        gui->InjectClick({p.x, p.y});
     }
     // Clicks and steps the frame whose pass takes the click; the switch happens at its end.
     std::string ClickAndStep(const engine::Rect& rect) {
@@ -68,20 +69,21 @@ Levels& MakeLevels(engine::World& world) {
     return levels;
 }
 
-TEST_F(ScreensTest, TheCanvasIsStretchedToTheScreenAxisByAxis) {
+// The 1280 x 800 canvas keeps its shape on any screen: scaled alike both ways to fit, centred.
+TEST_F(ScreensTest, TheCanvasIsFittedToTheScreenAndCentred) {
     world().Screen() = {1920, 1080};
     auto& over = world().CreateObject("GameOver").AddComponent<GameOver>();
     over.Background = {100, 100, 200, 80};
     StepFrames(1);
     const engine::Mat4& m = gui->Matrix();
-    EXPECT_FLOAT_EQ(m[0][0], 1.5f);
+    EXPECT_FLOAT_EQ(m[0][0], 1.35f); // the height limits it
     EXPECT_FLOAT_EQ(m[1][1], 1.35f);
-    EXPECT_FLOAT_EQ(m[3][0], 0.0f); // no translation
+    EXPECT_FLOAT_EQ(m[3][0], 96.0f); // centred across: (1920 - 1728) / 2
     EXPECT_FLOAT_EQ(m[3][1], 0.0f);
     const engine::Rect screen = gui->DrawList().front().screenRect;
-    EXPECT_FLOAT_EQ(screen.x, 150.0f);
+    EXPECT_FLOAT_EQ(screen.x, 96.0f + 135.0f);
     EXPECT_FLOAT_EQ(screen.y, 135.0f);
-    EXPECT_FLOAT_EQ(screen.width, 300.0f);
+    EXPECT_FLOAT_EQ(screen.width, 270.0f);
     EXPECT_FLOAT_EQ(screen.height, 108.0f);
 
     // The matrix follows the screen on every pass.

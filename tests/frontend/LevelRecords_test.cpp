@@ -1,7 +1,7 @@
 // The level selection's records: each level's best time and its stars, as the store holds them.
 
 #include "engine/store/memory_progress_store.h"
-#include "engine/ui/image.h"
+#include "engine/ui/icon.h"
 #include "engine/ui/text.h"
 #include "frontend/LevelRecords.h"
 #include "progress/progress_keys.h"
@@ -29,21 +29,23 @@ TEST_F(LevelRecordsTest, EachLevelShowsItsBestTimeAndItsStars) {
     auto& store = world().Provide<engine::ProgressStore>(std::make_unique<engine::MemoryProgressStore>());
     store.SetFloat(progress::BestTimeKey(0), 70.0f);
     store.SetInt(progress::StarsKey(0), 2);
+    store.SetInt(progress::kLevelUnlocked, 1); // level 1 playable, level 2 locked
     auto& menu = world().CreateObject("Menu");
     LevelRecords* records = nullptr;
     std::vector<engine::Text*> labels;
-    std::vector<std::vector<engine::Image*>> pips(2);
+    std::vector<engine::SceneObject*> rows;
+    std::vector<std::vector<engine::Icon*>> pips(3);
     {
         engine::World::LifecycleBatch batch(world());
         records = &menu.AddComponent<LevelRecords>();
-        for (int j = 0; j < 2; ++j) {
+        for (int j = 0; j < 3; ++j) {
             labels.push_back(&world().CreateObject("Best", &menu).AddComponent<engine::Text>());
-            auto& row = world().CreateObject("Stars", &menu);
+            rows.push_back(&world().CreateObject("Stars", &menu));
             for (int i = 0; i < 3; ++i) {
-                pips[j].push_back(&world().CreateObject("Star", &row).AddComponent<engine::Image>());
+                pips[j].push_back(&world().CreateObject("Star", rows.back()).AddComponent<engine::Icon>());
             }
             records->bestTimes.emplace_back(labels.back());
-            records->stars.emplace_back(&row);
+            records->stars.emplace_back(rows.back());
         }
     }
     StepFrames(1);
@@ -53,6 +55,8 @@ TEST_F(LevelRecordsTest, EachLevelShowsItsBestTimeAndItsStars) {
     EXPECT_EQ(pips[0][1]->color, LevelRecords::kStarEarned);
     EXPECT_EQ(pips[0][2]->color, LevelRecords::kStarMissing);
     EXPECT_EQ(pips[1][0]->color, LevelRecords::kStarMissing);
+    EXPECT_TRUE(rows[1]->ActiveSelf()) << "a playable level shows the stars it can earn";
+    EXPECT_FALSE(rows[2]->ActiveSelf()) << "a locked level's lock stands where its stars would";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/theme.h"
 #include "frontend/MainMenuScript.h"
 #include "progress/progress_keys.h"
 #include "tests/support/engine_test.h"
@@ -38,6 +39,7 @@ struct Menu {
     std::vector<SceneObject*> cars;
     engine::Slider* slider = nullptr;
     engine::Text* btnText = nullptr;
+    engine::Button* actionButton = nullptr;
     engine::Text* price = nullptr;
     engine::Text* coins = nullptr;
     SceneObject* soundOn = nullptr;
@@ -111,7 +113,8 @@ protected:
         SceneObject& sliderObject = w.CreateObject("VolumeSlider", m.menuPanel);
         m.slider = &sliderObject.AddComponent<engine::Slider>();
         m.slider->SetValueWithoutNotify(0.5f);
-        m.btnText = &w.CreateObject("ActionLabel", m.carPanel).AddComponent<engine::Text>();
+        m.actionButton = &w.CreateObject("ActionButton", m.carPanel).AddComponent<engine::Button>();
+        m.btnText = &w.CreateObject("ActionLabel", &m.actionButton->Owner()).AddComponent<engine::Text>();
         m.btnText->text = "Select";
         m.price = &w.CreateObject("PriceLine", m.carPanel).AddComponent<engine::Text>();
         m.coins = &w.CreateObject("Coins").AddComponent<engine::Text>();
@@ -143,6 +146,7 @@ protected:
         s.m_CLick = &click;
         s.m_VolumeSlider = m.slider;
         s.m_BtnText = m.btnText;
+        s.actionButton = m.actionButton;
         s.m_Price = m.price;
         s.m_Coins = m.coins;
         s.soundOn = m.soundOn;
@@ -571,6 +575,48 @@ TEST_F(MainMenuTest, BrowsingWrapsBothWaysAndShowsEachBusState) {
         EXPECT_EQ(m.ShownCar(), bus);
     }
     EXPECT_EQ(store->ListEntries().size(), 2u) << "browsing writes nothing (Buy2 and LevelSelected only)";
+}
+
+// The Buy button looks unavailable while the balance is short of the price, yet a press still
+// answers as before: the click, the price line kept up, nothing bought.
+TEST_F(MainMenuTest, BuyLooksUnavailableWhileTheCoinsAreShort) {
+    struct Row {
+        int bus;
+        int balance;
+        bool unavailable;
+        const char* why;
+    };
+    const Row rows[] = {
+        {1, 4999, true, "one coin short"},
+        {1, 5000, false, "exactly the price"},
+        {4, 0, true, "a fresh balance"},
+        {0, 0, false, "the free bus offers Select"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        FreshWorld();
+        store->SetInt("TotalCoins", row.balance);
+        Menu m = StartMenu();
+        ShowBus(m, row.bus);
+        EXPECT_EQ(m.actionButton->unavailable, row.unavailable);
+        std::vector<engine::UiDrawItem> look;
+        m.actionButton->AppendDrawItems({0, 0, 400, 130}, 1.0f, look);
+        ASSERT_FALSE(look.empty());
+        EXPECT_EQ(look.back().color == engine::theme::ButtonFace(m.actionButton->color,
+                                                                 engine::theme::ButtonState::Unavailable),
+                  row.unavailable);
+
+        const int clicks = Clicks();
+        EXPECT_TRUE(m.actionButton->interactable) << "presses still reach it";
+        m.script->SelectOrBuy();
+        EXPECT_EQ(Clicks() - clicks, 1);
+        if (row.unavailable) {
+            EXPECT_EQ(m.price->text, MainMenuScript::PriceLine(row.bus)) << "the price line stays up";
+            EXPECT_TRUE(m.actionButton->unavailable);
+        } else {
+            EXPECT_FALSE(m.actionButton->unavailable) << "bought, or the free bus: Select";
+        }
+    }
 }
 
 TEST_F(MainMenuTest, BuyingTakesThePriceWhenTheBalanceReachesIt) {

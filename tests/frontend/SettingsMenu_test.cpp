@@ -6,8 +6,10 @@
 #include "engine/platform/local_time.h"
 #include "engine/platform/notifications.h"
 #include "engine/store/memory_progress_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/theme.h"
 #include "frontend/SettingsMenu.h"
 #include "progress/progress_keys.h"
 #include "tests/support/engine_test.h"
@@ -57,7 +59,7 @@ protected:
 
 TEST_F(SettingsMenuTest, ThePanelOpensOnWhatTheStoreHolds) {
     store->SetInt(progress::kVibrationOff, 1);
-    store->SetInt(progress::kControlMode, 1);
+    store->SetInt(progress::kTiltSteering, 1);
     store->SetFloat(progress::kCameraDistance, 1.2f);
     store->SetInt(progress::kGraphicsQuality, 2);
     StepFrames(1);
@@ -84,11 +86,11 @@ TEST_F(SettingsMenuTest, EachRowStoresItsChoiceAndSaysIt) {
          [&] { return menu->remindersText->text; }, "Off"},
         {"vibration", [&] { menu->ToggleVibration(); }, progress::kVibrationOff, 1,
          [&] { return menu->vibrationText->text; }, "Off"},
-        {"controls", [&] { menu->NextControls(); }, progress::kControlMode, 1,
+        {"controls", [&] { menu->NextControls(); }, progress::kTiltSteering, 1,
          [&] { return menu->controlsText->text; }, "Tilt"},
-        {"controls again", [&] { menu->NextControls(); }, progress::kControlMode, 2,
+        {"controls again", [&] { menu->NextControls(); }, progress::kTouchControls, 2,
          [&] { return menu->controlsText->text; }, "Keys & pad"},
-        {"controls round", [&] { menu->NextControls(); }, progress::kControlMode, 0,
+        {"controls round", [&] { menu->NextControls(); }, progress::kTouchControls, 0,
          [&] { return menu->controlsText->text; }, "On-screen"},
         {"relaxed timer", [&] { menu->ToggleRelaxedTimer(); }, progress::kRelaxedTimer, 1,
          [&] { return menu->relaxedTimerText->text; }, "On"},
@@ -106,6 +108,18 @@ TEST_F(SettingsMenuTest, EachRowStoresItsChoiceAndSaysIt) {
         EXPECT_EQ(store->GetInt(row.key), row.stored) << row.name;
         EXPECT_EQ(row.label(), row.shown) << row.name;
     }
+}
+
+TEST_F(SettingsMenuTest, AnOnOffRowsButtonTakesTheToggleColours) {
+    // The rows of the shipped panel: a label on its button.
+    auto& button = world().CreateObject("LargeText").AddComponent<engine::Button>();
+    auto& caption = world().CreateObject("Label", &button.Owner()).AddComponent<engine::Text>();
+    menu->largeTextText = &caption;
+    StepFrames(1);
+    EXPECT_EQ(button.color, engine::theme::kNeutral) << "off";
+    menu->ToggleLargeText();
+    EXPECT_EQ(caption.text, "On");
+    EXPECT_EQ(button.color, engine::theme::kSecondary);
 }
 
 TEST_F(SettingsMenuTest, ChoicesActAtOnce) {

@@ -4,6 +4,8 @@
 
 #include "controls/ArrowLookAt.h"
 #include "engine/media/shape.h"
+#include "engine/ui/icon.h"
+#include "engine/ui/theme.h"
 #include "play/marker_colours.h"
 #include "progress/progress_keys.h"
 #include "tests/play/play_fixture.h"
@@ -30,12 +32,34 @@ TEST_F(SettingsTest, TheRelaxedTimerGivesEveryLimitHalfAsMuchAgain) {
 TEST_F(SettingsTest, AFinishedLevelKeepsItsBestTimeAndStarsAndShowsTheCoinsItEarned) {
     auto& coins = world().CreateObject("Coins", completePanel).AddComponent<engine::Text>();
     ui->completeCoinsText = &coins;
+    std::vector<engine::Icon*> stars;
+    for (int i = 0; i < 3; ++i) {
+        stars.push_back(&world().CreateObject("Star", completePanel).AddComponent<engine::Icon>());
+        ui->completeStars.emplace_back(stars.back());
+    }
+    store->SetInt(progress::kLevelSelected, 1);
+    store->SetInt(progress::StarsKey(1), 3); // an earlier run's
+    levels[1].properties->timedata = 100.0f;
+    SpawnBus();
+    Wait(60.0);
+    manager->LevelComplete();
+    Wait(2.1);
+    EXPECT_EQ(coins.text, "+1010") << "what this run paid: 10 and a hundred times 10";
+    // The panel shows this run's two stars (40 of 100 s left), not the best of every run.
+    EXPECT_EQ(stars[0]->color, engine::theme::kAccent);
+    EXPECT_EQ(stars[1]->color, engine::theme::kAccent);
+    EXPECT_EQ(stars[2]->color, GamePlayUIManager::kUnearnedStar);
+    EXPECT_EQ(progress::Stars(*store, 1), 3) << "stars are never taken back";
+    EXPECT_NEAR(progress::BestTime(*store, 1), 60.0f, 0.05f);
+    EXPECT_EQ(progress::BestTime(*store, 0), 0.0f);
+}
+
+TEST_F(SettingsTest, AFastRunKeepsItsTimeAndEveryStar) {
     store->SetInt(progress::kLevelSelected, 1);
     SpawnBus();
     Wait(30.0);
     manager->LevelComplete();
     Wait(2.1);
-    EXPECT_EQ(coins.text, "+1010") << "what this run paid: 10 and a hundred times 10";
     EXPECT_NEAR(progress::BestTime(*store, 1), 30.0f, 0.05f);
     EXPECT_EQ(progress::Stars(*store, 1), 3) << "30 s of 240";
     EXPECT_EQ(progress::BestTime(*store, 0), 0.0f);

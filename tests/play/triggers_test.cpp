@@ -275,3 +275,58 @@ TEST_F(BoardingTest, APauseHoldsEveryEndSequence) {
 
 } // namespace
 } // namespace playtest
+
+namespace playtest {
+namespace {
+
+// The fail panel says why the level failed, for each way it can: the first end's cause is kept.
+TEST_F(BoardingTest, TheFailPanelSaysWhy) {
+    struct Row {
+        const char* name;
+        std::function<void()> fail;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"the clock runs out",
+         [this] {
+             Current().properties->timedata = 1.0f;
+             Wait(1.5);
+         },
+         "Time is up"},
+        {"into the water", [this] { bus->OnTriggerEnter(*water); }, "The bus went into the water"},
+        {"a cone knocked out of its place",
+         [this] {
+             auto& volume = world().CreateObject("Works").AddComponent<BoxChecker>();
+             engine::SceneObject& cone = world().CreateObject("Cone");
+             cone.SetLayer(BoxChecker::kWatchedLayer);
+             volume.OnTriggerExit(cone.AddComponent<engine::BoxCollider>());
+         },
+         "You knocked over a cone"},
+        {"the water, then the clock: the first end counts",
+         [this] {
+             bus->OnTriggerEnter(*water);
+             Wait(2.1);
+             manager->LevelFail(FailReason::TimeUp);
+         },
+         "The bus went into the water"},
+        {"a fail bound in a scene file names no cause", [this] { manager->LevelFail(); }, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ResetWorld();
+        BuildScene(5);
+        SpawnBus();
+        StepFrames(2);
+        auto& reason = world().CreateObject("Reason", failPanel).AddComponent<engine::Text>();
+        reason.text = "left from the editor";
+        ui->failReasonText = &reason;
+
+        row.fail();
+        Wait(4.5); // the water waits 2 s before failing, the panel 2 s more
+        ASSERT_TRUE(failPanel->ActiveSelf());
+        EXPECT_EQ(reason.text, row.line);
+    }
+}
+
+} // namespace
+} // namespace playtest

@@ -23,12 +23,13 @@ TEST(ProgressKeys, LiteralsAreTheSaveFormat) {
         {progress::kCoins, "Coins"},
         {progress::kIsFirstLaunch, "IsFirstLaunch"},
         {progress::kNotificationTime, "NotificationTime"},
+        {progress::kTouchControls, "TouchControls"},
+        {progress::kTiltSteering, "TiltSteering"},
         {progress::kNext, "Next"},
         {progress::kSteering, "Steering"},
         {progress::kLevel, "Level"},
         {progress::kRemindersOff, "RemindersOff"},
         {progress::kVibrationOff, "VibrationOff"},
-        {progress::kControlMode, "ControlMode"},
         {progress::kCameraDistance, "CameraDistance"},
         {progress::kRelaxedTimer, "RelaxedTimer"},
         {progress::kLargeText, "LargeText"},
@@ -57,7 +58,7 @@ TEST(ProgressKeys, TableListsEveryFixedKeyOnceWithItsType) {
                                         : ProgressType::Int)
             << info.key;
     }
-    EXPECT_EQ(seen.size(), 11u + 8u + 24u + 20u);
+    EXPECT_EQ(seen.size(), 13u + 7u + 24u + 20u);
 }
 
 TEST(ProgressKeys, BuyKeyIsDecimalWithoutSignOrLeadingZeros) {
@@ -306,6 +307,8 @@ TEST(ProgressKeys, ValuesOutsideWhatTheGameWritesAreNamed) {
         {"an int for the volume", {"Volume", 1}, "\"Volume\" holds float, not int"},
         {"a setting switched on", {"RelaxedTimer", 1}, ""},
         {"a setting's unknown value", {"GraphicsQuality", 3}, "expected 0 to 2, found 3"},
+        {"the on-screen controls hidden", {"TouchControls", 2}, ""},
+        {"tilt steering", {"TiltSteering", 1}, ""},
         {"no reminder clock yet", {"NotificationTime", std::string()}, ""},
         {"a reminder clock", {"NotificationTime", std::string("2026-03-01T09:30:00.0000000+01:00")}, ""},
         {"a reminder clock that is no moment", {"NotificationTime", std::string("soon")}, "is not a moment"},
@@ -343,10 +346,46 @@ TEST(ProgressKeys, EverySettingLeftAloneIsTheDesignsBehaviour) {
     EXPECT_EQ(progress::CameraDistance(store), progress::kMaxCameraDistance) << "held within its range";
     EXPECT_EQ(progress::TimeLimitScale(store), 1.5f);
     // A stored value no version writes reads as the default, never as something undefined.
-    store.SetInt(progress::kControlMode, 7);
+    store.SetInt(progress::kTouchControls, 7);
     store.SetInt(progress::kGraphicsQuality, -1);
     EXPECT_EQ(progress::GetControlMode(store), progress::ControlMode::OnScreen);
     EXPECT_EQ(progress::GetGraphicsQuality(store), progress::GraphicsQuality::High);
+}
+
+TEST(ProgressKeys, TheControlsChoiceWritesTheTouchAndTiltKeys) {
+    struct Row {
+        const char* name;
+        int touchBefore; // "TouchControls" before the choice
+        int tiltBefore;  // "TiltSteering" before the choice
+        progress::ControlMode choice;
+        int touchAfter;
+        int tiltAfter;
+    };
+    using Mode = progress::ControlMode;
+    const Row rows[] = {
+        {"buttons from the defaults", 0, 0, Mode::OnScreen, 0, 0},
+        {"tilt keeps the buttons for the mouse", 1, 0, Mode::Tilt, 1, 1},
+        {"buttons again keep them for the mouse", 1, 1, Mode::OnScreen, 1, 0},
+        {"keys and pad hide them and stop the tilt", 1, 1, Mode::KeysAndPad, 2, 0},
+        {"buttons after keys and pad show on a touch screen", 2, 0, Mode::OnScreen, 0, 0},
+        {"tilt after keys and pad", 2, 0, Mode::Tilt, 0, 1},
+    };
+    for (const Row& row : rows) {
+        engine::MemoryProgressStore store;
+        store.SetInt(progress::kTouchControls, row.touchBefore);
+        store.SetInt(progress::kTiltSteering, row.tiltBefore);
+        progress::SetControlMode(store, row.choice);
+        EXPECT_EQ(store.GetInt(progress::kTouchControls), row.touchAfter) << row.name;
+        EXPECT_EQ(store.GetInt(progress::kTiltSteering), row.tiltAfter) << row.name;
+        EXPECT_EQ(progress::GetControlMode(store), row.choice) << row.name;
+    }
+    // Hidden controls win over a tilt set by hand: nothing on screen, and the tilt steers nothing.
+    engine::MemoryProgressStore store;
+    store.SetInt(progress::kTouchControls, 2);
+    store.SetInt(progress::kTiltSteering, 1);
+    EXPECT_EQ(progress::GetControlMode(store), Mode::KeysAndPad);
+    EXPECT_FALSE(progress::TiltSteering(store));
+    EXPECT_FALSE(progress::TouchControlsForMouse(store));
 }
 
 TEST(ProgressKeys, StarsAreEarnedByTheTimeLeftOfTheLevelsOwnLimit) {

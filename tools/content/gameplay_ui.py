@@ -1,98 +1,154 @@
-"""The gameplay scene's screens: the Canvas with the play overlay, the pause, complete, fail and
-loading panels, the garage hint and the fade."""
+"""The gameplay scene's screens: the Canvas with the play overlay (time, goal, speedometer, pause and
+camera buttons, the on-screen driving controls), the pause, complete, fail and loading panels, the
+garage hint and the fade. Laid out with ui_kit on a fitted canvas, either way up."""
 
-from common import comp, obj
+from ui_kit import (ACCENT, DANGER, MUTED, NEUTRAL, PANEL, PRIMARY, SECONDARY, TEXT, VIOLET, backdrop, button, comp,
+                    dialog, obj, panel, place, stretch, text)
 
-def button(name, label, operation, position, size=(260, 70), haptic=False):
-    comps = [
-        comp("UiRect", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], position=list(position), size=list(size)),
-        comp("Button", onClick=["GamePlayUIManager#GamePlayUIManager.%s()" % operation], color=[0.95, 0.6, 0.1]),
-    ]
-    if haptic:
-        comps.append(comp("DOVibration"))  # a medium-impact haptic on every click
-    return obj(name, components=comps, children=[obj("Label", components=[
-        comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
-        comp("Text", text=label, fontSize=32, alignment="Center", color=[1, 1, 1])])])
+UI = "GamePlayUIManager#GamePlayUIManager."
+HUD = "Canvas/GamePlayPanel/"
 
 
-def panel(name, title, buttons, active=False, extra=None, ads=None, above=None):
-    """`ads` (showAd, isInter) gives the panel a MenuPanel: its buttons become one button set,
-    "Buttons", shown each time the panel opens, and the panel asks for the ads the flags name.
-    `above` are objects between the title and the buttons."""
-    comps = [comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]), comp("Panel", color=[0, 0, 0, 0.6])]
-    if extra:
-        comps += extra
-    children = [obj("Title", components=[
-        comp("UiRect", anchorMin=[0.5, 0.3], anchorMax=[0.5, 0.3], position=[-300, -40], size=[600, 80]),
-        comp("Text", text=title, fontSize=56, alignment="Center", color=[1, 1, 1])])] + (above or [])
-    if ads is None:
-        children += buttons
-    else:
-        show_ad, is_inter = ads
-        comps.append(comp("MenuPanel", btns=["Canvas/%s/Buttons" % name], showAd=show_ad, isInter=is_inter))
-        children.append(obj("Buttons", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0])],
-                            children=buttons))
-    return obj(name, active=active, components=comps, children=children)
+def action(name, caption, operation, position, color=PRIMARY, icon=None, cancel=False, haptic=True):
+    extra = [comp("DOVibration")] if haptic else []  # a medium-impact haptic on every click
+    return button(name, caption, position, [UI + operation + "()"], color, icon_name=icon, cancel=cancel,
+                  extra_components=extra)
 
 
-def run_coins():
-    """The coins the run earned, above the complete panel's buttons (GamePlayUIManager.ShowRunCoins)."""
-    return obj("RunCoins", components=[
-        comp("UiRect", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], position=[-260, -70], size=[520, 90]),
-        comp("Panel", color=[0, 0, 0, 0.55])], children=[
-        obj("Caption", components=[
-            comp("UiRect", anchorMin=[0, 0], anchorMax=[0.5, 1], position=[24, 0], size=[0, 0]),
-            comp("Text", text="Coins earned", fontSize=36, alignment="Left", color=[1.0, 0.79, 0.16])]),
-        obj("Value", components=[
-            comp("UiRect", anchorMin=[0.5, 0], anchorMax=[1, 1], position=[0, 0], size=[-24, 0]),
-            comp("Text", text="+0", fontSize=48, alignment="Right", color=[1, 1, 1])]),
+def end_panel(name, heading, buttons, ads, extra=None, more=None, box_height=680):
+    """A dialog whose buttons are one button set, "Buttons", shown each time the panel opens; the
+    panel's MenuPanel asks for the ads `ads` (showAd, isInter) names. A taller box stays centred."""
+    show_ad, is_inter = ads
+    comps = [comp("MenuPanel", btns=["Canvas/%s/Buttons" % name], showAd=show_ad, isInter=is_inter)] + (extra or [])
+    lift = (box_height - 680) // 2
+    bx, by, px, py = 510, 200 - lift, 90, 560 - lift
+    d = dialog(name, (bx, by, 900, box_height), (px, py, 900, box_height), more or [], title_text=heading,
+               components=comps, title_size=76)
+    for b in buttons:  # inside the box, as the dialog's own children are
+        ui = b["components"][0]["fields"]
+        x, y = ui["position"]
+        ui["position"] = [x + bx, y + by]
+        ui["hasPortrait"] = True
+        ui["portrait"] = {"anchorMin": [0, 0], "anchorMax": [0, 0], "position": [x + px, y + py], "size": ui["size"]}
+    d["children"].append(obj("Buttons", components=[stretch()], children=buttons))
+    return d
+
+
+def touch_control(name, icon, landscape, portrait, round_=False):
+    return obj(name, components=[place(landscape, portrait, rel="SafeArea"),
+                                 comp("HoldButton", icon=icon, round=round_, color=[0.08, 0.1, 0.14, 0.5])])
+
+
+def touch_controls():
+    """Thumbs at the bottom corners: steering on the left, the pedals on the right."""
+    bl, br = (0, 1), (1, 1)
+    return obj("TouchControls", active=False, components=[stretch(rel="SafeArea")], children=[
+        touch_control("SteerLeft", "Left", (40, -290, 250, 250, bl), (30, -250, 200, 200, bl), round_=True),
+        touch_control("SteerRight", "Right", (320, -290, 250, 250, bl), (250, -250, 200, 200, bl), round_=True),
+        touch_control("Horn", "Horn", (60, -480, 150, 150, bl), (40, -410, 130, 130, bl), round_=True),
+        touch_control("Gas", "Gas", (-250, -380, 210, 340, br), (-200, -330, 170, 300, br)),
+        touch_control("Brake", "Brake", (-500, -270, 230, 230, br), (-400, -230, 180, 190, br)),
+        touch_control("Handbrake", "Handbrake", (-480, -460, 170, 170, br), (-380, -400, 150, 150, br),
+                      round_=True),
+    ])
+
+
+def hud():
+    tl, tc, tr, bc = (0, 0), (0.5, 0), (1, 0), (0.5, 1)
+    return obj("GamePlayPanel", components=[
+        stretch(),
+        comp("TouchDrivingControls", controlsRoot=HUD + "TouchControls",
+             steerLeft=HUD + "TouchControls/SteerLeft#HoldButton", steerRight=HUD + "TouchControls/SteerRight#HoldButton",
+             gas=HUD + "TouchControls/Gas#HoldButton", brake=HUD + "TouchControls/Brake#HoldButton",
+             handbrake=HUD + "TouchControls/Handbrake#HoldButton", horn=HUD + "TouchControls/Horn#HoldButton"),
+        comp("DrivingHud", speedDial=HUD + "Speedometer#Dial", speedText=HUD + "Speedometer/Speed#Text",
+             goalText=HUD + "Goal/GoalText#Text", distanceText=HUD + "Goal/Distance#Text",
+             goalPointer=HUD + "Goal/GoalIcon#Icon"),
+        comp("RoadMap", map=HUD + "Map#MiniMap"),
+    ], children=[
+        # The time left, top-left.
+        obj("TimeText", components=[place((20, 20, 250, 110, tl), (20, 20, 250, 110, tl), rel="SafeArea"),
+                                    panel("#000000a0", 30), text("240", 64, TEXT, bold=True)]),
+        # The goal, top middle: what to do and how far.
+        obj("Goal", components=[place((-440, 20, 880, 140, tc), (-520, 150, 1040, 140, tc), rel="SafeArea"),
+                                panel("#000000a0", 30)], children=[
+            obj("GoalIcon", components=[comp("UiRect", anchorMin=[0, 0.5], anchorMax=[0, 0.5], position=[24, -36],
+                                             size=[72, 72]), comp("Icon", icon="Pointer", color=ACCENT)]),
+            obj("GoalText", components=[stretch(inset=(116, 12, 20, 62)),
+                                        text("Pick up the passengers at the stop", 42, TEXT, "Left", bold=True)]),
+            obj("Distance", components=[stretch(inset=(116, 78, 20, 12)), text("", 38, ACCENT, "Left", bold=True)]),
+        ]),
+        # The small map of the roads, under the time.
+        obj("Map", components=[place((20, 150, 250, 250, tl), (20, 310, 250, 250, tl), rel="SafeArea"),
+                               comp("MiniMap", metres=200)]),
+        button("PauseButton", None, (-130, 20, 110, 110, tr), [UI + "OnPauseClick()"], "#263238d0", rel="SafeArea",
+               icon_name="Pause", cancel=True, navigable=False),
+        # The two-view camera switch (the top view's CameraRotation).
+        button("CameraButton", None, (-260, 20, 110, 110, tr), ["TopView#CameraRotation.CameraFunc()"], "#263238d0",
+               rel="SafeArea", icon_name="Camera", navigable=False),
+        # The speedometer, bottom middle between the thumbs (above them on an upright phone).
+        obj("Speedometer", components=[place((-130, -280, 260, 260, bc), (-105, -490, 210, 210, bc), rel="SafeArea"),
+                                       comp("Dial", thickness=18)], children=[
+            obj("Plate", components=[stretch(inset=(24, 24, 24, 24)), comp("Panel", color="#000000a0", radius=200,
+                                                                           raycastTarget=False)]),
+            obj("Speed", components=[stretch(inset=(0, 40, 0, 90)), text("0", 72, TEXT, bold=True)]),
+            obj("Unit", components=[stretch(inset=(0, 150, 0, 50)), text("km/h", 32, MUTED, bold=True)]),
+        ]),
+        touch_controls(),
+    ])
+
+
+def run_coins(box):
+    """What the run earned, between the complete panel's message and its buttons: a coin and the
+    count (GamePlayUIManager.ShowRunResult writes "+505")."""
+    return obj("RunCoins", components=[place(box), panel("#0b1322", 30)], children=[
+        obj("Coin", components=[comp("UiRect", anchorMin=[0, 0.5], anchorMax=[0, 0.5], position=[28, -32],
+                                     size=[64, 64]), comp("Icon", icon="Coin", color=ACCENT)]),
+        obj("Caption", components=[stretch(inset=(112, 0, 260, 0)), text("Coins earned", 36, MUTED, "Left")]),
+        obj("Value", components=[stretch(inset=(390, 0, 30, 0)), text("+0", 56, ACCENT, "Right", bold=True)]),
     ])
 
 
 def canvas():
-    return obj("Canvas", components=[comp("Canvas", referenceResolution=[1920, 1080])], children=[
-        obj("GamePlayPanel", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0])], children=[
-            obj("TimeText", components=[
-                comp("UiRect", anchorMin=[0.5, 0], anchorMax=[0.5, 0], position=[-100, 100], size=[200, 70]),
-                comp("Text", text="240", fontSize=54, alignment="Center", color=[1, 1, 1])]),
-            obj("PauseButton", components=[
-                comp("UiRect", anchorMin=[1, 0], anchorMax=[1, 0], position=[-110, 100], size=[90, 90]),
-                comp("Button", onClick=["GamePlayUIManager#GamePlayUIManager.OnPauseClick()"], color=[0.2, 0.2, 0.2, 0.8]),
-            ], children=[obj("Label", components=[
-                comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
-                comp("Text", text="II", fontSize=44, alignment="Center", color=[1, 1, 1])])]),
-        # The two-view camera switch (the top view's CameraRotation).
-            obj("CameraButton", components=[
-                comp("UiRect", anchorMin=[1, 0], anchorMax=[1, 0], position=[-210, 100], size=[90, 90]),
-                comp("Button", onClick=["TopView#CameraRotation.CameraFunc()"], color=[0.2, 0.2, 0.2, 0.8]),
-            ], children=[obj("Label", components=[
-                comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
-                comp("Text", text="CAM", fontSize=28, alignment="Center", color=[1, 1, 1])])]),
-        ]),
-        obj("GarageHint", active=False, components=[
-            comp("UiRect", anchorMin=[0.5, 0.15], anchorMax=[0.5, 0.15], position=[-300, 0], size=[600, 110]),
-            comp("Image", sprite="garage_hint", color=[1, 1, 1, 0.9]),
-        ], children=[obj("Label", components=[
-            comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
-            comp("Text", text="Take the passengers to the garage!", fontSize=34, alignment="Center")])]),
+    return obj("Canvas", components=[comp("Canvas", referenceResolution=[1920, 1080], scaleMode="Fit",
+                                          portraitReferenceResolution=[1080, 1920])], children=[
+        hud(),
+        obj("GarageHint", active=False, components=[place((510, 300, 900, 130), (60, 420, 960, 150)),
+                                                    comp("Image", sprite="garage_hint", color="#ffb300f0", radius=30)],
+            children=[obj("Label", components=[stretch(inset=(20, 0, 20, 0)),
+                                               text("Take the passengers to the garage!", 48, "#1b1b1b", bold=True)])]),
         # Pausing and failing ask for an interstitial; completing, for the best rewarded ad.
-        panel("PausePanel", "Paused", [
-            button("Resume", "Resume", "OnResumeClick", (-130, -60), haptic=True),
-            button("Restart", "Restart", "OnRestartClick", (-130, 30), haptic=True),
-            button("Home", "Home", "OnHomeClick", (-130, 120), haptic=True),
+        end_panel("PausePanel", "Paused", [
+            action("Resume", "Resume", "OnResumeClick", (200, 170, 500, 120), PRIMARY, "Play", cancel=True),
+            action("Restart", "Restart", "OnRestartClick", (200, 320, 500, 120), SECONDARY, "Restart"),
+            action("Home", "Home", "OnHomeClick", (200, 470, 500, 120), NEUTRAL, "Home"),
         ], ads=(False, True)),
-        panel("CompletePanel", "Level Complete!", [
-            button("Home", "Home", "OnHomeClick", (-400, 60), haptic=True),
-            button("Restart", "Restart", "OnRestartClick", (-130, 60), haptic=True),
-            button("RateUs", "Rate Us", "RateUsButton", (140, 60)),
-        ], extra=[comp("LevelCompleteData")], ads=(True, False), above=[run_coins()]),
-        panel("FailPanel", "Level Failed", [
-            button("Home", "Home", "OnHomeClick", (-270, 60), haptic=True),
-            button("Restart", "Restart", "OnRestartClick", (10, 60), haptic=True),
-        ], ads=(False, True)),
-        panel("LoadingPanel", "Loading...", [], active=True),
+        end_panel("CompletePanel", "Level Complete!", [
+            action("Home", "Home", "OnHomeClick", (30, 530, 270, 120), NEUTRAL, "Home", cancel=True),
+            action("Restart", "Restart", "OnRestartClick", (315, 530, 270, 120), SECONDARY, "Restart"),
+            action("RateUs", "Rate Us", "RateUsButton", (600, 530, 270, 120), VIOLET, "Star", haptic=False),
+        ], ads=(True, False), extra=[comp("LevelCompleteData")], box_height=740, more=[
+            # The run's stars, lit by the time it left (GamePlayUIManager.ShowRunResult).
+            obj("Stars", components=[place((250, 150, 400, 120))], children=[
+                obj("Star%d" % (i + 1), components=[comp("UiRect", position=[i * 140, 0], size=[120, 120]),
+                                                    comp("Icon", icon="Star", color=ACCENT)]) for i in range(3)]),
+            obj("Message", components=[place((40, 285, 820, 70)), text("The passengers are home", 44, MUTED)]),
+            run_coins((130, 380, 640, 110)),
+        ]),
+        end_panel("FailPanel", "Level Failed", [
+            action("Home", "Home", "OnHomeClick", (140, 470, 290, 120), NEUTRAL, "Home", cancel=True),
+            action("Restart", "Restart", "OnRestartClick", (470, 470, 290, 120), PRIMARY, "Restart"),
+        ], ads=(False, True), more=[
+            obj("FailIcon", components=[place((390, 160, 120, 120)), comp("Icon", icon="Close", color=DANGER)]),
+            obj("Reason", components=[place((40, 310, 820, 110)), text("", 46, TEXT, bold=True)]),
+        ]),
+        obj("LoadingPanel", components=[stretch()], children=[
+            backdrop("#0f1724"),
+            obj("Title", components=[place((460, 420, 1000, 120), (40, 820, 1000, 120)),
+                                     text("Loading...", 80, TEXT, bold=True)]),
+        ]),
         obj("Fade", components=[
-            comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0]),
+            comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0], relativeTo="Screen"),
             comp("Animator", defaultState="Idle"),
             comp("ScreenFade"),  # the window fades the screen while the animator plays "Fade"
         ]),

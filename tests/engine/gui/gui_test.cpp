@@ -3,6 +3,7 @@
 #include "tests/support/engine_test.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -134,6 +135,117 @@ TEST(GuiStyle, StatesFallBackToNormalWhenUnset) {
     style.active.backgroundImage = "button_pressed";
     EXPECT_EQ(style.For(engine::GuiState::Hover).backgroundImage, "button");
     EXPECT_EQ(style.For(engine::GuiState::Active).backgroundImage, "button_pressed");
+}
+
+} // namespace
+
+namespace {
+
+// A fitted screen of three buttons in a row and one below, its background the whole canvas.
+class FittedScreen : public engine::Component {
+public:
+    std::vector<std::string> clicked;
+    void OnGUI() override {
+        engine::Gui& gui = GetWorld().Get<engine::Gui>();
+        gui.FitTo(GetWorld().Screen(), {1280, 800});
+        gui.Box({0, 0, 1280, 800}, "", style);
+        const std::pair<const char*, engine::Rect> buttons[] = {{"Home", {200, 300, 200, 100}},
+                                                                {"Restart", {540, 300, 200, 100}},
+                                                                {"Next", {880, 300, 200, 100}},
+                                                                {"More", {540, 500, 200, 100}}};
+        for (const auto& [name, rect] : buttons) {
+            if (gui.Button(rect, name, style)) {
+                clicked.emplace_back(name);
+            }
+        }
+    }
+    engine::GuiStyle style;
+};
+
+class FittedGuiTest : public enginetest::EngineTest {
+protected:
+    FittedGuiTest() {
+        input = &world().Provide<engine::Input>(std::make_unique<engine::Input>());
+        gui = &world().Provide<engine::Gui>(std::make_unique<engine::Gui>());
+        screen = &world().CreateObject("Screen").AddComponent<FittedScreen>();
+    }
+    void Key(engine::Key key) {
+        input->Script().KeyDown(key);
+        StepFrames(1);
+        input->Script().KeyUp(key);
+        StepFrames(1);
+    }
+    std::string Focused() const {
+        for (const engine::GuiDrawItem& item : gui->DrawList()) {
+            if (item.focused) {
+                return item.caption;
+            }
+        }
+        return "none";
+    }
+    engine::Input* input = nullptr;
+    engine::Gui* gui = nullptr;
+    FittedScreen* screen = nullptr;
+};
+
+TEST_F(FittedGuiTest, TheLayoutFitsTheScreenCentredAndItsBackgroundCoversIt) {
+    struct Row {
+        const char* name;
+        engine::Display screen;
+        float scale;
+        engine::Vec2 offset;
+    };
+    engine::Display bannered(1280, 850);
+    bannered.insets.top = 50;
+    const Row rows[] = {
+        {"the canvas's own shape", {1280, 800}, 1.0f, {0, 0}},
+        {"wider: bars left and right", {1920, 800}, 1.0f, {320, 0}},
+        {"a phone upright: bars above and below", {1080, 2340}, 0.84375f, {0, 832.5f}},
+        {"under a banner", bannered, 1.0f, {0, 50}},
+    };
+    for (const Row& row : rows) {
+        world().Screen() = row.screen;
+        StepFrames(1);
+        const engine::Mat4& m = gui->Matrix();
+        EXPECT_FLOAT_EQ(m[0][0], row.scale) << row.name;
+        EXPECT_FLOAT_EQ(m[1][1], row.scale) << row.name << ": alike both ways";
+        EXPECT_FLOAT_EQ(m[3][0], row.offset.x) << row.name;
+        EXPECT_FLOAT_EQ(m[3][1], row.offset.y) << row.name;
+        const auto& items = gui->DrawList();
+        ASSERT_EQ(items.size(), 5u);
+        EXPECT_EQ(items[0].screenRect, (engine::Rect{0, 0, static_cast<float>(row.screen.width),
+                                                     static_cast<float>(row.screen.height)}))
+            << row.name << ": the background leaves no bars";
+        EXPECT_FLOAT_EQ(items[1].screenRect.width, 200.0f * row.scale) << row.name;
+    }
+}
+
+TEST_F(FittedGuiTest, KeysAndThePadMoveTheFocusAndPressTheFocusedButton) {
+    world().Screen() = engine::Display(1920, 1080);
+    StepFrames(1);
+    EXPECT_EQ(Focused(), "none");
+    const std::pair<engine::Key, const char*> moves[] = {
+        {engine::Key::Right, "Home"}, // the first arrow focuses the first button
+        {engine::Key::Right, "Restart"}, {engine::Key::Down, "More"},
+        {engine::Key::Down, "More"}, // nothing below: it stays
+        {engine::Key::Up, "Restart"},    {engine::Key::Right, "Next"},
+    };
+    for (const auto& [key, to] : moves) {
+        Key(key);
+        EXPECT_EQ(Focused(), to);
+    }
+    Key(engine::Key::Return);
+    EXPECT_EQ(screen->clicked, std::vector<std::string>{"Next"});
+    input->Script().PadButtonDown(engine::PadButton::DpadLeft);
+    StepFrames(1);
+    input->Script().PadButtonUp(engine::PadButton::DpadLeft);
+    input->Script().PadButtonDown(engine::PadButton::A);
+    StepFrames(2);
+    EXPECT_EQ(screen->clicked, (std::vector<std::string>{"Next", "Restart"}));
+
+    input->Script().PointerClick({10, 10}); // the pointer takes over: no ring
+    StepFrames(2);
+    EXPECT_EQ(Focused(), "none");
 }
 
 } // namespace

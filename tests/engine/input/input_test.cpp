@@ -230,3 +230,33 @@ TEST(Keys, NamesRoundTrip) {
 }
 
 } // namespace
+
+namespace {
+
+// A scripted click is a real one to whatever reads the events: its press and release carry the
+// point (a full-screen ad's close button reads it from the press), and only a touch screen's
+// fingers, not the mouse standing in for one, count as a touch screen seen.
+TEST_F(InputTest, ScriptedClicksCarryTheirPointAndMouseTouchesAreNoTouchScreen) {
+    std::vector<engine::InputEvent> seen;
+    input.SetEventFilter([&](const engine::InputEvent& e) {
+        seen.push_back(e);
+        return false;
+    });
+    script().PointerClick({300, 400});
+    script().Push(engine::InputEvent::TouchDown(3, {10, 10}).FromMouse());
+    StepFrames(1);
+    ASSERT_GE(seen.size(), 3u);
+    for (const engine::InputEvent& e : seen) {
+        if (e.type == engine::InputEvent::Type::PointerDown ||
+            e.type == engine::InputEvent::Type::PointerUp) {
+            EXPECT_EQ(e.position, engine::Vec2(300, 400));
+        }
+    }
+    EXPECT_EQ(input.TouchCount(), 1) << "the mouse's touch is still a touch";
+    EXPECT_FALSE(input.HasSeenTouchScreen());
+    script().TouchBegin(4, {20, 20});
+    StepFrames(1);
+    EXPECT_TRUE(input.HasSeenTouchScreen());
+}
+
+} // namespace

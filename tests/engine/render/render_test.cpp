@@ -379,19 +379,31 @@ TEST_F(ShapeListTest, SmokeStreetHasTheCoachInFrontOfTheCamera) {
 }
 
 // The desktop's ad card sits in a corner at every size, inside the screen and clear of its middle,
-// where the pause, complete and fail panels put their buttons.
+// where the pause, complete and fail panels put their buttons, and above a banner at the foot.
+// (The layout test checks it against the shipped screens at every size.)
 TEST(AdCard, IsASmallCardInTheCornerAtEverySize) {
-    const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}, {720, 1280}, {800, 600}, {2560, 1080}};
-    for (const auto& [w, h] : sizes) {
-        const engine::PixelRect card = engine::AdCardRect(w, h);
-        const std::string size = std::to_string(w) + "x" + std::to_string(h);
-        EXPECT_GE(card.x, 0.0f) << size;
-        EXPECT_LE(card.x + card.width, static_cast<float>(w)) << size;
-        EXPECT_LE(card.y + card.height, static_cast<float>(h)) << size;
-        EXPECT_LT(card.width * card.height, 0.1f * static_cast<float>(w * h)) << size;
-        const bool clearOfTheMiddle =
-            card.x >= 0.75f * static_cast<float>(w) || card.y >= 0.75f * static_cast<float>(h);
-        EXPECT_TRUE(clearOfTheMiddle) << size;
+    struct Row {
+        const char* name;
+        int width;
+        int height;
+        float bottomInset; // a banner's strip at the foot
+    };
+    const Row rows[] = {
+        {"720p", 1280, 720, 0.0f},         {"1080p", 1920, 1080, 0.0f}, {"upright", 720, 1280, 0.0f},
+        {"4:3", 800, 600, 0.0f},           {"21:9", 2560, 1080, 0.0f},  {"a banner below", 1280, 720, 90.0f},
+        {"an upright phone's banner", 1080, 2340, 150.0f},
+    };
+    for (const Row& row : rows) {
+        engine::Display screen(row.width, row.height);
+        screen.insets.bottom = row.bottomInset;
+        const engine::PixelRect card = engine::AdCardRect(screen);
+        const float w = static_cast<float>(row.width);
+        const float h = static_cast<float>(row.height);
+        EXPECT_GE(card.x, 0.0f) << row.name;
+        EXPECT_LE(card.x + card.width, w) << row.name;
+        EXPECT_LE(card.y + card.height, h - row.bottomInset) << row.name << ": clear of the banner";
+        EXPECT_LT(card.width * card.height, 0.1f * w * h) << row.name;
+        EXPECT_TRUE(card.x >= 0.75f * w || card.y >= 0.7f * h) << row.name << ": clear of the middle";
     }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/ui/image.h"
+#include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_layout.h"
 #include "tests/engine/ui/ui_test_support.h"
 
@@ -111,6 +112,129 @@ TEST_F(UiTest, HitTestFindsTheTopmostRaycastTarget) {
         << "an image that is no raycast target lets the point through";
     EXPECT_EQ(events.HitTest({300, 120}), &cover);
     EXPECT_EQ(events.HitTest({99.5f, 120}), nullptr) << "left edge excluded below x";
+}
+
+} // namespace
+
+namespace {
+
+class FittedCanvasTest : public UiTest {
+protected:
+    FittedCanvasTest() {
+        auto& c = *canvas().GetComponent<engine::Canvas>();
+        c.scaleMode = engine::CanvasScaleMode::Fit;
+        c.portraitReferenceResolution = {1080, 1920};
+    }
+    engine::Rect RectOf(engine::Widget& w) {
+        engine::Rect r;
+        EXPECT_TRUE(w.GetScreenRect(r));
+        return r;
+    }
+    // The rectangle the layout list holds for `w`, which draws and takes presses.
+    engine::Rect Listed(engine::Widget& w) {
+        for (const engine::UiLayoutEntry& e : engine::LayoutUi(world())) {
+            if (e.widget == &w) {
+                return e.rect;
+            }
+        }
+        ADD_FAILURE() << w.Owner().Name() << " is not laid out";
+        return {};
+    }
+};
+
+TEST_F(FittedCanvasTest, TheReferenceFitsInsideTheScreenLessItsInsetsAndIsCentred) {
+    struct Row {
+        const char* name;
+        engine::Display screen;
+        float bannerPx;
+        engine::Rect area; // where the reference canvas lands
+    };
+    const Row rows[] = {
+        {"16:9", {1920, 1080}, 0, {0, 0, 1920, 1080}},
+        {"16:9 under a banner: narrower, below it", {1920, 1080}, 108, {96, 108, 1728, 972}},
+        {"21:9: bars left and right", {2560, 1080}, 0, {320, 0, 1920, 1080}},
+        {"4:3: bars above and below", {1440, 1080}, 0, {0, 135, 1440, 810}},
+        {"portrait: the portrait reference", {1080, 2340}, 75, {0, 247.5f, 1080, 1920}},
+    };
+    auto& probe = Place("Probe", {0, 0, 0, 0}).AddComponent<engine::Image>();
+    auto& layout = *probe.Owner().GetComponent<engine::UiRect>();
+    layout.anchorMax = {1, 1};
+    for (const Row& row : rows) {
+        engine::Display screen = row.screen;
+        screen.insets.top = row.bannerPx;
+        world().Screen() = screen;
+        EXPECT_EQ(RectOf(probe), row.area) << row.name;
+        EXPECT_EQ(Listed(probe), row.area) << row.name;
+    }
+}
+
+TEST_F(FittedCanvasTest, BackdropsCoverTheScreenCornersHugTheSafeAreaAndPortraitPlacementsApply) {
+    engine::Display screen(2560, 1080);
+    screen.insets.top = 60;
+    world().Screen() = screen;
+    auto& backdrop = Place("Backdrop", {0, 0, 0, 0}).AddComponent<engine::Panel>();
+    auto& b = *backdrop.Owner().GetComponent<engine::UiRect>();
+    b.anchorMax = {1, 1};
+    b.relativeTo = engine::UiRelativeTo::Screen;
+    auto& pause = AddButton("Pause", {-120, 20, 100, 100});
+    auto& p = *pause.Owner().GetComponent<engine::UiRect>();
+    p.anchorMin = p.anchorMax = {1, 0};
+    p.relativeTo = engine::UiRelativeTo::SafeArea;
+    p.hasPortrait = true;
+    p.portrait = {{0, 1}, {0, 1}, {20, -120}, {100, 100}}; // bottom-left when upright
+
+    const float scale = 1020.0f / 1080.0f;
+    EXPECT_EQ(RectOf(backdrop), (engine::Rect{0, 0, 2560, 1080}));
+    const engine::Rect corner = RectOf(pause);
+    EXPECT_NEAR(corner.XMax(), 2560 - 20 * scale, 1e-3f) << "at the screen's right edge, not the layout's";
+    EXPECT_NEAR(corner.y, 60 + 20 * scale, 1e-3f) << "below the banner";
+
+    world().Screen() = engine::Display(1080, 1920);
+    EXPECT_EQ(RectOf(pause), (engine::Rect{20, 1800, 100, 100}));
+}
+
+TEST_F(FittedCanvasTest, AGridReflowsItsCellsToTheSpaceItHas) {
+    auto& grid = Place("Grid", {0, 0, 0, 0});
+    auto& g = *grid.GetComponent<engine::UiRect>();
+    g.anchorMax = {1, 1};
+    g.position = {100, 0};
+    g.size = {-200, 0}; // 1720 units across on a wide screen, 880 on an upright one
+    auto& cells = grid.AddComponent<engine::UiGrid>();
+    cells.cellSize = {340, 200};
+    cells.spacing = {40, 40};
+    std::vector<engine::Button*> buttons;
+    for (int i = 0; i < 8; ++i) {
+        buttons.push_back(&AddButton("Level" + std::to_string(i + 1), {0, 0, 10, 10}, &grid));
+    }
+    struct Row {
+        const char* name;
+        engine::Display screen;
+        int columns;
+    };
+    const Row rows[] = {{"wide", {1920, 1080}, 4}, {"upright", {1080, 1920}, 2}};
+    for (const Row& row : rows) {
+        world().Screen() = row.screen;
+        const engine::Rect first = RectOf(*buttons[0]);
+        const engine::Rect next = RectOf(*buttons[1]);
+        const engine::Rect wrapped = RectOf(*buttons[static_cast<std::size_t>(row.columns)]);
+        EXPECT_EQ(first.Size(), engine::Vec2(340, 200)) << row.name << ": the cell's size, not the child's";
+        EXPECT_FLOAT_EQ(next.x - first.x, 380.0f) << row.name;
+        EXPECT_FLOAT_EQ(wrapped.x, first.x) << row.name << ": the row wraps after " << row.columns;
+        EXPECT_FLOAT_EQ(wrapped.y, first.y + 240.0f) << row.name;
+        EXPECT_EQ(Listed(*buttons[3]), RectOf(*buttons[3])) << row.name;
+    }
+
+    // Too little height for the rows: every cell shrinks alike until the block fits.
+    g.anchorMax = {1, 0};
+    g.size = {-200, 300};
+    world().Screen() = engine::Display(1920, 1080);
+    const engine::Rect last = RectOf(*buttons[7]);
+    EXPECT_LE(last.YMax(), 300.0f + 1e-3f);
+    EXPECT_NEAR(last.width / last.height, 340.0f / 200.0f, 1e-4f);
+    const engine::Rect second = RectOf(*buttons[1]);
+    buttons[1]->Owner().SetActive(false); // a hidden cell closes up
+    EXPECT_NEAR(RectOf(*buttons[2]).x, second.x, 1e-3f);
+    EXPECT_NEAR(RectOf(*buttons[2]).y, second.y, 1e-3f);
 }
 
 } // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// The on-screen driving controls: steering buttons, the gas, the brake (reverse once stopped), the
+// handbrake and the horn, as HoldButtons below `controlsRoot`. Every finger works its own control
+// (TouchTracker), and what they hold reaches the bus as one of the driving controls' feeds, the
+// same path as the keys and the pad, so a playtest's touches, a player's and a replay of either
+// drive alike.
+//
+// The controls show once a touch screen has been touched (Input::HasSeenTouchScreen), or from
+// the start when the "TouchControls" progress key asks for them with a mouse (the mouse's left
+// button then works them as a finger); "TouchControls" 2 (the Settings panel's "Keys & pad")
+// hides them, and the tilt steers nothing then. With "TiltSteering" set, tilting the device steers
+// instead of the steering buttons, which then hide: a sideways tilt of kTiltFullLock g is full lock.
+// Both are read every frame, so a choice made in the Settings panel holds at once.
+//
+// Held steering buttons ease the wheel to full lock in DrivingControls::kKeySteerSeconds, and
+// back to the centre when let go, on the game clock, as the keys do.
+
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_info.h"
+#include "engine/ui/hold_button.h"
+#include "engine/ui/touch_tracker.h"
+#include "engine/vehicle/driving_controls.h"
+
+class TouchDrivingControls : public engine::Component, public engine::DrivingFeed {
+public:
+    static constexpr const char* kTypeName = "TouchDrivingControls";
+    static void Describe(engine::TypeBuilder<TouchDrivingControls>& t);
+
+    static constexpr float kTiltFullLock = 0.45f; // g of sideways tilt for full lock
+    static constexpr float kTiltDeadZone = 0.06f; // g: a phone held nearly level steers straight
+
+    engine::Ref<engine::SceneObject> controlsRoot; // shown and hidden as a whole
+    engine::Ref<engine::HoldButton> steerLeft;
+    engine::Ref<engine::HoldButton> steerRight;
+    engine::Ref<engine::HoldButton> gas;
+    engine::Ref<engine::HoldButton> brake;
+    engine::Ref<engine::HoldButton> handbrake;
+    engine::Ref<engine::HoldButton> horn;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    engine::DrivingInput Read(engine::World& world) override;
+
+    // Whether the controls should show now, and whether tilt steers.
+    bool WantsControls() const;
+    bool UsesTilt() const;
+    // Whether `finger` is working the controls (the game's swipes leave it alone).
+    bool IsOnControls(int finger) const { return m_tracker.IsOnControls(finger); }
+
+    // The steering that a sideways tilt of `tiltG` g asks for, -1 .. 1.
+    static float SteeringForTilt(float tiltG);
+
+private:
+    engine::TouchTracker m_tracker;
+    float m_steering = 0.0f; // the eased steering of the buttons
+};

@@ -1,0 +1,78 @@
+#include "play/DrivingHud.h"
+
+#include "engine/media/camera.h"
+#include "engine/scene/world.h"
+#include "engine/vehicle/car_controller.h"
+#include "play/BusProperties.h"
+#include "play/GameManager.h"
+#include "play/LevelProperties.h"
+
+#include <cmath>
+#include <cstdio>
+
+void DrivingHud::Describe(engine::TypeBuilder<DrivingHud>& t) {
+    t.Field("speedDial", &DrivingHud::speedDial);
+    t.Field("speedText", &DrivingHud::speedText);
+    t.Field("goalText", &DrivingHud::goalText);
+    t.Field("distanceText", &DrivingHud::distanceText);
+    t.Field("goalPointer", &DrivingHud::goalPointer);
+}
+
+float DrivingHud::PointerDegrees(engine::Vec2 cameraForward, engine::Vec2 toGoal) {
+    if (glm::length(cameraForward) <= 1e-6f || glm::length(toGoal) <= 1e-6f) {
+        return 0.0f;
+    }
+    // The camera's right across the ground, in the engine's left-handed world with +Y up.
+    const engine::Vec2 right{cameraForward.y, -cameraForward.x};
+    return glm::degrees(std::atan2(glm::dot(toGoal, right), glm::dot(toGoal, cameraForward)));
+}
+
+std::string DrivingHud::FormatDistance(float metres) {
+    char text[32];
+    if (!(metres >= 0.0f)) {
+        metres = 0.0f;
+    }
+    if (metres < 999.5f) {
+        std::snprintf(text, sizeof text, "%.0f m", std::round(metres));
+    } else {
+        std::snprintf(text, sizeof text, "%.1f km", metres / 1000.0f);
+    }
+    return text;
+}
+
+void DrivingHud::Update() {
+    GameManager* manager = GameManager::instance.Get();
+    BusProperties* bus = manager ? manager->busModel.Get() : nullptr;
+    LevelProperties* level = manager ? manager->CurrentLevel() : nullptr;
+    if (!bus || !level) {
+        return;
+    }
+    if (const engine::CarController* car = bus->vehicleController.Get()) {
+        const float kmh = std::fabs(car->CurrentSpeed());
+        if (speedText) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%.0f", kmh);
+            speedText->text = text;
+        }
+        if (speedDial) {
+            speedDial->value = car->maxSpeedKmh > 0.0f ? kmh / car->maxSpeedKmh : 0.0f;
+        }
+    }
+    // Boarding has begun once the level says so or the bus's goal has moved on to the bay.
+    const bool boarded = level->isPicked || (level->cargoObj && bus->parkingPoint == level->cargoObj);
+    const engine::SceneObject* goal = boarded ? level->cargoObj.Get() : level->newPos.Get();
+    if (goalText) {
+        goalText->text = boarded ? kParkGoal : kPickUpGoal;
+    }
+    const engine::Vec3 gap =
+        goal ? goal->GetTransform().Position() - bus->GetTransform().Position() : engine::Vec3(0.0f);
+    if (distanceText) {
+        distanceText->text = goal ? FormatDistance(std::sqrt(gap.x * gap.x + gap.z * gap.z)) : std::string();
+    }
+    if (goalPointer) {
+        const engine::Camera* camera = engine::Camera::Drawn(GetWorld());
+        const engine::Vec3 ahead =
+            camera ? camera->Owner().GetTransform().Forward() : bus->GetTransform().Forward();
+        goalPointer->angle = PointerDegrees({ahead.x, ahead.z}, {gap.x, gap.z});
+    }
+}

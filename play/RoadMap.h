@@ -1,0 +1,26 @@
+#pragma once
+// The HUD's small map: the town's roads around the coach, the coach turned to its heading and the
+// goal (the stop, then the bay) as a dot, held to the map's edge while it lies beyond. The roads are
+// the Shapes below `roadsPath` (looked up once the town is there; each a rectangle across the
+// ground, turned a quarter or not), read once.
+
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_info.h"
+#include "engine/ui/mini_map.h"
+
+#include <string>
+
+class RoadMap : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "RoadMap";
+    static void Describe(engine::TypeBuilder<RoadMap>& t);
+
+    engine::Ref<engine::MiniMap> map;
+    std::string roadsPath = "Environment/Roads";
+
+    void Update() override;
+
+private:
+    bool m_roadsRead = false;
+};

@@ -1,0 +1,309 @@
+// Every shipped screen at every screen shape the game is played on: 16:9, 4:3, 21:9 and a phone
+// held either way. No control or text may leave the screen or slip under the ad banner, and no text
+// may be drawn smaller than the theme's readable minimum (a caption too long for its box is drawn
+// smaller until it fits, so its fitted size counts), and no two controls in front may overlap (one
+// would hide the other, or a thumb would press both). The screens are reached as a player reaches
+// them, on the real boot, and each is laid out at each size in turn.
+
+#include "apps/game_boot.h"
+#include "engine/gui/gui.h"
+#include "engine/platform/ad_service.h"
+#include "engine/platform/banner_insets.h"
+#include "engine/store/progress_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dial.h"
+#include "engine/ui/hold_button.h"
+#include "engine/ui/icon.h"
+#include "engine/ui/mini_map.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/theme.h"
+#include "engine/ui/ui_events.h"
+#include "engine/ui/ui_layout.h"
+#include "play/GamePlayUIManager.h"
+#include "tests/apps/apps_content.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/fmt/fmt.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Size {
+    const char* name;
+    int width;
+    int height;
+};
+
+constexpr Size kSizes[] = {
+    {"16:9", 1920, 1080},
+    {"720p", 1280, 720},
+    {"4:3", 1024, 768},
+    {"21:9", 2560, 1080},
+    {"phone portrait", 1080, 2340},
+    {"phone landscape", 2340, 1080},
+};
+
+// Open Sans's widest captions run at about 0.6 of their height a letter; the window shrinks a
+// line wider than its box, so a caption's drawn size is at most the box's width over that.
+constexpr float kLetterWidth = 0.6f;
+
+float DrawnSize(const std::string& text, float fontPx, float boxWidth) {
+    const float width = kLetterWidth * fontPx * static_cast<float>(text.size());
+    return width > boxWidth && width > 0.0f ? fontPx * boxWidth / width : fontPx;
+}
+
+class ScreenLayout : public ::testing::Test {
+protected:
+    void Boot(const char* build) {
+        busgame::BootOptions boot;
+        boot.build = build;
+        boot.saveDir = m_save.Path().string();
+        boot.seed = 1;
+        boot.deterministic = true;
+        std::string error;
+        m_game = busgame::BootGame(boot, error);
+        ASSERT_TRUE(m_game) << error;
+    }
+    engine::World& World() { return *m_game->world; }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            busgame::StepHeadless(World(), true);
+        }
+    }
+    void StepUntilScene(const std::string& name) {
+        for (int i = 0; i < 600 && World().Scenes().ActiveName() != name; ++i) {
+            Frames(1);
+        }
+        ASSERT_EQ(World().Scenes().ActiveName(), name);
+    }
+    void Click(const std::string& path) {
+        ASSERT_EQ(World().Get<engine::UiEvents>().Click(path), engine::UiEvents::ClickResult::Clicked)
+            << path;
+        Frames(2);
+    }
+
+    std::vector<engine::Rect> Banners() {
+        std::vector<engine::Rect> out;
+        if (const auto* ads = World().Find<engine::AdService>()) {
+            for (const auto& banner : ads->VisibleBanners()) {
+                const engine::BannerStrip s = engine::BannerStripOn(banner, World().Screen());
+                out.push_back({s.x, s.y, s.width, s.height});
+            }
+        }
+        return out;
+    }
+
+    // What is wrong with `rect` (the thing named `what`) on the screen now, or "".
+    std::string Misplaced(const engine::Rect& rect, const std::string& what) {
+        const engine::Display& screen = World().Screen();
+        constexpr float kSlack = 0.5f; // rounding of the layout's sums
+        if (rect.x < -kSlack || rect.y < -kSlack || rect.XMax() > static_cast<float>(screen.width) + kSlack ||
+            rect.YMax() > static_cast<float>(screen.height) + kSlack) {
+            return fmt::format("{} at ({:.0f}, {:.0f}, {:.0f} x {:.0f}) leaves the screen", what, rect.x,
+                               rect.y, rect.width, rect.height);
+        }
+        for (const engine::Rect& b : Banners()) {
+            const bool overlaps = rect.x < b.XMax() - kSlack && b.x < rect.XMax() - kSlack &&
+                                  rect.y < b.YMax() - kSlack && b.y < rect.YMax() - kSlack;
+            if (overlaps && rect.width > 0.0f && rect.height > 0.0f) {
+                return fmt::format("{} at ({:.0f}, {:.0f}, {:.0f} x {:.0f}) lies under the banner", what,
+                                   rect.x, rect.y, rect.width, rect.height);
+            }
+        }
+        return "";
+    }
+
+    std::string Unreadable(const std::string& text, float fontPx, float boxWidth, const std::string& what) {
+        const engine::Display& screen = World().Screen();
+        const float least =
+            engine::theme::MinReadableTextPx(static_cast<float>(std::min(screen.width, screen.height)));
+        const float drawn = DrawnSize(text, fontPx, boxWidth);
+        if (drawn + 0.01f < least) {
+            return fmt::format("{} \"{}\" is drawn {:.1f} px high, under the {:.1f} px that reads", what,
+                               text, drawn, least);
+        }
+        return "";
+    }
+
+    // The first two controls in front (a press at their middle would reach them; a dial nothing
+    // covers) whose rectangles overlap, or "".
+    std::string Overlapping() {
+        std::vector<std::pair<engine::Widget*, engine::Rect>> front;
+        const std::vector<engine::UiLayoutEntry> entries = engine::LayoutUi(World());
+        for (const engine::UiLayoutEntry& entry : entries) {
+            engine::Widget* w = entry.widget;
+            const bool control = dynamic_cast<engine::Button*>(w) || dynamic_cast<engine::Slider*>(w) ||
+                                 dynamic_cast<engine::HoldButton*>(w) || dynamic_cast<engine::Dial*>(w);
+            if (!control) {
+                continue;
+            }
+            const engine::Vec2 centre{entry.rect.x + entry.rect.width / 2,
+                                      entry.rect.y + entry.rect.height / 2};
+            engine::Widget* top = engine::HitTestUi(World(), centre);
+            const bool reached = dynamic_cast<engine::Dial*>(w)
+                                     ? top == nullptr
+                                     : top == w || engine::UiEvents::HandlerOf(top) == w;
+            if (reached) {
+                front.emplace_back(w, entry.rect);
+            }
+        }
+        for (std::size_t i = 0; i < front.size(); ++i) {
+            for (std::size_t j = i + 1; j < front.size(); ++j) {
+                const engine::Rect& a = front[i].second;
+                const engine::Rect& b = front[j].second;
+                if (a.x < b.XMax() - 1 && b.x < a.XMax() - 1 && a.y < b.YMax() - 1 && b.y < a.YMax() - 1) {
+                    return front[i].first->Owner().Path() + " overlaps " + front[j].first->Owner().Path();
+                }
+            }
+        }
+        return "";
+    }
+
+    // Lays the screen out at every size and checks every control, label and picture on it.
+    void CheckEverySize(const std::string& screenName) {
+        for (const Size& size : kSizes) {
+            World().Screen() = engine::Display(size.width, size.height);
+            Frames(1); // the banner's insets and the layout follow the new size
+            const std::string where =
+                fmt::format("{} at {} ({}x{})", screenName, size.name, size.width, size.height);
+            int checked = 0;
+            for (const engine::UiLayoutEntry& entry : engine::LayoutUi(World())) {
+                engine::Widget* w = entry.widget;
+                const bool placed = dynamic_cast<engine::Button*>(w) || dynamic_cast<engine::Slider*>(w) ||
+                                    dynamic_cast<engine::HoldButton*>(w) || dynamic_cast<engine::Icon*>(w) ||
+                                    dynamic_cast<engine::Dial*>(w) || dynamic_cast<engine::MiniMap*>(w);
+                auto* text = dynamic_cast<engine::Text*>(w);
+                if (text && text->text.empty()) {
+                    continue;
+                }
+                if (!placed && !text) {
+                    continue; // backdrops and plates may run under the banner and past the edges
+                }
+                ++checked;
+                const std::string what = w->Owner().Path() + "#" + std::string(w->TypeName());
+                EXPECT_EQ(Misplaced(entry.rect, what), "") << where;
+                if (text) {
+                    EXPECT_EQ(Unreadable(text->text, static_cast<float>(text->fontSize) * entry.scale,
+                                         entry.rect.width, what),
+                              "")
+                        << where;
+                }
+            }
+            if (const auto* gui = World().Find<engine::Gui>()) {
+                for (const engine::GuiDrawItem& item : gui->DrawList()) {
+                    const std::string label = item.caption.empty() ? item.look.backgroundImage : item.caption;
+                    if (!item.isButton && label.empty()) {
+                        continue;
+                    }
+                    ++checked;
+                    const std::string what =
+                        "the GUI's " + std::string(item.isButton ? "button" : "box") + " \"" + label + "\"";
+                    if (item.isButton) {
+                        EXPECT_EQ(Misplaced(item.screenRect, what), "") << where;
+                    }
+                    // As the window draws them: a button's caption inside its side margins, a box's
+                    // name a size up across its head.
+                    if (!label.empty() && item.isButton) {
+                        EXPECT_EQ(Unreadable(label, item.fontSizePx, item.screenRect.width * 0.84f, what), "")
+                            << where;
+                    } else if (!label.empty()) {
+                        EXPECT_EQ(Unreadable(label, item.fontSizePx * 1.2f, item.screenRect.width, what), "")
+                            << where;
+                    }
+                }
+            }
+            EXPECT_EQ(Overlapping(), "") << where;
+            EXPECT_GT(checked, 0) << where << ": nothing shown";
+        }
+    }
+
+    enginetest::TempFolder m_save;
+    std::optional<busgame::BootedGame> m_game;
+};
+
+TEST_F(ScreenLayout, EveryScreenOfTheGameFitsEverySize) {
+    ASSERT_LEVEL_CONTENT();
+    Boot("current");
+    World().Get<engine::ProgressStore>().SetInt("LevelUnlocked", 2);
+    World().Get<engine::ProgressStore>().SetInt("TouchControls", 1); // the on-screen controls show
+    StepUntilScene("Menu");
+    Frames(30);
+    ASSERT_FALSE(Banners().empty()) << "the menu shows its banner, which the layout must keep clear of";
+
+    const std::vector<std::pair<std::string, std::function<void()>>> menu = {
+        {"the main menu", [] {}},
+        {"the settings", [&] { Click("Canvas/MenuPanel/SettingsButton"); }},
+        {"the exit dialog",
+         [&] {
+             Click("Canvas/MenuPanel/SettingsPanel/CloseButton");
+             Click("Canvas/MenuPanel/ExitButton");
+         }},
+        {"the level select",
+         [&] {
+             Click("Canvas/MenuPanel/ExitDialog/NoButton");
+             Click("Canvas/MenuPanel/StartButton");
+         }},
+        {"the showroom", [&] { Click("Canvas/LevelSelectionPanel/Levels/Level1"); }},
+        {"the showroom on a bus for sale", [&] { Click("Canvas/CarSelectionPanel/NextButton"); }},
+    };
+    for (const auto& [name, open] : menu) {
+        open();
+        CheckEverySize(name);
+    }
+
+    Click("Canvas/CarSelectionPanel/PreviousButton");
+    Click("Canvas/CarSelectionPanel/ActionButton");
+    StepUntilScene("MySceneMobile");
+    Frames(60);
+    GamePlayUIManager* ui = GamePlayUIManager::instance.Get();
+    ASSERT_NE(ui, nullptr);
+    const std::vector<std::pair<std::string, std::function<void()>>> play = {
+        {"the play overlay with the on-screen controls", [] {}},
+        {"the garage hint", [&] { ui->TakeToTheGarage(); }},
+        {"the pause panel", [&] { ui->OnPauseClick(); }},
+        {"the complete panel",
+         [&] {
+             ui->OnResumeClick();
+             ui->CompPanleShow();
+         }},
+        {"the fail panel",
+         [&] {
+             engine::SetActiveIfSet(ui->completePanel, false);
+             ui->FailPanleShow();
+         }},
+        {"the loading panel",
+         [&] {
+             engine::SetActiveIfSet(ui->failPanel, false);
+             engine::SetActiveIfSet(ui->loadingPanel, true);
+         }},
+    };
+    for (const auto& [name, open] : play) {
+        open();
+        Frames(2);
+        CheckEverySize(name);
+    }
+}
+
+TEST_F(ScreenLayout, EveryScreenOfTheClassicSetFitsEverySize) {
+    Boot("classic");
+    StepUntilScene("ClassicMenu");
+    Frames(5);
+    CheckEverySize("the classic list menu");
+    Click("Canvas/MainPanel/Play");
+    CheckEverySize("the classic level list");
+    for (const char* scene : {"MainMenu", "Levels", "GameOver", "LevelComplete"}) {
+        World().Scenes().LoadScene(scene);
+        StepUntilScene(scene);
+        Frames(2);
+        CheckEverySize(std::string("the classic screen ") + scene);
+    }
+}
+
+} // namespace
