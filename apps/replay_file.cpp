@@ -195,6 +195,9 @@ constexpr EventName kEventNames[] = {
     {engine::InputEvent::Type::PadButtonUp, "pad-up"},
 };
 
+// After a touch's point: the mouse made it (InputEvent::fromMouse).
+constexpr std::string_view kMouseWord = "mouse";
+
 std::string_view NameOf(engine::InputEvent::Type type) {
     for (const EventName& entry : kEventNames) {
         if (entry.type == type) {
@@ -252,7 +255,10 @@ bool ParseEvent(const std::vector<std::string>& words, engine::InputEvent& out, 
     case Type::PointerUp: {
         int id = 0;
         engine::Vec2 at{0.0f};
-        if (!args(3) || !integer(2, id) || !number(3, at.x) || !number(4, at.y)) {
+        // A touch the mouse made says so after its point: the on-screen controls tell them apart.
+        const bool touch = named->type != Type::PointerDown && named->type != Type::PointerUp;
+        const bool mouse = touch && words.size() == 6 && words[5] == kMouseWord;
+        if ((!mouse && !args(3)) || !integer(2, id) || !number(3, at.x) || !number(4, at.y)) {
             return false;
         }
         if (named->type == Type::TouchDown) {
@@ -266,6 +272,7 @@ bool ParseEvent(const std::vector<std::string>& words, engine::InputEvent& out, 
         } else {
             e = engine::InputEvent::PointerUp(id, at);
         }
+        e.fromMouse = mouse;
         break;
     }
     case Type::TouchCancel: {
@@ -382,8 +389,11 @@ std::string FormatEvent(const engine::InputEvent& e) {
     case Type::TouchMove:
     case Type::TouchUp:
     case Type::PointerDown:
-    case Type::PointerUp:
-        return fmt::format("{} {} {} {}", head, e.id, ExactNumber(e.position.x), ExactNumber(e.position.y));
+    case Type::PointerUp: {
+        const bool mouse = e.fromMouse && e.type != Type::PointerDown && e.type != Type::PointerUp;
+        return fmt::format("{} {} {} {}{}", head, e.id, ExactNumber(e.position.x), ExactNumber(e.position.y),
+                           mouse ? " " + std::string(kMouseWord) : std::string());
+    }
     case Type::TouchCancel:
         return fmt::format("{} {}", head, e.id);
     case Type::PointerMove:

@@ -16,7 +16,8 @@
 //   frames                               the body, in the order things happened:
 //   d 0.016712                             the real duration of the frames that follow, seconds
 //   s 1280 720                             the screen's size in pixels from the next frame
-//   e pointer-down 0 640 360               an input event of the next frame, before any filter
+//   e pointer-down 0 640 360               an input event of the next frame, before any filter;
+//   e touch-down 1 640 360 mouse           a touch the mouse made says so
 //   a click-at 960 540                     an action taken before the next frame (a playtest
 //                                          command, or the autopilot's "autopilot" and
 //                                          "autopilot-route")

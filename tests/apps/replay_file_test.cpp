@@ -38,6 +38,9 @@ std::vector<std::string> Body() {
         busgame::FormatClock(engine::MakeLocalMoment(2026, 3, 1, 9, 30, 0, 60, 1234567)),
         busgame::FormatFrames(120),
         busgame::FormatDriving({1.0f, -0.333333343f, 0.0f, 0.5f, true}),
+        // The on-screen controls tell the mouse's touches from a finger's.
+        busgame::FormatEvent(engine::InputEvent::TouchDown(3, {10.0f, 20.0f}).FromMouse()),
+        busgame::FormatEvent(engine::InputEvent::TouchUp(4, {10.0f, 20.0f})),
     };
 }
 
@@ -73,7 +76,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackToTheSameBits) {
     EXPECT_EQ(h.store[2].key, "Note with space");
     EXPECT_EQ(std::get<std::string>(h.store[2].value), "two words\n\"quoted\" \\ and a tab\t");
 
-    ASSERT_EQ(replay.items.size(), 9u);
+    ASSERT_EQ(replay.items.size(), 11u);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(replay.items[0].seconds),
               std::bit_cast<std::uint64_t>(1.0 / 60.0));
     EXPECT_EQ(replay.items[1].width, 1280);
@@ -86,6 +89,10 @@ TEST(ReplayFile, WhatIsWrittenReadsBackToTheSameBits) {
     EXPECT_EQ(replay.items[6].moment, engine::MakeLocalMoment(2026, 3, 1, 9, 30, 0, 60, 1234567));
     EXPECT_EQ(replay.items[7].frames, 120);
     EXPECT_TRUE(busgame::SameDrivingInput(replay.items[8].driving, {1.0f, -0.333333343f, 0.0f, 0.5f, true}));
+    EXPECT_EQ(replay.items[9].event.type, engine::InputEvent::Type::TouchDown);
+    EXPECT_TRUE(replay.items[9].event.fromMouse);
+    EXPECT_EQ(replay.items[10].event.id, 4);
+    EXPECT_FALSE(replay.items[10].event.fromMouse);
     EXPECT_EQ(replay.frames, 120);
     EXPECT_EQ(replay.endHash, "fedcba9876543210");
 }
@@ -122,6 +129,9 @@ TEST(ReplayFile, AFileThatIsNotAWholeReplayIsRefusedSayingWhy) {
          "more than a 32-bit seed"},
         {"an unclosed quote", Rechecked(Replaced(good, "\"Canvas/Main Camera/Play\"", "\"Canvas/Main")),
          "a quoted word is not closed"},
+        {"a touch marked by another word than the mouse's",
+         Rechecked(Replaced(good, "touch-down 3 10 20 mouse", "touch-down 3 10 20 finger")),
+         "\"touch-down\" takes 3 values, found 4"},
     };
     for (const Case& c : cases) {
         busgame::Replay replay;

@@ -6,6 +6,8 @@
 #include "apps/replay_player.h"
 #include "apps/replay_recorder.h"
 #include "apps/script_runner.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui_layout.h"
 #include "tests/apps/apps_content.h"
 #include "tests/support/temp_folder.h"
 
@@ -221,6 +223,100 @@ TEST_F(ReplayTest, AReplayOfOtherDataOrAnotherProgramIsRefusedBeforeItBoots) {
         EXPECT_NE(played.err.find(c.message), std::string::npos) << c.name << ": " << played.err;
         EXPECT_NE(played.err.find(file.string()), std::string::npos) << c.name << ": the file is named";
     }
+}
+
+// The mouse standing in for a finger, as the window's input makes it: touches marked as the mouse's.
+class MouseFinger final : public engine::InputSource {
+public:
+    void Collect(std::vector<engine::InputEvent>& out) override {
+        out.insert(out.end(), m_queued.begin(), m_queued.end());
+        m_queued.clear();
+    }
+    void Push(const engine::InputEvent& touch) { m_queued.push_back(touch.FromMouse()); }
+
+private:
+    std::vector<engine::InputEvent> m_queued;
+};
+
+// Where the middle of the on-screen control `path` lies in input positions (y up), shown or not.
+engine::Vec2 ControlCentre(engine::World& world, const std::string& path) {
+    const engine::SceneObject* control = world.FindObject(path);
+    engine::Rect rect;
+    float scale = 1.0f;
+    EXPECT_TRUE(control && engine::ResolveScreenRect(*control, world.Screen(), rect, scale)) << path;
+    return {rect.x + rect.width * 0.5f,
+            static_cast<float>(world.Screen().height) - (rect.y + rect.height * 0.5f)};
+}
+
+// A level run driven by the on-screen controls: first the mouse's touches, which leave them hidden
+// (a press on the hidden gas drives nothing), then a touch screen's fingers on them, several at
+// once. Played back, it ends in the state it was recorded in; with the mouse's mark taken off its
+// touches, the first tap would have shown the controls and the second pressed the gas.
+TEST(ReplayOfTouches, TheOnScreenControlsAndTheMousesTouchesPlayBackBitForBit) {
+    ASSERT_LEVEL_CONTENT();
+    enginetest::TempFolder save;
+    std::string error;
+    std::optional<busgame::BootedGame> game = busgame::BootGame(SeededBoot(save), error);
+    ASSERT_TRUE(game) << error;
+    engine::World& world = *game->world;
+    auto mouseSource = std::make_unique<MouseFinger>();
+    MouseFinger& mouse = *mouseSource;
+    world.Get<engine::Input>().AddSource(std::move(mouseSource));
+    const auto run = [&](const std::string& lines) {
+        busgame::Script script;
+        std::string problem;
+        ASSERT_TRUE(busgame::ParseScript("touches.playtest", lines, script, problem)) << problem;
+        std::ostringstream out;
+        ASSERT_TRUE(busgame::RunScript(script, *game, out, problem)) << problem;
+    };
+    const std::string controls = "Canvas/GamePlayPanel/TouchControls";
+    run("until scene Menu\nclick Canvas/MenuPanel/StartButton\nframes 1\n"
+        "click Canvas/LevelSelectionPanel/Levels/Level1\nframes 1\n"
+        "click Canvas/CarSelectionPanel/ActionButton\nuntil scene MySceneMobile\nuntil active bus0\nframes "
+        "30\n");
+    const engine::Vec2 gas = ControlCentre(world, controls + "/Gas");
+    mouse.Push(engine::InputEvent::TouchDown(0, {960, 540}));
+    run("frames 1\n");
+    mouse.Push(engine::InputEvent::TouchUp(0, {960, 540}));
+    run("frames 2\n");
+    mouse.Push(engine::InputEvent::TouchDown(0, gas));
+    run("seconds 1\nexpect active " + controls + " no\n");
+    mouse.Push(engine::InputEvent::TouchUp(0, gas));
+    run("frames 1\ntouch begin 5 960 540\nframes 1\ntouch end 5 960 540\nframes 2\n"
+        "expect active " +
+        controls +
+        " yes\n"
+        "touch begin-on 0 " +
+        controls +
+        "/Gas\nseconds 2\n"
+        "touch begin-on 1 " +
+        controls +
+        "/SteerLeft\nseconds 1\n"
+        "touch move-onto 1 " +
+        controls +
+        "/SteerRight\nseconds 1\n"
+        "touch end 1 0 0\ntouch end 0 0 0\nseconds 1\n");
+    const std::string endHash = busgame::ReplayStateHash(world);
+    game.reset(); // the level run's replay is written as the game ends
+    const std::vector<fs::path> written = Replays(save.Path());
+    ASSERT_EQ(written.size(), 1u);
+    const std::string text = Read(written[0]);
+    const std::string gasDown =
+        "e touch-down 0 " + busgame::ExactNumber(gas.x) + " " + busgame::ExactNumber(gas.y);
+    ASSERT_NE(text.find("\n" + gasDown + " mouse\n"), std::string::npos) << "the mouse's press on the gas";
+    EXPECT_NE(text.find("\ne touch-down 5 960 540\n"), std::string::npos) << "a finger's tap, unmarked";
+
+    const Played played = PlayBack(written[0]);
+    EXPECT_EQ(played.code, 0) << played.out << played.err;
+    EXPECT_NE(played.out.find("state hash " + endHash + ", as recorded"), std::string::npos) << played.out;
+
+    enginetest::TempFolder edits;
+    const fs::path unmarked = edits.Path() / "unmarked.replay";
+    std::ofstream(unmarked, std::ios::binary)
+        << Edited(Edited(text, "960 540 mouse\n", "960 540\n"), gasDown + " mouse\n", gasDown + "\n");
+    const Played astray = PlayBack(unmarked);
+    EXPECT_EQ(astray.code, 1) << astray.out << astray.err;
+    EXPECT_NE(astray.err.find("went another way than its recording"), std::string::npos) << astray.err;
 }
 
 TEST(ReplayKeeping, TheNewestTwentyAreKeptAndNothingElseIsTouched) {
