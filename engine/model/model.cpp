@@ -85,11 +85,11 @@ struct Failure {
 }
 
 // glTF colours are linear; the engine's are authored colours, which the renderer takes back to
-// linear with a 2.2 power, so the same power makes the round trip exact.
+// linear by squaring them (a gamma of 2), so the square root makes the round trip exact.
 Color FromLinear(const std::vector<double>& c, float alpha) {
     auto channel = [&](std::size_t i) {
         const double v = i < c.size() ? std::clamp(c[i], 0.0, 1.0) : 0.0;
-        return static_cast<float>(std::pow(v, 1.0 / 2.2));
+        return static_cast<float>(std::sqrt(v));
     };
     return {channel(0), channel(1), channel(2), alpha};
 }
@@ -156,6 +156,8 @@ private:
             const auto& base = m.pbrMetallicRoughness.baseColorFactor;
             material.baseColor = FromLinear(base, base.size() > 3 ? static_cast<float>(base[3]) : 1.0f);
             material.emissive = FromLinear(m.emissiveFactor, 1.0f);
+            material.roughness =
+                static_cast<float>(std::clamp(m.pbrMetallicRoughness.roughnessFactor, 0.0, 1.0));
             m_out.materials.push_back(material);
         }
     }
@@ -165,7 +167,7 @@ private:
             if (m_out.materials.size() >= static_cast<std::size_t>(Model::kMaxMaterials)) {
                 Fail("materials", "no room for the default material of primitives without one");
             }
-            m_out.materials.push_back({"Default", Color::White(), Color::Black()});
+            m_out.materials.push_back({"Default", Color::White(), Color::Black(), 0.8f});
             m_default = static_cast<int>(m_out.materials.size()) - 1;
         }
         return m_default;

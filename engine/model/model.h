@@ -45,6 +45,7 @@ struct ModelMaterial {
     std::string name;                 // "Livery", "Glass", ... (tools/art/README.md lists the special ones)
     Color baseColor = Color::White(); // as authored in the engine's colours (sRGB), alpha 1 for opaque
     Color emissive = Color::Black();  // light it gives off, sRGB; black for none
+    float roughness = 0.8f;           // 0 a mirror-smooth surface, 1 fully matt
 };
 
 struct ModelVertex {

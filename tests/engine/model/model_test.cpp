@@ -82,9 +82,9 @@ TEST(ModelFile, MirrorsGltfXAndKeepsFacesOutward) {
     EXPECT_TRUE(Near(Vec3(node.restToModel[3]), Vec3(3.0f, 0.0f, 0.0f)));
     EXPECT_TRUE(
         Near(Vec3(node.restToModel * engine::Vec4(-1.0f, 0.0f, 0.0f, 0.0f)), Vec3(0.0f, 0.0f, -1.0f)));
-    // Colours come out in the engine's authored colours: glTF's linear 0.25 is about 0.53.
-    EXPECT_NEAR(model.materials[0].baseColor.r, 0.5325f, 0.002f);
-    EXPECT_NEAR(model.materials[1].emissive.b, 0.7297f, 0.002f);
+    // Colours come out in the engine's authored colours, whose square is linear: glTF's 0.25 is 0.5.
+    EXPECT_NEAR(model.materials[0].baseColor.r, 0.5f, 0.002f);
+    EXPECT_NEAR(model.materials[1].emissive.b, 0.7071f, 0.002f);
 }
 
 TEST(ModelFile, DamagedFilesAreRefusedWithOneMessageNamingTheFile) {
