@@ -5,6 +5,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/follow_camera.h"
 #include "engine/vehicle/player_driver.h"
+#include "engine/vehicle/vehicle_anchor.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ void RegisterVehicleComponents(TypeRegistry& registry) {
     registry.Add<FollowCamera>();
     registry.Add<Autopilot>();
     registry.Add<PlayerDriver>();
+    registry.Add<VehicleAnchor>();
 }
 
 } // namespace engine

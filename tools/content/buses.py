@@ -63,7 +63,7 @@ def bus(index, spec):
     ] + [
         # Boarding passengers walk to the front doorway and vanish there.
         obj("LookAtPoint", position=[door_x + 0.35, 0.0, front_z]),
-        obj("Arrow", position=[0, height + 2.2, 0], components=[comp("ArrowLookAt"), model("arrow")]),
+        obj("Arrow", position=[0, height + 2.2, 0], components=[comp("ArrowLookAt"), model("arrow", shadows=False)]),
         # The close-up while passengers get in and out: from ahead on the door side, the doors in view.
         obj("BusCamera", active=False, position=[width / 2 + 9, 3.2, half + 6], euler=[8, -125, 0],
             components=[comp("Camera", depth=1.0, fieldOfView=55.0)]),
