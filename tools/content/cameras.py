@@ -9,7 +9,7 @@ def vehicle_camera():
     # picture with the road ahead; narrowed for a landscape screen, the camera moves out to keep it.
     return obj("VehicleCamera", position=[0, 6, -14], components=[
         comp("Camera", depth=0.0, fieldOfView=60.0, farClipPlane=600.0),
-        comp("FollowCamera", distance=15.5, height=6.5, lookHeight=1.0, lookAhead=7.0,
+        comp("FollowCamera", distance=12.5, height=3.6, lookHeight=2.0, lookAhead=4.0,
              referenceFieldOfView=60.0, followSharpness=3.5, turnSharpness=2.2),
         comp("CameraSettings")])
 

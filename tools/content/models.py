@@ -60,3 +60,24 @@ CARS = ["car_hatch", "car_sedan", "car_van"]
 def car(index):
     """A traffic car's model, one of three bodies in one of several paints."""
     return model(CARS[index % len(CARS)], colors={"Livery": CAR_PAINT[index % len(CAR_PAINT)]})
+
+
+# The stop and the bay as the levels place them (tools/content/levels.py).
+
+def stop_marking():
+    """The yellow box on the road where the coach halts; it goes with the stop at boarding."""
+    return [model("stop_area", shadows=False)]
+
+
+def shelter():
+    """The bus stop's shelter: its open front is the model's +Z."""
+    return [model("bus_stop")]
+
+
+def bay_marking():
+    """The bay's lines and its "P", the bay's marker."""
+    return [model("bay_lines", shadows=False)]
+
+
+def bay_sign():
+    return [model("bay_sign")]
