@@ -80,6 +80,14 @@ void ModelRenderer::SetEmissive(std::string_view material, Color color) {
     SetOverride(emissive, material, color);
 }
 
+void ModelRenderer::ClearColor(std::string_view material) {
+    std::erase_if(colors, [&](const MaterialColor& entry) { return entry.material == material; });
+}
+
+void ModelRenderer::ClearEmissive(std::string_view material) {
+    std::erase_if(emissive, [&](const MaterialColor& entry) { return entry.material == material; });
+}
+
 Color ModelRenderer::ColorOf(int material) const {
     const Model* m = GetModel();
     if (!m || material < 0 || material >= static_cast<int>(m->materials.size())) {

@@ -65,6 +65,9 @@ public:
     // Replaces (or adds) the override of one material.
     void SetColor(std::string_view material, Color color);
     void SetEmissive(std::string_view material, Color color);
+    // Back to the model's own colour or emission for that material.
+    void ClearColor(std::string_view material);
+    void ClearEmissive(std::string_view material);
     // The colour and emission the material is drawn with on this object.
     Color ColorOf(int material) const;
     Color EmissiveOf(int material) const;

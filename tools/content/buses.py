@@ -83,4 +83,7 @@ def bus(index, spec):
              waterSplash=name + "/WaterSplash#ParticleSystem"),
         comp("AttachPolly"),
         comp("PlayerDriver"),  # the player's keys, pad and touch controls drive it
+        # Open while the coach is held at the stop and in the bay; brake lights and flashers.
+        comp("CoachDoors", doors=["%s/Door_Front" % name, "%s/Door_Middle" % name]),
+        comp("VehicleLights", body=name + "/Body#ModelRenderer"),
     ], children=children)}

@@ -28,9 +28,9 @@ struct Options {
     int width = 960;
     int height = 540;
     int town = 0;
-    std::string model;    // a model of the shipped table to look at instead of the street
-    float yaw = 210.0f;   // degrees round the model the camera stands
-    float pitch = 20.0f;  // degrees above it
+    std::string model;   // a model of the shipped table to look at instead of the street
+    float yaw = 210.0f;  // degrees round the model the camera stands
+    float pitch = 20.0f; // degrees above it
     bool noShadows = false;
     int shadowMap = engine::RenderSettings{}.shadowMapSize;
 };
@@ -108,7 +108,8 @@ int Check(const std::string& path) {
 }
 
 // One model of the shipped table on a grey floor, the camera framing it from `yaw` and `pitch`.
-bool BuildModelView(engine::World& world, const Options& options, rendertest::CameraPose& pose, std::string& error) {
+bool BuildModelView(engine::World& world, const Options& options, rendertest::CameraPose& pose,
+                    std::string& error) {
     auto library = engine::ModelLibrary::Open(std::string(BUSGAME_DATA_DIR) + "/models", error);
     if (!library || !library->Load(options.model, error)) {
         return false;
@@ -234,7 +235,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--model", options.model, "Look at this model of data/models instead of the street");
     app.add_option("--yaw", options.yaw, "Degrees round the model the camera stands")->capture_default_str();
-    app.add_option("--pitch", options.pitch, "Degrees above the model the camera looks down")->capture_default_str();
+    app.add_option("--pitch", options.pitch, "Degrees above the model the camera looks down")
+        ->capture_default_str();
     app.add_option("--width", options.width, "Window width")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
