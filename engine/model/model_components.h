@@ -4,7 +4,7 @@ namespace engine {
 
 class TypeRegistry;
 
-// ModelRenderer and WalkCycle.
+// ModelRenderer, WalkCycle and RollingWheels.
 void RegisterModelComponents(TypeRegistry& registry);
 
 } // namespace engine

@@ -155,8 +155,8 @@ void ModelRenderer::NodeMatrices(std::vector<Mat4>& out) const {
         if (static_cast<int>(i) == top) {
             position = Vec3(0.0f); // the drawn node's origin is the object's
         }
-        const Mat4 local = PoseMatrix(position, rotation, n.scale);
         const bool isTop = static_cast<int>(i) == top || (top < 0 && n.parent < 0);
+        const Mat4 local = PoseMatrix(position + (isTop ? offset : Vec3(0.0f)), rotation, n.scale);
         out[i] = isTop ? local : out[static_cast<std::size_t>(n.parent)] * local;
     }
 }

@@ -47,6 +47,7 @@ public:
         t.Field("colors", &ModelRenderer::colors);
         t.Field("emissive", &ModelRenderer::emissive);
         t.Field("castShadows", &ModelRenderer::castShadows);
+        t.Field("offset", &ModelRenderer::offset);
     }
 
     std::string model;                   // an address of the models table ("coach_city")
@@ -54,6 +55,8 @@ public:
     std::vector<MaterialColor> colors;   // base colours instead of the model's, by material name
     std::vector<MaterialColor> emissive; // light given off instead of the model's (black: none); may exceed 1
     bool castShadows = true;
+    Vec3 offset{
+        0.0f}; // where the model's origin sits in the object's own space (a walker carried at hip height)
 
     // The model, once the world's ModelLibrary has it; nullptr otherwise.
     const Model* GetModel() const;
@@ -79,7 +82,7 @@ public:
     void ClearNodePoses() { m_poses.clear(); }
 
     // For every node of the drawn subtree, node space -> object space (identity elsewhere), the
-    // node poses applied. `out` is resized to the model's node count; empty when not drawable.
+    // node poses and the offset applied. `out` is resized to the model's node count; empty when not drawable.
     void NodeMatrices(std::vector<Mat4>& out) const;
 
 private:

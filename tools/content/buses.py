@@ -66,7 +66,9 @@ def bus(index, spec):
         obj("Arrow", position=[0, height + 2.2, 0], components=[comp("ArrowLookAt"), model("arrow", shadows=False)]),
         # The close-up while passengers get in and out: from ahead on the door side, the doors in view.
         obj("BusCamera", active=False, position=[width / 2 + 9, 3.2, half + 6], euler=[8, -125, 0],
-            components=[comp("Camera", depth=1.0, fieldOfView=55.0)]),
+            components=[comp("Camera", depth=1.0, fieldOfView=55.0),
+                        comp("CameraFraming", target=name + "/LookAtPoint", targetOffset=[-1.0, 1.6, -3.0],
+                             radius=6.0)]),
         obj("WaterSplash", position=[0, 0.5, 0], components=[
             comp("ParticleSystem", effect="splash", duration=2.0, color=[0.7, 0.85, 1.0], size=6.0),
         ]),

@@ -103,7 +103,7 @@ def level_object(index, level):
 
     sign = local_to_world([stop[0], 0.0, stop[1]], stop_yaw, [4.0, 0.0, 0.0])
     bay_children = [obj("Marker", position=[0, 0.02, 0], components=bay_marking()),
-                    obj("Sign", position=[3.4, 0, 6.2], euler=[0, 180, 0], components=bay_sign())]
+                    obj("Sign", position=[-3.4, 0, 6.2], euler=[0, 180, 0], components=bay_sign())]
     checkers = []
     if level["gap"] is not None:
         offsets = []

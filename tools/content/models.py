@@ -16,8 +16,9 @@ def measure(name):
     return MANIFEST[name]
 
 
-def model(name, node=None, colors=None, emissive=None, shadows=True):
-    """A ModelRenderer showing `name` (or only the subtree of `node`), with colours by material."""
+def model(name, node=None, colors=None, emissive=None, shadows=True, offset=None):
+    """A ModelRenderer showing `name` (or only the subtree of `node`), with colours by material;
+    `offset` places the model's origin in its object (a walker carried at hip height)."""
     if name not in MANIFEST:
         raise KeyError("no model %r in data/models/manifest.json" % name)
     fields = {"model": name}
@@ -29,6 +30,8 @@ def model(name, node=None, colors=None, emissive=None, shadows=True):
         fields["emissive"] = [{"material": m, "color": c} for m, c in emissive.items()]
     if not shadows:
         fields["castShadows"] = False
+    if offset:
+        fields["offset"] = offset
     return comp("ModelRenderer", **fields)
 
 
@@ -41,13 +44,16 @@ HAIR = [[0.12, 0.08, 0.05], [0.35, 0.2, 0.1], [0.75, 0.6, 0.3], [0.08, 0.08, 0.0
         [0.7, 0.7, 0.68]]
 
 
-def person(index):
-    """The components of a person figure: its model in clothes of its own and the walk cycle."""
+def person(index, shirt=None, height=0.0):
+    """The components of a person figure: its model in clothes of its own and the walk cycle.
+    `shirt` overrides the shirt's colour; `height` is how far above the ground the object is
+    carried (its path's height), so the figure still stands on the ground."""
     body = "person" if index % 2 == 0 else "person_b"
     return [
-        model(body, colors={"Shirt": SHIRTS[index % len(SHIRTS)],
+        model(body, colors={"Shirt": shirt or SHIRTS[index % len(SHIRTS)],
                             "Trousers": TROUSERS[(index * 3 + 1) % len(TROUSERS)],
-                            "Hair": HAIR[(index * 5 + 2) % len(HAIR)]}),
+                            "Hair": HAIR[(index * 5 + 2) % len(HAIR)]},
+              offset=[0, -height, 0] if height else None),
         comp("WalkCycle"),
     ]
 
@@ -57,9 +63,14 @@ CAR_PAINT = [[0.8, 0.12, 0.1], [0.15, 0.3, 0.75], [0.9, 0.88, 0.85], [0.12, 0.12
 CARS = ["car_hatch", "car_sedan", "car_van"]
 
 
-def car(index):
-    """A traffic car's model, one of three bodies in one of several paints."""
-    return model(CARS[index % len(CARS)], colors={"Livery": CAR_PAINT[index % len(CAR_PAINT)]})
+def car(index, paint=None, height=0.0):
+    """A traffic car: one of three bodies in one of several paints (or `paint`), its wheels turning
+    as it goes. `height` is how far above the road its object is carried (its path's height)."""
+    return [
+        model(CARS[index % len(CARS)], colors={"Livery": paint or CAR_PAINT[index % len(CAR_PAINT)]},
+              offset=[0, -height, 0] if height else None),
+        comp("RollingWheels"),
+    ]
 
 
 # The stop and the bay as the levels place them (tools/content/levels.py).

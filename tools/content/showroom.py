@@ -22,11 +22,12 @@ def showroom():
 
 
 def camera():
-    # Idle, the orbit eases the view to 60 degrees: far enough back for a coach to fit a portrait
-    # screen's width, near enough that it fills a landscape one.
+    # The orbit turns the camera round the coach; the framing then sets how far back it stands,
+    # so that the coach fills a tall screen's width as it fills a wide one's height.
     return obj("Main Camera", tag="MainCamera", position=[0, 4.6, -21], euler=[8, 0, 0], components=[
         comp("Camera", fieldOfView=60, farClipPlane=400),
         # fitted to the screen's aspect, and orbiting the bus on show
         comp("CameraSettings"),
         comp("CameraMove2", cameraRotateSpeed=5, vehicleRoot="Showroom/Bus0"),
+        comp("CameraFraming", target="Showroom/Turntable", targetOffset=[0, 1.6, 0], radius=7.5),
     ])
