@@ -36,9 +36,11 @@ float FollowCamera::Zoom() const {
     if (!camera || referenceFieldOfView <= 0.0f) {
         return 1.0f;
     }
-    const float fov = std::clamp(camera->fieldOfView, 1.0f, 170.0f);
+    // The narrower of the view's two angles: a tall screen's is across it, a wide one's up it.
+    const float halfUp = std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 170.0f)) * 0.5f);
+    const float halfNarrow = halfUp * std::min(camera->Aspect(), 1.0f);
     return std::tan(glm::radians(std::clamp(referenceFieldOfView, 1.0f, 170.0f)) * 0.5f) /
-           std::tan(glm::radians(fov) * 0.5f);
+           std::max(halfNarrow, 1e-4f);
 }
 
 Vec3 FollowCamera::LookPoint() const {

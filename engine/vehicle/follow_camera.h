@@ -5,9 +5,10 @@
 // holds while the game is paused. When the target changes (or on its first frame) it jumps to its
 // place behind the new one.
 //
-// With referenceFieldOfView set, `distance` and `height` are the place for a camera of that
-// vertical field of view, and the camera on the object, however narrowed or widened for the
-// screen, moves out or in so that the vehicle fills the same share of the picture.
+// With referenceFieldOfView set, `distance` and `height` are the place for a camera whose narrower
+// angle of view (up a wide screen, across a tall one) is that many degrees, and the camera on the
+// object, however narrowed or widened for the screen, moves out or in so that the vehicle fills the
+// same share of the picture's narrower side.
 //
 // It never sits inside a building: when a static collider lies between the point it looks at and
 // its place, it comes forward along that line to just short of the collider at once, and eases

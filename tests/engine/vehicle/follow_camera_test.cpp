@@ -39,7 +39,8 @@ protected:
     static bool Crosses(Vec3 a, Vec3 b, Vec3 centre, Vec3 size) {
         for (int i = 0; i <= 200; ++i) {
             const Vec3 p = glm::mix(a, b, static_cast<float>(i) / 200.0f) - centre;
-            if (std::abs(p.x) < size.x * 0.5f && std::abs(p.y) < size.y * 0.5f && std::abs(p.z) < size.z * 0.5f) {
+            if (std::abs(p.x) < size.x * 0.5f && std::abs(p.y) < size.y * 0.5f &&
+                std::abs(p.z) < size.z * 0.5f) {
                 return true;
             }
         }
@@ -84,19 +85,35 @@ TEST_F(ChaseCamera, MovingBodiesDoNotPushItIn) {
     EXPECT_NEAR(glm::distance(CameraAt(), follow->LookPoint()), free, 0.5f);
 }
 
-TEST_F(ChaseCamera, KeepsItsFramingWhateverTheViewIsNarrowedTo) {
+TEST_F(ChaseCamera, KeepsItsFramingWhateverTheScreenNarrowsTheViewTo) {
     follow->referenceFieldOfView = 60.0f;
-    // The coach's roof, seen from the camera, sits at the same place in the picture at any view.
-    auto roofOnScreen = [&](float fieldOfView) {
+    // The share of the picture's narrower side that the coach's width (at its middle) takes, for a screen and
+    // the field of view the screen's aspect gives the camera (60 on a 9:16 screen, as the game fits it).
+    auto share = [&](int width, int height, float fieldOfView) {
+        world().Screen() = {width, height};
         camera->fieldOfView = fieldOfView;
         follow->Snap();
-        const Vec3 roof = coach->GetTransform().Position() + Vec3(0.0f, 3.3f, 0.0f);
-        const Vec3 local = glm::inverse(follow->GetTransform().Rotation()) * (roof - CameraAt());
-        return local.y / (local.z * std::tan(glm::radians(fieldOfView) * 0.5f)); // -1 bottom .. 1 top
+        const Vec3 left =
+            camera->WorldToScreenPoint(coach->GetTransform().TransformPoint({-1.25f, 1.5f, 0.0f}));
+        const Vec3 right =
+            camera->WorldToScreenPoint(coach->GetTransform().TransformPoint({1.25f, 1.5f, 0.0f}));
+        return std::abs(right.x - left.x) / static_cast<float>(std::min(width, height));
     };
-    const float wide = roofOnScreen(60.0f);
-    EXPECT_NEAR(roofOnScreen(19.0f), wide, 0.02f) << "narrowed for a landscape screen";
-    EXPECT_NEAR(roofOnScreen(73.0f), wide, 0.02f) << "widened for a tall one";
+    const float portrait = share(1080, 1920, 60.0f);
+    struct Row {
+        const char* why;
+        int width;
+        int height;
+        float fieldOfView;
+    };
+    const Row rows[] = {
+        {"a landscape screen, the view narrowed to 60 x 81/256", 1920, 1080, 18.98f},
+        {"a tall phone, the view widened to 60 x 1.21875", 1080, 2340, 73.125f},
+        {"a square window", 1000, 1000, 33.75f},
+    };
+    for (const Row& row : rows) {
+        EXPECT_NEAR(share(row.width, row.height, row.fieldOfView), portrait, portrait * 0.03f) << row.why;
+    }
 }
 
 } // namespace
