@@ -81,6 +81,18 @@ Vec3 FollowCamera::Unblocked(Vec3 look, Vec3 place) const {
     return place;
 }
 
+void FollowCamera::Aim(Vec3 look) {
+    Transform& own = GetTransform();
+    own.LookAt(look);
+    const Camera* camera = GetComponent<Camera>();
+    if (screenDrop != 0.0f && camera) {
+        const float halfUp = std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 170.0f)) * 0.5f);
+        const float tilt = glm::degrees(std::atan(std::clamp(screenDrop, -1.0f, 1.0f) * halfUp));
+        // A positive turn about the camera's own +X looks down; up is the other way.
+        own.SetRotation(own.Rotation() * math::AngleAxis(-tilt, math::kRight));
+    }
+}
+
 void FollowCamera::Snap() {
     CarController* car = target.Get();
     m_following = target;
@@ -93,7 +105,7 @@ void FollowCamera::Snap() {
     m_place = Place();
     m_reach = 1.0f;
     GetTransform().SetPosition(place);
-    GetTransform().LookAt(look);
+    Aim(look);
 }
 
 void FollowCamera::Update() {
@@ -122,7 +134,7 @@ void FollowCamera::Update() {
     const float reach = full > 1e-3f ? glm::distance(look, free) / full : 1.0f;
     m_reach = reach < m_reach ? reach : m_reach + (reach - m_reach) * (1.0f - std::exp(-2.0f * dt));
     own.SetPosition(look + (m_place - look) * m_reach);
-    own.LookAt(look);
+    Aim(look);
 }
 
 } // namespace engine

@@ -32,6 +32,7 @@ public:
         t.Field("height", &FollowCamera::height);
         t.Field("lookHeight", &FollowCamera::lookHeight);
         t.Field("lookAhead", &FollowCamera::lookAhead);
+        t.Field("screenDrop", &FollowCamera::screenDrop);
         t.Field("referenceFieldOfView", &FollowCamera::referenceFieldOfView);
         t.Field("followSharpness", &FollowCamera::followSharpness);
         t.Field("turnSharpness", &FollowCamera::turnSharpness);
@@ -43,11 +44,15 @@ public:
     // Jumps to the place behind the target at once.
     void Snap();
 
-    Ref<CarController> target;         // the target vehicle
-    float distance = 14.0f;            // metres behind it
-    float height = 5.0f;               // metres above its origin
-    float lookHeight = 1.6f;           // the point looked at, metres above its origin
-    float lookAhead = 0.0f;            // and metres ahead of it, so the vehicle sits low in the picture
+    Ref<CarController> target; // the target vehicle
+    float distance = 14.0f;    // metres behind it
+    float height = 5.0f;       // metres above its origin
+    float lookHeight = 1.6f;   // the point looked at, metres above its origin
+    float lookAhead = 0.0f;    // and metres ahead of it
+    // How far below the picture's middle the point looked at shows, as a share of half the
+    // picture's height (0 the middle): the camera tilts up so the vehicle sits low with the road
+    // ahead above it, alike on a wide screen and a tall one.
+    float screenDrop = 0.0f;
     float referenceFieldOfView = 0.0f; // degrees (vertical) `distance` and `height` are for; 0: any
     float followSharpness = 4.0f;      // per second: how quickly the camera closes on its place
     float turnSharpness = 2.5f;        // per second: how quickly it swings round behind a turning target
@@ -60,6 +65,8 @@ private:
     // Where it would be with nothing in the way, and the point it looks at.
     Vec3 Place() const;
     float Zoom() const;
+    // Looks at `look`, tilted up by screenDrop.
+    void Aim(Vec3 look);
     // `place` brought forward to the first static collider between `look` and it, if any.
     Vec3 Unblocked(Vec3 look, Vec3 place) const;
 

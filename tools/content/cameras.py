@@ -5,11 +5,12 @@ from common import comp, obj
 
 
 def vehicle_camera():
-    # The chase view, framed for a 60-degree view: the whole coach from behind and above, low in the
-    # picture with the road ahead; narrowed for a landscape screen, the camera moves out to keep it.
+    # The chase view, framed for a view 60 degrees across its narrower side: the whole coach from
+    # behind and above, low in the picture with the road ahead; the camera moves out or in to keep
+    # that framing on any screen.
     return obj("VehicleCamera", position=[0, 6, -14], components=[
         comp("Camera", depth=0.0, fieldOfView=60.0, farClipPlane=600.0),
-        comp("FollowCamera", distance=12.5, height=3.6, lookHeight=2.0, lookAhead=4.0,
+        comp("FollowCamera", distance=12.5, height=3.6, lookHeight=2.0, screenDrop=0.3,
              referenceFieldOfView=60.0, followSharpness=3.5, turnSharpness=2.2),
         comp("CameraSettings")])
 

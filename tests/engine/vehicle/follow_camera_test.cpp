@@ -92,6 +92,12 @@ TEST_F(ChaseCamera, KeepsItsFramingWhateverTheScreenNarrowsTheViewTo) {
     auto share = [&](int width, int height, float fieldOfView) {
         world().Screen() = {width, height};
         camera->fieldOfView = fieldOfView;
+        // Tilted to show the coach low, the point looked at lands as far down any picture.
+        follow->screenDrop = 0.4f;
+        follow->Snap();
+        const float drop = 1.0f - camera->WorldToScreenPoint(follow->LookPoint()).y / (height * 0.5f);
+        EXPECT_NEAR(drop, 0.4f, 0.01f) << width << "x" << height;
+        follow->screenDrop = 0.0f;
         follow->Snap();
         const Vec3 left =
             camera->WorldToScreenPoint(coach->GetTransform().TransformPoint({-1.25f, 1.5f, 0.0f}));
