@@ -73,6 +73,11 @@ def car(index, paint=None, height=0.0):
     ]
 
 
+def water():
+    """A lake's moving surface (the model is 1 m across: scale its object to the lake)."""
+    return model("water", shadows=False)
+
+
 # The stop and the bay as the levels place them (tools/content/levels.py).
 
 def stop_marking():

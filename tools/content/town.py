@@ -47,8 +47,7 @@ def environment():
 
     children.append(obj("Lake", layer=4, position=[50, 0.0, 50], components=[
         comp("BoxCollider", isTrigger=True, size=[36, 2.0, 36], center=[0, 0.5, 0]),
-        shape([36, 0.05, 36], [0.15, 0.4, 0.8]),
-    ]))
+    ], children=[obj("Surface", position=[0, 0.03, 0], scale=[36, 1, 36], components=[models.water()])]))
 
     works = []
     for name, centre, yaw in (("RoadWorksWest", [-50, 0, -106], 90.0), ("RoadWorksNorth", [-106, 0, 60], 0.0)):
