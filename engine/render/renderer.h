@@ -64,7 +64,7 @@ struct RenderSettings {
     float fogDensity = 0.0035f;                           // per metre; about 0.25 at 150 m, 0 turns fog off
     bool shadows = true;                                  // the sun's shadow map
     float shadowRadius = 45.0f;                           // metres around the focus that receive shadows
-    int shadowMapSize = 2048;                             // texels on a side; set before Create
+    int shadowMapSize = 1536;     // texels on a side (about 6 cm each over the 90 m); set before Create
     float detailDistance = 40.0f; // metres from the eye beyond which round shapes use fewer facets
     bool smoothEdges = true;      // a pass that smooths the jagged edges of the 3D view
 };

@@ -78,6 +78,7 @@ float Shadow(vec4 light) {
     if (uShadows == 0 || p.z >= 1.0) return 1.0;
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0); // shadows thin out at the map's edge
+    if (fade <= 0.0) return 1.0; // beyond the map: no tap to pay for
     // One filtered tap is a 2 x 2 comparison, blended: an edge a texel soft, which the texel-
     // snapped map holds still. Each further tap costs software drivers a fifth of a frame.
     return mix(1.0, texture(uShadowMap, vec3(p.xy, p.z - 0.0008)), fade);
@@ -130,7 +131,9 @@ in vec4 vLight;
 flat in float vAlpha;
 out vec4 fragColor;
 void main() {
-    vec3 color = vLit + vSun * Shadow(vLight);
+    vec3 color = vLit;
+    // A face turned from the sun has nothing for the shadow map to take away: no lookup.
+    if (vSun.r + vSun.g + vSun.b > 1e-4) color += vSun * Shadow(vLight);
     color = mix(color, uHorizonColor, Haze(length(uEye - vWorld)));
     fragColor = vec4(ToDisplay(color), vAlpha);
 }
@@ -195,11 +198,11 @@ vec3 WaterNormal(vec2 p) {
 }
 
 void main() {
-    float shadow = Shadow(vLight);
+    int kind = int(vGlow.a + 0.5);
+    float shadow = (kind != 0 || vSun.r + vSun.g + vSun.b > 1e-4) ? Shadow(vLight) : 0.0;
     vec3 color = vLit + vSun * shadow;
     vec3 toEye = uEye - vWorld;
     float distance = length(toEye);
-    int kind = int(vGlow.a + 0.5);
     if (kind != 0) {
         toEye /= max(distance, 1e-4);
         vec3 n = kind == 2 ? WaterNormal(vWorld.xz) : normalize(vNormal);
@@ -259,22 +262,23 @@ void main() {}
 // The sky: one triangle over the whole screen on the far plane, drawn after the opaque scene so
 // that only the pixels nothing covered are shaded.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
 void main() {
     vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vNdc = corner;
+    // The way to each corner of the far plane; in between, interpolation gives every pixel's way
+    // (before normalising), which spares each pixel a matrix.
+    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vDirection = far.xyz / far.w - uEye;
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vDirection;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
-    fragColor = vec4(ToDisplay(Sky(dir)), 1.0);
+    fragColor = vec4(ToDisplay(Sky(normalize(vDirection))), 1.0);
 }
 )";
 
