@@ -12,8 +12,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <optional>
+#include <sstream>
 
 namespace busgame {
 

@@ -60,7 +60,6 @@ struct Level {
         boot.saveDir = saveDir;
         boot.seed = 3;
         boot.deterministic = true;
-        boot.consoleLog = false;
         game = busgame::BootGame(boot, error);
         if (!game) {
             return;

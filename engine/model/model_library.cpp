@@ -56,18 +56,22 @@ std::unique_ptr<ModelLibrary> ModelLibrary::Open(const std::string& folder, std:
         error = "model: [" + label + "] expected {\"models\": {\"name\": {\"file\": \"name.glb\", ...}}}";
         return nullptr;
     }
+    const std::string prefix = "model: [" + label + "] models.";
     for (const auto& [address, entry] : root["models"].items()) {
-        const std::string where = "models." + address + ".file";
+        error = prefix;
+        error += address;
+        error += ".file: ";
         if (!entry.is_object() || !entry.contains("file")) {
-            error = "model: [" + label + "] " + where + ": missing";
+            error += "missing";
             return nullptr;
         }
         const nlohmann::json& name = entry["file"];
         if (!name.is_string() || !IsPlainFileName(name.get<std::string>())) {
-            error = "model: [" + label + "] " + where + ": expected a file name of the folder, found " +
-                    Shown(name);
+            error += "expected a file name of the folder, found ";
+            error += Shown(name);
             return nullptr;
         }
+        error.clear();
         library->m_files[address] = folder + "/" + name.get<std::string>();
     }
     return library;

@@ -32,7 +32,7 @@ struct WindowSettings {
     int height = 720;
     bool resizable = true;   // the player may resize; the drawable size follows
     bool fullscreen = false; // the whole screen, at the desktop's size
-    bool vsync = true;     // swap in step with the display (a steady frame rate)
+    bool vsync = true;       // swap in step with the display (a steady frame rate)
     // TrueType fonts for overlay text, baked at start-up: the first of each list that exists. The
     // rounded Open Sans (fonts-open-sans) reads best; DejaVu (fonts-dejavu-core) stands in for it.
     // ImGui's built-in pixel font is used (with a warning) when none is there; the regular face

@@ -79,7 +79,7 @@ void ModelMeshes::Draw(const Model& model, int mesh, std::uint32_t instanceBuffe
     const std::size_t base = static_cast<std::size_t>(firstInstance) * stride;
     for (GLuint i = 0; i < 4; ++i) {
         glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                              reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+                              reinterpret_cast<void*>(base + std::size_t{i} * 4 * sizeof(float)));
     }
     glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(range.indexOffsetBytes), count);
