@@ -5,11 +5,14 @@
 #include "apps/replay_recorder.h"
 #include "engine/content/content_catalogue.h"
 #include "engine/content/game_data.h"
+#include "engine/content/scene_file.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/media/audio.h"
 #include "engine/media/screen_effects.h"
 #include "engine/media/sound_bank.h"
+#include "engine/model/model_library.h"
+#include "engine/model/model_renderer.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/banner_insets.h"
 #include "engine/platform/desktop_ad_service.h"
@@ -70,11 +73,32 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
 
     // Every scene of the build and every template is checked before the first frame: a bad file
     // stops the program here with its one message, never half way through a game.
+    // The models the files name are read with them, so a missing or damaged model stops the
+    // program here too.
     RegisterAllComponents(world.Types());
     const engine::DataFolder folder(options.dataDir);
-    if (!engine::OpenGameData(world, folder, options.build, error)) {
+    std::unique_ptr<engine::ModelLibrary> models = engine::ModelLibrary::Open(folder.ModelsFolder(), error);
+    if (!models) {
         return false;
     }
+    const auto checkModels = [&models](const engine::SceneDescription& description, std::string& message) {
+        for (const engine::StringFieldUse& use :
+             engine::FindStringFields(description, engine::ModelRenderer::kTypeName, "model")) {
+            if (!models->HasAddress(use.value)) {
+                message = use.where + ": expected a model of " + models->TableLabel() + ", found \"" +
+                          use.value + "\"";
+                return false;
+            }
+            if (!models->Load(use.value, message)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!engine::OpenGameData(world, folder, options.build, error, checkModels)) {
+        return false;
+    }
+    world.Provide<engine::ModelLibrary>(std::move(models));
     // The sound table and every sound it names, checked like the scenes: a missing or broken sound
     // file stops the start with its name.
     auto sounds = std::make_unique<engine::SoundBank>();

@@ -2,6 +2,7 @@
 
 #include "engine/media/camera.h"
 #include "engine/media/shape.h"
+#include "engine/model/model_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
@@ -11,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 namespace busgame {
@@ -143,21 +145,41 @@ std::string DescribePlayerVehicle(engine::World& world) {
     if (!car) {
         return "no bus in play";
     }
-    const engine::Shape* biggest = nullptr;
+    // The colour it reads as: the livery of its largest model, else its largest shape's colour.
+    std::optional<engine::Color> colour;
     float volume = -1.0f;
     ForEachObjectBelow(car->Owner(), [&](engine::SceneObject& object) {
         if (!object.ActiveInHierarchy()) {
+            return;
+        }
+        for (const engine::ModelRenderer* renderer : object.GetComponents<engine::ModelRenderer>()) {
+            const engine::Model* model = renderer->IsEnabled() ? renderer->GetModel() : nullptr;
+            const int livery = model ? model->FindMaterial("Livery") : -1;
+            if (livery < 0) {
+                continue;
+            }
+            const engine::Vec3 size =
+                model->SubtreeBounds(std::max(renderer->DrawnNode(), model->roots.at(0))).Size() *
+                object.GetTransform().LossyScale();
+            if (std::abs(size.x * size.y * size.z) > volume) {
+                volume = std::abs(size.x * size.y * size.z);
+                colour = renderer->ColorOf(livery);
+            }
+        }
+    });
+    ForEachObjectBelow(car->Owner(), [&](engine::SceneObject& object) {
+        if (colour || !object.ActiveInHierarchy()) {
             return;
         }
         for (const engine::Shape* shape : object.GetComponents<engine::Shape>()) {
             const engine::Vec3 size = shape->size * object.GetTransform().LossyScale();
             if (shape->IsEnabled() && std::abs(size.x * size.y * size.z) > volume) {
                 volume = std::abs(size.x * size.y * size.z);
-                biggest = shape;
+                colour = shape->color;
             }
         }
     });
-    if (!biggest) {
+    if (!colour) {
         return "bus without shapes";
     }
     bool inView = false;
@@ -169,10 +191,9 @@ std::string DescribePlayerVehicle(engine::World& world) {
     const auto byte = [](float c) {
         return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
     };
-    char colour[16];
-    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", byte(biggest->color.r), byte(biggest->color.g),
-                  byte(biggest->color.b));
-    return std::string("bus colour ") + colour + (inView ? ", in view" : ", out of view");
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", byte(colour->r), byte(colour->g), byte(colour->b));
+    return std::string("bus colour ") + hex + (inView ? ", in view" : ", out of view");
 }
 
 namespace {

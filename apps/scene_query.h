@@ -79,6 +79,8 @@ std::optional<engine::Color> ParseColour(const std::string& text);
 std::string ColourText(const engine::Color& colour);
 
 // For the reader of a screenshot: the colour of the player's vehicle's biggest shape and whether
+// For the reader of a screenshot: the colour of the player's vehicle (the livery of its largest
+// model, or its biggest shape's colour) and whether
 // the drawn camera has it in front of it, inside the picture ("bus colour #f2bf1a, in view");
 // "no bus in play" when there is no player's vehicle.
 std::string DescribePlayerVehicle(engine::World& world);

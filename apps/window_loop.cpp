@@ -17,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/window.h"
+#include "engine/store/save_folder.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/driving_controls.h"
 
@@ -26,7 +27,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <string>
 
 namespace busgame {
 
@@ -36,6 +40,42 @@ namespace {
 const engine::CarController* PlayerCar(engine::World& world) {
     const auto* controls = world.Find<engine::DrivingControls>();
     return controls ? controls->PlayerVehicle().Get() : nullptr;
+}
+
+// Whether the player last chose full screen: the line "fullscreen yes" of window.cfg in the save
+// folder (a file of its own, so the choice holds before the progress store is open). Anything
+// else, or no file, is the window.
+constexpr const char* kWindowFile = "window.cfg";
+
+bool RemembersFullscreen(const std::filesystem::path& saveFolder) {
+    std::ifstream file(saveFolder / kWindowFile);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line == "fullscreen yes") {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RememberFullscreen(const std::filesystem::path& saveFolder, bool on, engine::Log& log) {
+    std::error_code ignored;
+    std::filesystem::create_directories(saveFolder, ignored);
+    std::ofstream file(saveFolder / kWindowFile, std::ios::trunc);
+    file << "fullscreen " << (on ? "yes" : "no") << "\n";
+    if (!file) {
+        log.Warning("busgame: [{}] cannot keep the full-screen choice", (saveFolder / kWindowFile).string());
+    }
+}
+
+// F11, or Alt with Enter, as desktop games have it.
+bool IsFullscreenToggle(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) {
+        return false;
+    }
+    const SDL_Keycode key = event.key.keysym.sym;
+    return key == SDLK_F11 ||
+           ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT));
 }
 
 } // namespace
@@ -55,6 +95,10 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
     settings.width = options.width;
     settings.height = options.height;
     settings.vsync = options.screenshot.empty();
+    // Screenshots are of the size asked for; play opens as the player left it.
+    const std::filesystem::path saveFolder = engine::ResolveSaveFolder(options.boot.saveDir);
+    const bool remembers = options.screenshot.empty();
+    settings.fullscreen = remembers && RemembersFullscreen(saveFolder);
     engine::WindowOpenResult opened = engine::Window::Open(settings, &startupLog);
     if (opened.status == engine::WindowStatus::NoDisplay) {
         err << "busgame: no display (" << opened.error << "); playing "
@@ -133,13 +177,23 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
     std::int64_t steppedMicros = 0;
     bool replayOver = false;
     const auto frame = [&](bool lastFrame) {
+        bool toggle = false;
         if (!window.PollEvents([&](const SDL_Event& event) {
+                toggle = toggle || IsFullscreenToggle(event);
                 if (!player) {
                     sdlInput.Feed(event);
                 }
             }) ||
             world.IsQuitRequested() || replayOver) {
             return false;
+        }
+        if (toggle && remembers) {
+            const bool on = !window.IsFullscreen();
+            if (std::string failed; window.SetFullscreen(on, failed)) {
+                RememberFullscreen(saveFolder, on, world.Logger());
+            } else {
+                world.Logger().Warning("{}", failed);
+            }
         }
         if (!player) {
             world.Screen() = {window.DrawableWidth(), window.DrawableHeight()};

@@ -12,7 +12,7 @@ packages=(
     clang-format clang-tidy
     # libraries of the engine layer
     libglm-dev libsqlite3-dev nlohmann-json3-dev libbullet-dev libspdlog-dev libcli11-dev
-    libsdl2-dev libimgui-dev libpng-dev libgl-dev libasound2-dev
+    libsdl2-dev libimgui-dev libpng-dev libgl-dev libasound2-dev libtinygltf-dev
     # the overlay text fonts of the window: Open Sans, and DejaVu where it is missing
     fonts-open-sans fonts-dejavu-core
     # a window without a display, for screenshot tests

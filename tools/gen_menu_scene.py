@@ -209,42 +209,11 @@ canvas = obj("Canvas", components=[comp("Canvas", referenceResolution=[1920, 108
              children=[menu_panel, level_panel, car_panel, coin_bar])
 
 # ---- the buses on show, as they look in play ----
-# The body and windows of bus0..bus4 in data/content/buses (same sizes and colours), standing still.
-BUSES = [  # colour, length, width, height
-    ([0.95, 0.75, 0.1], 12.0, 2.5, 2.7),
-    ([0.85, 0.15, 0.12], 10.5, 2.4, 2.6),
-    ([0.15, 0.45, 0.85], 13.0, 2.55, 3.2),
-    ([0.2, 0.7, 0.3], 11.0, 2.5, 3.9),
-    ([0.95, 0.95, 0.95], 13.5, 2.55, 3.4),
-]
+# The coaches on their turntable and the camera circling them (tools/content/showroom.py).
+import showroom as _showroom  # noqa: E402
 
-def shape(kind, color, size=None):
-    f = {"kind": kind, "color": color}
-    if size:
-        f["size"] = size
-    return {"type": "Shape", "fields": f}
-
-def r(v):
-    return round(v, 4)
-
-def bus(n, look):
-    color, length, width, height = look
-    parts = [
-        {"name": "Body", "position": [0, r(0.6 + height / 2), 0], "components": [shape("Box", color, [width, height, length])]},
-        {"name": "Windows", "position": [0, r(0.6 + height * 0.72), 0.2],
-         "components": [shape("Box", [0.2, 0.25, 0.3], [r(width + 0.04), r(height * 0.3), r(length - 1.2)])]},
-    ]
-    return {"name": "Bus%d" % n, "active": False, "position": [1.4, 0, 0], "rotation": {"euler": [0, 35, 0]}, "children": parts}
-
-showroom = {"name": "Showroom", "children": [
-    {"name": "Floor", "components": [shape("Plane", "#9e9e9e", [40, 1, 40])]},
-] + [bus(n, look) for n, look in enumerate(BUSES)]}
-
-camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 5, -15], "rotation": {"euler": [17.5, 0, 0]},
-          "components": [{"type": "Camera", "fields": {"fieldOfView": 50}},
-                         # fitted to the screen's aspect, and orbiting the bus on show
-                         {"type": "CameraSettings"},
-                         {"type": "CameraMove2", "fields": {"cameraRotateSpeed": 5, "vehicleRoot": "Showroom/Bus0"}}]}
+showroom = _showroom.showroom()
+camera = _showroom.camera()
 
 LV = "Canvas/LevelSelectionPanel/Levels/Level%d/"
 controller = {"name": "MenuController", "components": [

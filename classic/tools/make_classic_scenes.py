@@ -118,6 +118,14 @@ def shape(kind, color, size=None):
     return s
 
 
+def model(name, offset=None):
+    """A model of data/models (tools/art), its origin `offset` in its object."""
+    m = {"type": "ModelRenderer", "fields": {"model": name}}
+    if offset:
+        m["fields"]["offset"] = offset
+    return m
+
+
 def box_collider(size, trigger=False):
     c = {"type": "BoxCollider", "fields": {"size": size}}
     if trigger:
@@ -140,20 +148,21 @@ def gameplay():
     boxes = []
     for i in range(6):
         row, col = divmod(i, 2)
+        # 0.7 m crates: the 1 m crate model at seven tenths, its bottom on the box's.
         boxes.append({"name": "Box%d" % (i + 1), "position": [-0.4 + 0.8 * col, 1.45, -1.2 + 0.8 * row],
-                      "components": [shape("Box", "#c68642", [0.7, 0.7, 0.7]),
-                                     {"type": "RigidBody", "fields": {"mass": 20}},
-                                     box_collider([0.7, 0.7, 0.7]), {"type": "destroyer"}]})
-    truck = {"name": "Truck", "children": [
-        {"name": "Bed", "position": [0, 0.8, -0.5],
-         "components": [shape("Box", "#3a5a40", [2.2, 0.5, 3.6]), box_collider([2.2, 0.5, 3.6])]},
-        {"name": "Cab", "position": [0, 1.3, 2.0],
-         "components": [shape("Box", "#588157", [2.2, 1.6, 1.4]), box_collider([2.2, 1.6, 1.4])]},
+                      "components": [{"type": "RigidBody", "fields": {"mass": 20}},
+                                     box_collider([0.7, 0.7, 0.7]), {"type": "destroyer"}],
+                      "children": [{"name": "Crate", "position": [0, -0.35, 0], "scale": [0.7, 0.7, 0.7],
+                                    "components": [model("cargo_box")]}]})
+    # The truck's model with colliders for its deck (top 1.1 m, from z -3.6 to 1.2) and its cab.
+    truck = {"name": "Truck", "components": [model("truck")], "children": [
+        {"name": "Bed", "position": [0, 0.85, -1.2], "components": [box_collider([2.4, 0.5, 4.8])]},
+        {"name": "Cab", "position": [0, 1.4, 2.35], "components": [box_collider([2.4, 2.6, 2.2])]},
     ] + boxes}
     crops = []
     for i in range(8):
         crops.append({"name": "Crop%d" % (i + 1), "position": [20 + (i % 4) * 2, 0.5, 6 + (i // 4) * 2],
-                      "components": [shape("Cylinder", "#e9d8a6", [0.6, 1.0, 0.6]),
+                      "components": [model("crop", [0, -0.5, 0]),
                                      {"type": "ClipAnimation", "fields": {"defaultClip": "Cut", "clipSeconds": 1.0}},
                                      box_collider([1.2, 1.0, 1.2], trigger=True), {"type": "Crop"}]})
     return {"objects": [
@@ -164,11 +173,10 @@ def gameplay():
         {"name": "LostGround", "layer": 10, "position": [0, -3, 0],
          "components": [shape("Box", "#1d3557", [200, 1, 200]), box_collider([200, 1, 200])]},
         content, truck_content, placements, truck,
-        {"name": "Tractor", "position": [16, 0, 0],
-         "components": [shape("Box", "#d62828", [2, 2, 3])]},
+        {"name": "Tractor", "position": [16, 0, 0], "components": [model("tractor")]},
         {"name": "TractorPoint", "components": [{"type": "TractorPoint", "fields": {"Tractor": "Tractor"}}]},
         {"name": "Harvester", "tag": "Harvester", "position": [18, 1.1, 12],
-         "components": [shape("Box", "#fcbf49", [2.4, 2.2, 3.4]),
+         "components": [model("harvester", [0, -1.1, 0]),
                         {"type": "RigidBody", "fields": {"mass": 3000, "constraints": 112}},
                         box_collider([2.4, 2.2, 3.4])]},
         {"name": "Field", "children": crops},

@@ -38,6 +38,10 @@ std::string DataFolder::SettingsFile() const {
     return m_root + "/settings.json";
 }
 
+std::string DataFolder::ModelsFolder() const {
+    return m_root + "/models";
+}
+
 bool IsPlainName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") {
         return false;

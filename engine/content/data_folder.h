@@ -7,6 +7,7 @@
 //   <root>/scenes/<scene>.json      a scene file (docs/SCENE_FILES.md)
 //   <root>/content/catalogue.json   {"addresses": {"environment": "environment.json", ...}}
 //   <root>/settings.json
+//   <root>/models/manifest.json     {"models": {"coach_city": {"file": "coach_city.glb", ...}, ...}}
 
 #include "engine/scene/scene.h"
 
@@ -29,6 +30,7 @@ public:
     std::string ContentFolder() const;
     std::string CatalogueFile() const;
     std::string SettingsFile() const;
+    std::string ModelsFolder() const; // the .glb files and their table, manifest.json
 
 private:
     std::string m_root;

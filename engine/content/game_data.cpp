@@ -9,15 +9,20 @@ namespace engine {
 namespace {
 
 bool Check(const DataFolder& folder, std::string_view build, const TypeRegistry& types,
-           std::vector<std::string>& scenes, ContentIndex& index, std::string& error) {
+           std::vector<std::string>& scenes, ContentIndex& index, std::string& error,
+           const DescriptionCheck& check) {
     if (!ReadBuildList(folder, build, scenes, error)) {
         return false;
     }
     // Indices into the build are judged against this build: one past its end would leave the
     // game waiting for a scene that never comes.
     const SceneChecks checks{scenes.size()};
+    const auto read = [&](const std::string& path, SceneFileKind kind) {
+        const auto description = ReadSceneFile(path, kind, types, error, checks);
+        return description && (!check || check(*description, error));
+    };
     for (const std::string& scene : scenes) {
-        if (!ReadSceneFile(folder.SceneFile(scene), SceneFileKind::Scene, types, error, checks)) {
+        if (!read(folder.SceneFile(scene), SceneFileKind::Scene)) {
             return false;
         }
     }
@@ -25,7 +30,7 @@ bool Check(const DataFolder& folder, std::string_view build, const TypeRegistry&
         return false;
     }
     for (const auto& [address, file] : index.files) {
-        if (!ReadSceneFile(index.folder + "/" + file, SceneFileKind::Template, types, error, checks)) {
+        if (!read(index.folder + "/" + file, SceneFileKind::Template)) {
             return false;
         }
     }
@@ -35,16 +40,17 @@ bool Check(const DataFolder& folder, std::string_view build, const TypeRegistry&
 } // namespace
 
 bool CheckGameData(const DataFolder& folder, std::string_view build, const TypeRegistry& types,
-                   std::string& error) {
+                   std::string& error, const DescriptionCheck& check) {
     std::vector<std::string> scenes;
     ContentIndex index;
-    return Check(folder, build, types, scenes, index, error);
+    return Check(folder, build, types, scenes, index, error, check);
 }
 
-bool OpenGameData(World& world, const DataFolder& folder, std::string_view build, std::string& error) {
+bool OpenGameData(World& world, const DataFolder& folder, std::string_view build, std::string& error,
+                  const DescriptionCheck& check) {
     std::vector<std::string> scenes;
     ContentIndex index;
-    if (!Check(folder, build, world.Types(), scenes, index, error)) {
+    if (!Check(folder, build, world.Types(), scenes, index, error, check)) {
         return false;
     }
     world.Scenes().SetBuild(std::move(scenes));

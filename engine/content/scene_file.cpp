@@ -55,4 +55,32 @@ std::shared_ptr<const SceneDescription> ReadSceneFile(const std::string& path, S
     return ParseSceneFile(text, path, kind, types, error, checks);
 }
 
+std::vector<StringFieldUse> FindStringFields(const SceneDescription& description, std::string_view typeName,
+                                             std::string_view fieldName) {
+    const content_detail::DescriptionData& data = description.Data();
+    std::vector<StringFieldUse> uses;
+    for (const content_detail::ObjectDesc& object : data.objects) {
+        for (const content_detail::ComponentDesc& component : object.components) {
+            if (component.type->name != typeName) {
+                continue;
+            }
+            for (const content_detail::FieldSetting& setting : component.fields) {
+                const auto* text = std::get_if<std::string>(&setting.value.data);
+                if (setting.field->name != fieldName || !text) {
+                    continue;
+                }
+                std::string path = object.name;
+                for (std::int32_t p = object.parent; p >= 0;
+                     p = data.objects[static_cast<std::size_t>(p)].parent) {
+                    path.insert(0, data.objects[static_cast<std::size_t>(p)].name + "/");
+                }
+                uses.push_back({data.label + ": object " + content_detail::Quote(path, SIZE_MAX) + ", " +
+                                    component.type->name + "." + setting.field->name,
+                                *text});
+            }
+        }
+    }
+    return uses;
+}
+
 } // namespace engine

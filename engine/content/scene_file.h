@@ -74,6 +74,16 @@ std::shared_ptr<const SceneDescription> ReadSceneFile(const std::string& path, S
                                                       const TypeRegistry& types, std::string& error,
                                                       const SceneChecks& checks = {});
 
+// Where a file sets a string field of components of one type, and to what: for checks of the names
+// files give beyond their own (the models that ModelRenderers show). `where` reads as the loader's
+// messages do: `data/content/buses/bus0.json: object "bus0/Body", ModelRenderer.model`.
+struct StringFieldUse {
+    std::string where;
+    std::string value;
+};
+std::vector<StringFieldUse> FindStringFields(const SceneDescription& description, std::string_view typeName,
+                                             std::string_view fieldName);
+
 // Makes the objects of `description` in the world's active scene, without a parent, and returns
 // the roots in file order. Main thread; inside a frame or outside one.
 std::vector<SceneObject*> Instantiate(World& world, const SceneDescription& description);

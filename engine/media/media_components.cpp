@@ -3,6 +3,7 @@
 #include "engine/media/animator.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/camera.h"
+#include "engine/media/camera_framing.h"
 #include "engine/media/clip_animation.h"
 #include "engine/media/particle_system.h"
 #include "engine/media/screen_effects.h"
@@ -13,6 +14,7 @@ namespace engine {
 
 void RegisterMediaComponents(TypeRegistry& registry) {
     registry.Add<Camera>();
+    registry.Add<CameraFraming>();
     registry.Add<AudioSource>();
     registry.Add<Animator>();
     registry.Add<ClipAnimation>();

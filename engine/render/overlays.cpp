@@ -7,8 +7,8 @@
 #include "engine/media/display_settings.h"
 #include "engine/media/screen_effects.h"
 #include "engine/platform/ad_service.h"
-#include "engine/platform/desktop_ad_service.h"
 #include "engine/platform/banner_insets.h"
+#include "engine/platform/desktop_ad_service.h"
 #include "engine/platform/loading_screen.h"
 #include "engine/render/internal/overlay_icons.h"
 #include "engine/scene/world.h"
@@ -251,25 +251,27 @@ void DrawAds(World& world, Renderer& renderer, int width, int height, double& ad
     const float pad = 14.0f * dp;
     // A dialog box of the theme, raised off the game by a shadow, with its badge and caption in the
     // accent and bold face, the way to close it, and the time it has left as a bar.
-    renderer.DrawRect({card.x + 3.0f * dp, card.y + 5.0f * dp, card.width, card.height}, Color{0, 0, 0, 0.35f},
-                      theme::kPanelRadius * 0.6f * dp);
+    renderer.DrawRect({card.x + 3.0f * dp, card.y + 5.0f * dp, card.width, card.height},
+                      Color{0, 0, 0, 0.35f}, theme::kPanelRadius * 0.6f * dp);
     renderer.DrawRect(card, theme::kPanel, theme::kPanelRadius * 0.6f * dp);
     renderer.DrawRectOutline(card, theme::Lighten(theme::kPanel, 0.18f), theme::kPanelRadius * 0.6f * dp,
                              1.5f * dp);
     const PixelRect badge{card.x + pad, card.y + pad, 46.0f * dp, 28.0f * dp};
     renderer.DrawRect(badge, theme::kAccent, 8.0f * dp);
     DrawTextIn(renderer, badge, "AD", Color::FromBytes(27, 27, 27), 19.0f * dp, TextAlign::Center, true);
-    const PixelRect close{card.x + card.width - pad - 26.0f * dp, card.y + pad + 1.0f * dp, 26.0f * dp, 26.0f * dp};
+    const PixelRect close{card.x + card.width - pad - 26.0f * dp, card.y + pad + 1.0f * dp, 26.0f * dp,
+                          26.0f * dp};
     render_internal::DrawIcon(renderer, UiIcon::Close, close, theme::kMutedText);
     const char* kind = shown->format == AdFormat::Rewarded               ? "Rewarded ad"
                        : shown->format == AdFormat::RewardedInterstitial ? "Rewarded interstitial"
                                                                          : "Interstitial ad";
     const float captionX = badge.x + badge.width + 10.0f * dp;
-    DrawTextIn(renderer, {captionX, badge.y, close.x - 8.0f * dp - captionX, badge.height}, kind, theme::kText,
-               21.0f * dp, TextAlign::Left, true);
+    DrawTextIn(renderer, {captionX, badge.y, close.x - 8.0f * dp - captionX, badge.height}, kind,
+               theme::kText, 21.0f * dp, TextAlign::Left, true);
     DrawTextIn(renderer, {card.x + pad, card.y + 50.0f * dp, card.width - 2 * pad, 26.0f * dp},
                "Click or Esc to close", theme::kMutedText, 18.0f * dp, TextAlign::Left);
-    const PixelRect bar{card.x + pad, card.y + card.height - pad - 8.0f * dp, card.width - 2 * pad, 8.0f * dp};
+    const PixelRect bar{card.x + pad, card.y + card.height - pad - 8.0f * dp, card.width - 2 * pad,
+                        8.0f * dp};
     renderer.DrawRect(bar, theme::Lighten(theme::kPanel, 0.12f), 4.0f * dp);
     renderer.DrawRect({bar.x, bar.y, bar.width * left, bar.height}, theme::kAccent, 4.0f * dp);
 }
@@ -277,6 +279,14 @@ void DrawAds(World& world, Renderer& renderer, int width, int height, double& ad
 } // namespace
 
 // ---- the frame ----
+
+RenderSettings WithPlayersChoice(RenderSettings settings, const DisplaySettings* display) {
+    if (display) {
+        settings.shadows = settings.shadows && display->shadows;
+        settings.smoothEdges = settings.smoothEdges && display->antiAliasing;
+    }
+    return settings;
+}
 
 void Renderer::DrawFrame(World& world, int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
@@ -296,10 +306,14 @@ void Renderer::DrawFrame(World& world, int width, int height) {
     }
     // The player's choices hold for this frame only: the renderer's own settings stay as set.
     const DisplaySettings* display = world.Find<DisplaySettings>();
-    const bool shadows = m_settings.shadows;
-    m_settings.shadows = shadows && (!display || display->shadows);
+    const RenderSettings own = m_settings;
+    m_settings = WithPlayersChoice(own, display);
+    const bool smoothing = m_settings.smoothEdges;
     Draw(world, view, width, height);
-    m_settings.shadows = shadows;
+    // A driver that cannot smooth the edges turned that off for good in the Draw.
+    const bool smoothingFailed = smoothing && !m_settings.smoothEdges;
+    m_settings = own;
+    m_settings.smoothEdges = own.smoothEdges && !smoothingFailed;
 
     m_textScale = display ? std::max(display->textScale, 1.0f) : 1.0f;
     DrawUi(world, *this);

@@ -1,9 +1,15 @@
+// Section index: GL helpers; views; set-up; a frame (plan, shadow map, the view, the sky, the
+// see-through shapes, the smoothing of edges); models; overlay.
+
 #include "engine/render/renderer.h"
 
 #include "engine/base/assert.h"
 #include "engine/render/internal/frame_plan.h"
 #include "engine/render/internal/gl.h"
 #include "engine/render/internal/meshes.h"
+#include "engine/render/internal/model_gpu.h"
+#include "engine/render/internal/model_plan.h"
+#include "engine/render/internal/shaders.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
@@ -20,151 +26,9 @@ namespace engine {
 using namespace gl;
 using render_internal::FramePlan;
 using render_internal::kFloatsPerInstance;
+using render_internal::ModelPlan;
 
 namespace {
-
-// ---- shaders ----------------------------------------------------------------------------------
-// Instances carry their model matrix (attributes 2-5) and colour (6) beside the unit mesh's
-// position (0) and normal (1).
-
-constexpr const char* kShapeVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-uniform float uNormalOffset;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vLight;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    // The model is rotation x scale (never shear), so its inverse transpose divides each axis by
-    // its squared length: no matrix inverse per vertex.
-    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
-    vec3 n = c0 * (aNormal.x / max(dot(c0, c0), 1e-12)) + c1 * (aNormal.y / max(dot(c1, c1), 1e-12)) +
-             c2 * (aNormal.z / max(dot(c2, c2), 1e-12));
-    n = normalize(n);
-    vWorld = world.xyz;
-    vNormal = n;
-    vColor = aColor;
-    // Moving the lookup along the normal keeps lit faces free of shadow acne.
-    vLight = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
-    gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kCommonFragment = R"(
-vec3 ToLinear(vec3 c) { return pow(c, vec3(2.2)); }
-// Identity up to 0.8, then a soft shoulder, so bright faces keep their hue instead of clipping.
-vec3 Shoulder(vec3 c) { return mix(c, 0.8 + 0.2 * (1.0 - exp(-(c - 0.8) / 0.2)), step(0.8, c)); }
-vec3 ToDisplay(vec3 c) { return pow(clamp(Shoulder(c), 0.0, 1.0), vec3(1.0 / 2.2)); }
-uniform vec3 uSkyColor;
-uniform vec3 uHorizonColor;
-uniform vec3 uSunTravel;
-vec3 Sky(vec3 dir) {
-    float up = max(dir.y, 0.0);
-    vec3 sky = mix(uHorizonColor, uSkyColor, pow(up, 0.6));
-    float toSun = max(dot(dir, -uSunTravel), 0.0);
-    sky += vec3(1.0, 0.9, 0.7) * (pow(toSun, 600.0) * 4.0 + pow(toSun, 12.0) * 0.12);
-    // Below the horizon the sky dims a little towards the ground's haze.
-    return dir.y < 0.0 ? uHorizonColor * mix(1.0, 0.85, min(-dir.y * 4.0, 1.0)) : sky;
-}
-)";
-
-constexpr const char* kShapeFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vLight;
-uniform vec3 uEye;
-uniform vec3 uSunColor;
-uniform vec3 uGroundColor;
-uniform float uAmbient;
-uniform float uFogDensity;
-uniform int uShadows;
-uniform float uShadowTexel;
-uniform sampler2DShadow uShadowMap;
-out vec4 fragColor;
-
-float Shadow() {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (uShadows == 0 || p.z >= 1.0) return 1.0;
-    vec2 edge = min(p.xy, 1.0 - p.xy);
-    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0); // shadows thin out at the map's edge
-    if (fade <= 0.0) return 1.0;
-    // Four filtered taps (each already a 2 x 2 comparison) soften the edge about as well as nine
-    // point taps, at less than half the cost on software drivers.
-    float lit = 0.0;
-    float z = p.z - 0.0008;
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.7, -0.3) * uShadowTexel, z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.3, -0.7) * uShadowTexel, z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.7, 0.3) * uShadowTexel, z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.3, 0.7) * uShadowTexel, z));
-    return mix(1.0, lit * 0.25, fade);
-}
-
-void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n; // planes seen from below
-    vec3 toSun = -uSunTravel;
-    float diffuse = max(dot(n, toSun), 0.0);
-    float shadow = diffuse > 0.0 ? Shadow() : 0.0;
-    vec3 albedo = ToLinear(vColor.rgb);
-    vec3 hemisphere = mix(uGroundColor, mix(uHorizonColor, uSkyColor, 0.5), n.y * 0.5 + 0.5);
-    vec3 toEye = normalize(uEye - vWorld);
-    float specular = pow(max(dot(n, normalize(toSun + toEye)), 0.0), 48.0) * 0.25;
-    vec3 color = albedo * (hemisphere * uAmbient + uSunColor * diffuse * shadow) +
-                 uSunColor * specular * shadow * diffuse;
-    float distance = length(uEye - vWorld);
-    float fog = 1.0 - exp(-pow(distance * uFogDensity, 2.0));
-    color = mix(color, Sky(-toEye), fog);
-    fragColor = vec4(ToDisplay(color), vColor.a);
-}
-)";
-
-constexpr const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-uniform mat4 uLightViewProjection;
-void main() {
-    gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* kDepthFragment = R"(#version 330 core
-void main() {}
-)";
-
-constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vNdc = corner;
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uEye;
-out vec4 fragColor;
-void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
-    fragColor = vec4(ToDisplay(Sky(dir)), 1.0);
-}
-)";
 
 // ---- GL helpers --------------------------------------------------------------------------------
 
@@ -185,14 +49,22 @@ std::string CompileShader(GLenum type, const std::string& source, const char* na
     return std::string("render: the ") + name + " shader does not compile: " + log;
 }
 
-std::string LinkProgram(const std::string& vertex, const std::string& fragment, const char* name,
-                        GLuint& program) {
+// Both stages get the version line and the shared light functions first; the fragment stage the
+// shadow lookup too.
+std::string LinkProgram(const char* vertex, const char* fragment, const char* name, GLuint& program) {
+    using render_internal::kShadow;
+    using render_internal::kShared;
+    using render_internal::kVersion;
     GLuint vs = 0;
     GLuint fs = 0;
-    if (std::string error = CompileShader(GL_VERTEX_SHADER, vertex, name, vs); !error.empty()) {
+    if (std::string error =
+            CompileShader(GL_VERTEX_SHADER, std::string(kVersion) + kShared + vertex, name, vs);
+        !error.empty()) {
         return error;
     }
-    if (std::string error = CompileShader(GL_FRAGMENT_SHADER, fragment, name, fs); !error.empty()) {
+    if (std::string error =
+            CompileShader(GL_FRAGMENT_SHADER, std::string(kVersion) + kShared + kShadow + fragment, name, fs);
+        !error.empty()) {
         glDeleteShader(vs);
         return error;
     }
@@ -226,9 +98,69 @@ void SetVec3(GLuint program, const char* name, Vec3 v) {
     glUniform3fv(Uniform(program, name), 1, glm::value_ptr(v));
 }
 
+// Authored colours in the shaders' linear terms (a gamma of 2, as ToDisplay undoes).
 Vec3 LinearRgb(Color c, float scale = 1.0f) {
-    return Vec3(std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)) * scale;
+    return Vec3(c.r * c.r, c.g * c.g, c.b * c.b) * scale;
 }
+
+// The light and the view every 3D program reads (kShared's uniforms).
+void SetLighting(GLuint program, const RenderSettings& settings, const RenderView& view) {
+    SetVec3(program, "uEye", view.eye);
+    SetVec3(program, "uSunTravel", glm::normalize(settings.sunDirection));
+    SetVec3(program, "uSunColor", LinearRgb(settings.sunColor, settings.sunIntensity));
+    SetVec3(program, "uSkyColor", LinearRgb(settings.skyColor));
+    SetVec3(program, "uHorizonColor", LinearRgb(settings.horizonColor));
+    SetVec3(program, "uGroundColor", LinearRgb(settings.groundColor));
+    glUniform1f(Uniform(program, "uAmbient"), settings.ambientIntensity);
+    glUniform1f(Uniform(program, "uFogDensity"), settings.fogDensity);
+}
+
+// The smoothing of edges: a pass over the finished view that finds where brightness changes
+// sharply between a pixel and its four neighbours and blends it towards the side the edge steps to.
+// Software GL multisamples at several times the cost of a frame, and filtered post-process taps
+// cost a third of one; this reads five whole texels a pixel.
+constexpr const char* kSmoothVertex = R"(
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSmoothFragment = R"(
+uniform sampler2D uImage;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    // Whole texels only: software GL filters a texture tap at four times the cost of a fetch.
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uImage, 0) - 1;
+    vec3 centre = texelFetch(uImage, at, 0).rgb;
+    vec3 n = texelFetch(uImage, min(at + ivec2(0, 1), last), 0).rgb;
+    vec3 s = texelFetch(uImage, max(at - ivec2(0, 1), ivec2(0)), 0).rgb;
+    vec3 e = texelFetch(uImage, min(at + ivec2(1, 0), last), 0).rgb;
+    vec3 w = texelFetch(uImage, max(at - ivec2(1, 0), ivec2(0)), 0).rgb;
+    float lm = Luma(centre), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
+    float lo = min(lm, min(min(ln, ls), min(le, lw)));
+    float hi = max(lm, max(max(ln, ls), max(le, lw)));
+    float range = hi - lo;
+    if (range < max(0.05, hi * 0.15)) {
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
+    // An edge running across (a step between north and south) blends towards the side it steps
+    // to, by how far the pixel stands out from its neighbours: the stair-steps of a slanted edge
+    // become a gradient.
+    bool across = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
+    vec3 a = across ? n : e;
+    vec3 b = across ? s : w;
+    float la = across ? ln : le;
+    float lb = across ? ls : lw;
+    vec3 toward = abs(la - lm) >= abs(lb - lm) ? a : b;
+    float stand = clamp(abs((ln + ls + le + lw) * 0.25 - lm) / range, 0.0, 1.0);
+    float f = stand * stand * (3.0 - 2.0 * stand);
+    fragColor = vec4(mix(centre, toward, f * f * 0.5 + 0.15), 1.0);
+}
+)";
 
 } // namespace
 
@@ -262,6 +194,9 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, const RenderSetti
     std::unique_ptr<Renderer> renderer(new Renderer());
     renderer->m_settings = settings;
     renderer->m_plan = std::make_unique<FramePlan>();
+    renderer->m_models = std::make_unique<std::vector<render_internal::ModelInstance>>();
+    renderer->m_modelPlan = std::make_unique<ModelPlan>();
+    renderer->m_modelMeshes = std::make_unique<render_internal::ModelMeshes>();
     error = renderer->Build();
     if (!error.empty()) {
         return nullptr;
@@ -271,20 +206,35 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, const RenderSetti
 
 std::string Renderer::Build() {
     ENGINE_ASSERT(glCreateShader, "Renderer::Create needs a current GL context: open the Window first");
-    const std::string header = "#version 330 core\n";
-    if (auto e =
-            LinkProgram(kShapeVertex, header + kCommonFragment + kShapeFragment, "shape", m_shapeProgram);
-        !e.empty()) {
-        return e;
-    }
-    if (auto e = LinkProgram(kDepthVertex, kDepthFragment, "shadow", m_depthProgram); !e.empty()) {
-        return e;
-    }
-    if (auto e = LinkProgram(kSkyVertex, header + kCommonFragment + kSkyFragment, "sky", m_skyProgram);
-        !e.empty()) {
-        return e;
+    using namespace render_internal;
+    const struct {
+        const char* vertex;
+        const char* fragment;
+        const char* name;
+        std::uint32_t& program;
+    } programs[] = {
+        {kShapeVertex, kShapeFragment, "shape", m_shapeProgram},
+        {kShapeDepthVertex, kDepthFragment, "shadow", m_depthProgram},
+        {kSkyVertex, kSkyFragment, "sky", m_skyProgram},
+        {kModelVertex, kModelFragment, "model", m_modelProgram},
+        {kModelDepthVertex, kDepthFragment, "model shadow", m_modelDepthProgram},
+        {kSmoothVertex, kSmoothFragment, "edge smoothing", m_smoothProgram},
+    };
+    for (const auto& p : programs) {
+        if (std::string e = LinkProgram(p.vertex, p.fragment, p.name, p.program); !e.empty()) {
+            return e;
+        }
     }
     glGenVertexArrays(1, &m_emptyVao);
+    glGenBuffers(1, &m_modelInstanceBuffer);
+    // The palette: fetched by whole texels, never filtered.
+    glGenTextures(1, &m_palette);
+    glBindTexture(GL_TEXTURE_2D, m_palette);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
 
     for (int b = 0; b < kKinds * render_internal::kDetailLevels; ++b) {
         const auto kind = static_cast<ShapeKind>(b / render_internal::kDetailLevels);
@@ -337,6 +287,8 @@ std::string Renderer::Build() {
     glGenFramebuffers(1, &m_shadowFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTexture, 0);
+    // Desktop GL 3.3 calls a framebuffer without colour incomplete unless told to draw none (set
+    // once here; WebGL 2 needs no such call).
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -363,19 +315,87 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &mesh.instanceBuffer);
         glDeleteVertexArrays(1, &mesh.vao);
     }
+    m_modelMeshes.reset();
+    glDeleteFramebuffers(1, &m_viewFramebuffer);
+    glDeleteTextures(1, &m_viewColor);
+    glDeleteRenderbuffers(1, &m_viewDepth);
+    glDeleteBuffers(1, &m_modelInstanceBuffer);
+    glDeleteTextures(1, &m_palette);
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteFramebuffers(1, &m_shadowFramebuffer);
     glDeleteTextures(1, &m_shadowTexture);
-    glDeleteProgram(m_shapeProgram);
-    glDeleteProgram(m_depthProgram);
-    glDeleteProgram(m_skyProgram);
+    for (std::uint32_t program : {m_shapeProgram, m_depthProgram, m_skyProgram, m_modelProgram,
+                                  m_modelDepthProgram, m_smoothProgram}) {
+        glDeleteProgram(program);
+    }
 }
 
-// ---- drawing -----------------------------------------------------------------------------------
+// ---- a frame -----------------------------------------------------------------------------------
 
 void Renderer::Draw(World& world, const RenderView& view, int width, int height) {
     CollectShapes(world, m_collected);
-    Draw(m_collected, view, width, height);
+    render_internal::CollectModels(world, *m_models);
+    m_seconds = static_cast<float>(std::fmod(world.Clock().Time(), 3600.0));
+    Draw(m_collected, *m_models, view, width, height);
+}
+
+void Renderer::Draw(const std::vector<ShapeInstance>& shapes, const RenderView& view, int width, int height) {
+    static const std::vector<render_internal::ModelInstance> kNoModels;
+    Draw(shapes, kNoModels, view, width, height);
+}
+
+void Renderer::Draw(const std::vector<ShapeInstance>& shapes,
+                    const std::vector<render_internal::ModelInstance>& models, const RenderView& view,
+                    int width, int height) {
+    m_lastView = view;
+    FramePlan& plan = *m_plan;
+    render_internal::PlanFrame(shapes, view, m_settings, plan);
+    // The view's pixels per radian, from its projection's vertical scale (cot of half the view).
+    const float pixelsPerRadian = 0.5f * static_cast<float>(height) * view.projection[1][1];
+    render_internal::PlanModels(models, view, m_settings.shadows ? &plan.lightViewProjection : nullptr,
+                                pixelsPerRadian, *m_modelPlan);
+    m_stats = plan.stats;
+    m_stats.models = static_cast<int>(models.size());
+    m_stats.modelsDrawn = m_modelPlan->drawn;
+    m_stats.modelShadowCasters = m_modelPlan->casters;
+    UploadModels();
+
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    if (m_settings.shadows) {
+        DrawShadows();
+    }
+    // With edges to smooth, the view is drawn into a picture of its own first.
+    const GLuint view3d = ViewTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, view3d ? view3d : static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    // Unit meshes and models wind cross(b - a, c - a) outwards; in a left-handed world such a
+    // triangle shows clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    // Models first, then shapes small to large: what is drawn early hides the ground's pixels, which
+    // the depth test then skips before they are shaded; the sky last, where nothing is.
+    DrawModels(view);
+    DrawShapes(shapes, view);
+    DrawSky(view);
+    DrawSeeThrough(shapes);
+    if (view3d) {
+        Smooth(static_cast<GLuint>(target), width, height);
+    }
+    m_stats.drawCalls = m_drawCalls;
+    m_drawCalls = 0;
+
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
 }
 
 void Renderer::DrawInstances(ShapeKind kind, int detail, const std::vector<float>& packed, int count) {
@@ -392,21 +412,7 @@ void Renderer::DrawInstances(ShapeKind kind, int detail, const std::vector<float
         packed.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++m_drawCalls;
-}
-
-void Renderer::DrawSky(const RenderView& view) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(m_skyProgram);
-    SetMatrix(m_skyProgram, "uInverseViewProjection", glm::inverse(view.projection * view.view));
-    SetVec3(m_skyProgram, "uEye", view.eye);
-    SetVec3(m_skyProgram, "uSkyColor", LinearRgb(m_settings.skyColor));
-    SetVec3(m_skyProgram, "uHorizonColor", LinearRgb(m_settings.horizonColor));
-    SetVec3(m_skyProgram, "uSunTravel", glm::normalize(m_settings.sunDirection));
-    glBindVertexArray(m_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    m_stats.triangles += mesh.indexCount / 3 * count;
 }
 
 void Renderer::DrawShadows() {
@@ -414,6 +420,7 @@ void Renderer::DrawShadows() {
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
     glViewport(0, 0, m_settings.shadowMapSize, m_settings.shadowMapSize);
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE); // open shapes (planes) cast from either side
@@ -421,99 +428,203 @@ void Renderer::DrawShadows() {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(m_depthProgram);
     SetMatrix(m_depthProgram, "uLightViewProjection", plan.lightViewProjection);
+    const int before = m_stats.triangles;
     for (int k = 0; k < kKinds; ++k) {
         const auto& packed = plan.casters[static_cast<std::size_t>(k)];
         DrawInstances(static_cast<ShapeKind>(k), 1, packed, FramePlan::Count(packed));
     }
+    m_stats.triangles = before; // the count is of the view's triangles
+    if (!m_modelPlan->casterDraws.empty()) {
+        glUseProgram(m_modelDepthProgram);
+        SetMatrix(m_modelDepthProgram, "uLightViewProjection", plan.lightViewProjection);
+        for (const render_internal::ModelDraw& draw : m_modelPlan->casterDraws) {
+            m_modelMeshes->Draw(*draw.model, draw.mesh, m_modelInstanceBuffer, draw.first, draw.count);
+            ++m_drawCalls;
+        }
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::Draw(const std::vector<ShapeInstance>& shapes, const RenderView& view, int width, int height) {
-    FramePlan& plan = *m_plan;
-    render_internal::PlanFrame(shapes, view, m_settings, plan);
-    m_stats = plan.stats;
-
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    if (m_settings.shadows) {
-        DrawShadows();
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, width, height);
-    DrawSky(view);
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // Unit meshes wind cross(b - a, c - a) outwards; in a left-handed world such a triangle shows
-    // clockwise on screen.
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-
-    glUseProgram(m_shapeProgram);
-    SetMatrix(m_shapeProgram, "uViewProjection", plan.viewProjection);
-    SetMatrix(m_shapeProgram, "uLightViewProjection", plan.lightViewProjection);
-    glUniform1f(Uniform(m_shapeProgram, "uNormalOffset"), plan.shadowTexelMetres * 1.5f);
-    SetVec3(m_shapeProgram, "uEye", view.eye);
-    SetVec3(m_shapeProgram, "uSunTravel", glm::normalize(m_settings.sunDirection));
-    SetVec3(m_shapeProgram, "uSunColor", LinearRgb(m_settings.sunColor, m_settings.sunIntensity));
-    SetVec3(m_shapeProgram, "uSkyColor", LinearRgb(m_settings.skyColor));
-    SetVec3(m_shapeProgram, "uHorizonColor", LinearRgb(m_settings.horizonColor));
-    SetVec3(m_shapeProgram, "uGroundColor", LinearRgb(m_settings.groundColor));
-    glUniform1f(Uniform(m_shapeProgram, "uAmbient"), m_settings.ambientIntensity);
-    glUniform1f(Uniform(m_shapeProgram, "uFogDensity"), m_settings.fogDensity);
-    glUniform1i(Uniform(m_shapeProgram, "uShadows"), m_settings.shadows ? 1 : 0);
-    glUniform1f(Uniform(m_shapeProgram, "uShadowTexel"), 1.0f / static_cast<float>(m_settings.shadowMapSize));
+void Renderer::BindShadowMap(std::uint32_t program) {
+    const FramePlan& plan = *m_plan;
+    SetMatrix(program, "uLightViewProjection", plan.lightViewProjection);
+    glUniform1f(Uniform(program, "uNormalOffset"), plan.shadowTexelMetres * 1.5f);
+    glUniform1i(Uniform(program, "uShadows"), m_settings.shadows ? 1 : 0);
+    glUniform1i(Uniform(program, "uShadowMap"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
-    glUniform1i(Uniform(m_shapeProgram, "uShadowMap"), 0);
+}
 
-    // A plane is one-sided geometry that may be seen from below (a roof, a sign).
-    auto cullFor = [](ShapeKind kind) {
-        if (kind == ShapeKind::Plane) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-        }
-    };
-    glDisable(GL_BLEND);
+void Renderer::DrawShapes(const std::vector<ShapeInstance>& shapes, const RenderView& view) {
+    (void)shapes;
+    const FramePlan& plan = *m_plan;
+    glUseProgram(m_shapeProgram);
+    SetMatrix(m_shapeProgram, "uViewProjection", plan.viewProjection);
+    SetLighting(m_shapeProgram, m_settings, view);
+    BindShadowMap(m_shapeProgram);
     for (int b = 0; b < kKinds * render_internal::kDetailLevels; ++b) {
         const auto kind = static_cast<ShapeKind>(b / render_internal::kDetailLevels);
         const auto& packed = plan.opaque[static_cast<std::size_t>(b)];
-        cullFor(kind);
+        CullFor(kind);
         DrawInstances(kind, b % render_internal::kDetailLevels, packed, FramePlan::Count(packed));
     }
+}
 
-    // See-through shapes last, far to near, each run of one kind as one draw.
-    if (!plan.transparent.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        std::size_t i = 0;
-        while (i < plan.transparent.size()) {
-            const ShapeKind kind = shapes[static_cast<std::size_t>(plan.transparent[i].second)].kind;
-            m_run.clear();
-            while (i < plan.transparent.size() &&
-                   shapes[static_cast<std::size_t>(plan.transparent[i].second)].kind == kind) {
-                render_internal::PackInstance(m_run,
-                                              shapes[static_cast<std::size_t>(plan.transparent[i].second)]);
-                ++i;
-            }
-            cullFor(kind);
-            DrawInstances(kind, 0, m_run, FramePlan::Count(m_run));
-        }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+// A plane is one-sided geometry that may be seen from below (a roof, a sign).
+void Renderer::CullFor(ShapeKind kind) {
+    const bool plane = kind == ShapeKind::Plane;
+    if (plane) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
     }
-    m_stats.drawCalls = m_drawCalls;
-    m_drawCalls = 0;
+    glUniform1i(Uniform(m_shapeProgram, "uTwoSided"), plane ? 1 : 0);
+}
 
+void Renderer::DrawSky(const RenderView& view) {
+    // On the far plane, after the opaque scene: only the pixels nothing covered pass.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glBindVertexArray(0);
+    glUseProgram(m_skyProgram);
+    SetMatrix(m_skyProgram, "uInverseViewProjection", glm::inverse(view.projection * view.view));
+    SetLighting(m_skyProgram, m_settings, view);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+}
+
+// See-through shapes last, far to near, each run of one kind as one draw.
+void Renderer::DrawSeeThrough(const std::vector<ShapeInstance>& shapes) {
+    const FramePlan& plan = *m_plan;
+    if (plan.transparent.empty()) {
+        return;
+    }
+    glUseProgram(m_shapeProgram);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    std::size_t i = 0;
+    while (i < plan.transparent.size()) {
+        const ShapeKind kind = shapes[static_cast<std::size_t>(plan.transparent[i].second)].kind;
+        m_run.clear();
+        while (i < plan.transparent.size() &&
+               shapes[static_cast<std::size_t>(plan.transparent[i].second)].kind == kind) {
+            render_internal::PackInstance(m_run,
+                                          shapes[static_cast<std::size_t>(plan.transparent[i].second)]);
+            ++i;
+        }
+        CullFor(kind);
+        DrawInstances(kind, 0, m_run, FramePlan::Count(m_run));
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+std::uint32_t Renderer::ViewTarget(int width, int height) {
+    if (!m_settings.smoothEdges || width <= 0 || height <= 0) {
+        return 0;
+    }
+    if (m_viewFramebuffer && width == m_viewWidth && height == m_viewHeight) {
+        return m_viewFramebuffer;
+    }
+    if (!m_viewFramebuffer) {
+        glGenFramebuffers(1, &m_viewFramebuffer);
+        glGenTextures(1, &m_viewColor);
+        glGenRenderbuffers(1, &m_viewDepth);
+    }
+    glBindTexture(GL_TEXTURE_2D, m_viewColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glUseProgram(0);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_viewDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_viewFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_viewColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_viewDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        // A driver that cannot draw into this: edges stay as they are, rather than no picture.
+        m_settings.smoothEdges = false;
+        return 0;
+    }
+    m_viewWidth = width;
+    m_viewHeight = height;
+    return m_viewFramebuffer;
+}
+
+void Renderer::Smooth(std::uint32_t target, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(m_smoothProgram);
+    glUniform1i(Uniform(m_smoothProgram, "uImage"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_viewColor);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_drawCalls;
+}
+
+// ---- models ------------------------------------------------------------------------------------
+
+void Renderer::UploadModels() {
+    const ModelPlan& plan = *m_modelPlan;
+    glBindBuffer(GL_ARRAY_BUFFER, m_modelInstanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.instances.size() * sizeof(float)),
+                 plan.instances.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (plan.paletteRows == 0) {
+        return;
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_palette);
+    if (plan.paletteRows > m_paletteRows) {
+        // Grown in steps, so that a town adding a few passengers does not reallocate every frame.
+        m_paletteRows = std::max(64, plan.paletteRows * 3 / 2);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, render_internal::kPaletteTexelsPerRow, m_paletteRows, 0,
+                     GL_RGBA, GL_FLOAT, nullptr);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, render_internal::kPaletteTexelsPerRow, plan.paletteRows, GL_RGBA,
+                    GL_FLOAT, plan.palette.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::DrawModels(const RenderView& view) {
+    const ModelPlan& plan = *m_modelPlan;
+    if (plan.draws.empty()) {
+        return;
+    }
+    glUseProgram(m_modelProgram);
+    SetMatrix(m_modelProgram, "uViewProjection", m_plan->viewProjection);
+    SetLighting(m_modelProgram, m_settings, view);
+    BindShadowMap(m_modelProgram);
+    glUniform1f(Uniform(m_modelProgram, "uTime"), m_seconds);
+    glUniform1i(Uniform(m_modelProgram, "uPalette"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_palette);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_CULL_FACE);
+    for (const render_internal::ModelDraw& draw : plan.draws) {
+        m_modelMeshes->Draw(*draw.model, draw.mesh, m_modelInstanceBuffer, draw.first, draw.count);
+        m_stats.triangles +=
+            static_cast<int>(draw.model->meshes[static_cast<std::size_t>(draw.mesh)].indices.size() / 3) *
+            draw.count;
+        ++m_drawCalls;
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 // The overlay's rectangles, text and shapes: overlay_paint.cpp.

@@ -1,12 +1,14 @@
 #pragma once
-// Draws a frame of a world: every Shape on an active object, lit by a sun (with a shadow map)
-// and a sky, with distance fog, see-through shapes after the solid ones; and a 2D overlay layer
+// Draws a frame of a world: every Shape and every ModelRenderer on an active object, lit by a sun
+// (with a shadow map) and a sky, with distance fog, glass that mirrors the sky, moving water and
+// lamps that glow, see-through shapes after the solid ones; and a 2D overlay layer
 // (rectangles and text in pixels) for the UI panels, the fade, hints and ad overlays, which
 // DrawFrame fills from the world's services and components (overlays.h).
 //
 // The renderer needs the window's GL context (make it after Window::Open, destroy it before the
-// window). Shapes of one kind are drawn together as one instanced draw per pass, so a town of a
-// few thousand shapes costs a handful of draw calls.
+// window). Shapes of one kind, and the meshes of one model, are drawn together as one instanced
+// draw per pass, so a town of a few thousand objects costs a few dozen draw calls; a model's
+// colours and its objects' own (a passenger's shirt) come from one palette texture.
 
 #include "engine/math/math.h"
 #include "engine/render/shape_list.h"
@@ -23,7 +25,11 @@ namespace engine {
 
 namespace render_internal {
 struct FramePlan;
-}
+struct ModelInstance;
+struct ModelPlan;
+class ModelMeshes;
+} // namespace render_internal
+class DisplaySettings;
 class Transform;
 class World;
 
@@ -59,9 +65,14 @@ struct RenderSettings {
     float fogDensity = 0.0035f;                           // per metre; about 0.25 at 150 m, 0 turns fog off
     bool shadows = true;                                  // the sun's shadow map
     float shadowRadius = 45.0f;                           // metres around the focus that receive shadows
-    int shadowMapSize = 2048;                             // texels on a side; set before Create
+    int shadowMapSize = 1536;     // texels on a side (about 6 cm each over the 90 m); set before Create
     float detailDistance = 40.0f; // metres from the eye beyond which round shapes use fewer facets
+    bool smoothEdges = true;      // a pass that smooths the jagged edges of the 3D view
 };
+
+// `settings` as the player's graphics choice (the world's DisplaySettings, if any) draws a frame:
+// shadows and smoothed edges only where both the renderer and the player have them on.
+RenderSettings WithPlayersChoice(RenderSettings settings, const DisplaySettings* display);
 
 // The numbers of the last Draw, for tools and tests.
 struct RenderStats {
@@ -69,7 +80,11 @@ struct RenderStats {
     int drawn = 0;       // of them, inside the view
     int transparent = 0; // of the drawn, see-through
     int shadowCasters = 0;
-    int drawCalls = 0; // instanced draws, all passes
+    int models = 0;             // model meshes collected from the world
+    int modelsDrawn = 0;        // of them, inside the view and large enough on screen
+    int modelShadowCasters = 0; // of them, drawn into the shadow map
+    int drawCalls = 0;          // instanced draws, all passes
+    int triangles = 0;          // drawn in the view (not the shadow map)
 };
 
 // A rectangle on screen in pixels of the drawable, from the top-left corner, y down.
@@ -91,16 +106,21 @@ public:
 
     RenderSettings& Settings() { return m_settings; }
 
-    // Draws the sky and every shape of `world` seen from `view` into the bound framebuffer, which is
-    // `width` x `height` pixels. Overlays drawn in the same frame appear on top.
+    // Draws the sky and every shape and model of `world` seen from `view` into the bound framebuffer, which
+    // is `width` x `height` pixels. Overlays drawn in the same frame appear on top.
     void Draw(World& world, const RenderView& view, int width, int height);
     // A whole frame of `world`: its drawn camera's view (the camera with the highest depth; a view
     // over the origin when none is on), the sun's shadows centred on the player's vehicle, then
     // the overlays (overlays.h). Call between Window::BeginFrame and Window::EndFrame.
     void DrawFrame(World& world, int width, int height);
-    // The same for shapes collected elsewhere (benchmarks, tools).
+    // The same for shapes and models collected elsewhere (benchmarks, tools).
     void Draw(const std::vector<ShapeInstance>& shapes, const RenderView& view, int width, int height);
+    void Draw(const std::vector<ShapeInstance>& shapes,
+              const std::vector<render_internal::ModelInstance>& models, const RenderView& view, int width,
+              int height);
     const RenderStats& LastStats() const { return m_stats; }
+    // The view of the last Draw.
+    const RenderView& LastView() const { return m_lastView; }
 
     // The overlay: in pixels of the drawable, drawn in call order over the 3D view and under
     // ImGui's own windows. Call between Window::BeginFrame and Window::EndFrame.
@@ -138,12 +158,24 @@ private:
     std::string Build();
     void DrawInstances(ShapeKind kind, int detail, const std::vector<float>& packed, int count);
     void DrawShadows();
+    void BindShadowMap(std::uint32_t program);
+    void DrawShapes(const std::vector<ShapeInstance>& shapes, const RenderView& view);
+    void CullFor(ShapeKind kind);
     void DrawSky(const RenderView& view);
+    void DrawSeeThrough(const std::vector<ShapeInstance>& shapes);
+    void UploadModels();
+    void DrawModels(const RenderView& view);
+    // The picture the 3D view is drawn into before its edges are smoothed, made or remade for
+    // this size; 0 when smoothing is off (the view is then drawn straight into the target).
+    std::uint32_t ViewTarget(int width, int height);
+    // Draws the smoothed view into `target`.
+    void Smooth(std::uint32_t target, int width, int height);
 
     RenderSettings m_settings;
     RenderStats m_stats;
     float m_textScale = 1.0f;
     double m_adShownAt = -1.0; // the clock's real time when the ad card on screen came up; -1: none
+    RenderView m_lastView;
     int m_drawCalls = 0;
     std::array<Mesh, std::size_t{kKinds} * 2> m_meshes{}; // by kind, fine then coarse
     std::uint32_t m_shapeProgram = 0;
@@ -152,11 +184,26 @@ private:
     std::uint32_t m_emptyVao = 0; // the sky's full-screen triangle needs no vertex data
     std::uint32_t m_shadowTexture = 0;
     std::uint32_t m_shadowFramebuffer = 0;
+    std::uint32_t m_modelProgram = 0;
+    std::uint32_t m_modelDepthProgram = 0;
+    std::uint32_t m_modelInstanceBuffer = 0;
+    std::uint32_t m_palette = 0; // RGBA32F, a row of material colours per model or overriding object
+    int m_paletteRows = 0;       // rows the texture has room for
+    float m_seconds = 0.0f;      // the world's game time, for the water
+    std::uint32_t m_smoothProgram = 0;
+    std::uint32_t m_viewFramebuffer = 0;
+    std::uint32_t m_viewColor = 0; // texture
+    std::uint32_t m_viewDepth = 0; // renderbuffer
+    int m_viewWidth = 0;
+    int m_viewHeight = 0;
 
     // Frame scratch, kept between frames so that drawing allocates nothing once warm.
     std::vector<ShapeInstance> m_collected;
     std::unique_ptr<render_internal::FramePlan> m_plan;
     std::vector<float> m_run;
+    std::unique_ptr<std::vector<render_internal::ModelInstance>> m_models;
+    std::unique_ptr<render_internal::ModelPlan> m_modelPlan;
+    std::unique_ptr<render_internal::ModelMeshes> m_modelMeshes;
 };
 
 } // namespace engine

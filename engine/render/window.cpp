@@ -112,6 +112,9 @@ WindowOpenResult Window::Open(const WindowSettings& settings, Log* log) {
     if (settings.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
+    if (settings.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
     window->m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (!window->m_window) {
@@ -297,6 +300,18 @@ PixelImage Window::ReadPixels() const {
         image.rgba[i] = 255;
     }
     return image;
+}
+
+bool Window::SetFullscreen(bool on, std::string& error) {
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        error = SdlFailure(on ? "cannot go full screen" : "cannot leave full screen");
+        return false;
+    }
+    return true;
+}
+
+bool Window::IsFullscreen() const {
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 } // namespace engine

@@ -30,8 +30,9 @@ struct WindowSettings {
     std::string title = "busgame"; // the title bar text
     int width = 1280;              // initial size in screen coordinates (pixels on most displays)
     int height = 720;
-    bool resizable = true; // the player may resize; the drawable size follows
-    bool vsync = true;     // swap in step with the display (a steady frame rate)
+    bool resizable = true;   // the player may resize; the drawable size follows
+    bool fullscreen = false; // the whole screen, at the desktop's size
+    bool vsync = true;       // swap in step with the display (a steady frame rate)
     // TrueType fonts for overlay text, baked at start-up: the first of each list that exists. The
     // rounded Open Sans (fonts-open-sans) reads best; DejaVu (fonts-dejavu-core) stands in for it.
     // ImGui's built-in pixel font is used (with a warning) when none is there; the regular face
@@ -90,6 +91,11 @@ public:
     // What has been drawn into the back buffer so far, right way up, alpha forced opaque. Before
     // EndFrame it lacks the ImGui overlays; use EndFrame(&image) for the finished picture.
     PixelImage ReadPixels() const;
+
+    // The whole screen at the desktop's size, or back to the window it was. False (with `error`
+    // set to SDL's text) when the display refuses.
+    bool SetFullscreen(bool on, std::string& error);
+    bool IsFullscreen() const;
 
     // The GL driver as it names itself ("llvmpipe (LLVM 15.0.6, 256 bits)"), for the log.
     const std::string& DriverName() const { return m_driverName; }

@@ -212,14 +212,38 @@ void CarController::Update() {
     if (!wheels) {
         return;
     }
-    const std::size_t count = std::min(wheelObjects.size(), static_cast<std::size_t>(wheels->Count()));
-    for (std::size_t i = 0; i < count; ++i) {
-        if (SceneObject* wheel = wheelObjects[i].Get()) {
-            Vec3 position;
-            Quat rotation;
-            wheels->GetPose(static_cast<int>(i), position, rotation);
-            wheel->GetTransform().SetPositionAndRotation(position, rotation);
+    const Transform& body = GetTransform();
+    // A tag axle's wheels keep the place they were given, measured once, before the first pose.
+    if (m_extraRest.size() != wheelObjects.size()) {
+        m_extraRest.assign(wheelObjects.size(), Vec3(0.0f));
+        for (std::size_t i = static_cast<std::size_t>(wheels->Count()); i < wheelObjects.size(); ++i) {
+            if (const SceneObject* wheel = wheelObjects[i].Get()) {
+                m_extraRest[i] = body.InverseTransformPoint(wheel->GetTransform().Position());
+            }
         }
+    }
+    const auto count = static_cast<std::size_t>(wheels->Count());
+    for (std::size_t i = 0; i < wheelObjects.size(); ++i) {
+        SceneObject* wheel = wheelObjects[i].Get();
+        if (!wheel) {
+            continue;
+        }
+        Vec3 position;
+        Quat rotation;
+        if (i < count) {
+            wheels->GetPose(static_cast<int>(i), position, rotation);
+        } else {
+            // It rolls with the rear wheel on its side (unsteered, as fast) and rides as high.
+            const int rear = 2 + static_cast<int>(i % 2);
+            if (rear >= wheels->Count()) {
+                continue;
+            }
+            wheels->GetPose(rear, position, rotation);
+            Vec3 local = m_extraRest[i];
+            local.y = body.InverseTransformPoint(position).y;
+            position = body.TransformPoint(local);
+        }
+        wheel->GetTransform().SetPositionAndRotation(position, rotation);
     }
 }
 

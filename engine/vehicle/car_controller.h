@@ -89,13 +89,15 @@ public:
     float airDrag = 3.0f;               // N per (m/s)²
     // Objects that show the wheels, front left, front right, rear left, rear right; each is posed
     // with its +X along the axle (outwards to the right) every frame. Optional; they carry shapes
-    // only (a collider on one would reshape the body every frame).
+    // or models only (a collider on one would reshape the body every frame). Further pairs (left,
+    // right: a coach's tag axle) keep their place along the body and roll with the rear wheels.
     std::vector<Ref<SceneObject>> wheelObjects;
 
 private:
     RigidBody* Body() const;
 
     DrivingInput m_input;
+    std::vector<Vec3> m_extraRest; // the tag axle's wheels' places in the body's space
     float m_steerAngle = 0.0f;
     bool m_warned = false;
 };

@@ -3,8 +3,11 @@
 #include "engine/scene/type_info.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/coach_doors.h"
 #include "engine/vehicle/follow_camera.h"
 #include "engine/vehicle/player_driver.h"
+#include "engine/vehicle/vehicle_anchor.h"
+#include "engine/vehicle/vehicle_lights.h"
 
 namespace engine {
 
@@ -13,6 +16,9 @@ void RegisterVehicleComponents(TypeRegistry& registry) {
     registry.Add<FollowCamera>();
     registry.Add<Autopilot>();
     registry.Add<PlayerDriver>();
+    registry.Add<VehicleAnchor>();
+    registry.Add<CoachDoors>();
+    registry.Add<VehicleLights>();
 }
 
 } // namespace engine

@@ -21,7 +21,7 @@ TEST(GameBoot, ASoundFileThatIsMissingStopsTheStartNamingIt) {
     const fs::path data = folder.Path() / "data";
     fs::create_directories(data / "sounds");
     // The shipped game, but for its sounds.
-    for (const char* part : {"builds", "scenes", "content", "settings.json"}) {
+    for (const char* part : {"builds", "scenes", "content", "models", "settings.json"}) {
         fs::create_symlink(fs::path(BUSGAME_DATA_DIR) / part, data / part);
     }
     fs::copy_file(fs::path(BUSGAME_DATA_DIR) / "sounds" / "click.wav", data / "sounds" / "click.wav");

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Screenshots of the game under a virtual X server: the menu must be a picture, and a level played
-# by the autopilot must show the bus in view in its own colour.
+# by the autopilot must show the bus in view in its own colour: driving, boarding at the stop (the
+# close-up) and on a tall phone's screen.
 # Usage: run_screenshots.sh BUSGAME SCREENSHOT_CHECK DATA_DIR OUT_DIR
 # Fails where xvfb-run or the shipped content is missing: the test command installs the one and
 # ships the other.
@@ -37,3 +38,27 @@ if [ -z "$colour" ]; then
     exit 1
 fi
 "$check" "$out/level.png" --colour "$colour"
+
+# At the stop, while the passengers board: the close-up shows the coach, its doors open.
+xvfb-run -a -s "-screen 0 1280x720x24" "$busgame" --autopilot --screenshot "$out/boarding.png" --frames 740 \
+    --save-dir "$out/save-boarding" --seed 1 | tee "$out/boarding.txt"
+colour=$(sed -n 's/.*bus colour \(#[0-9a-f]\{6\}\), in view.*/\1/p' "$out/boarding.txt")
+if [ -z "$colour" ]; then
+    echo "busgame screenshots: the boarding picture has no bus in view: $(cat "$out/boarding.txt")" >&2
+    exit 1
+fi
+"$check" "$out/boarding.png" --colour "$colour"
+
+# A tall phone's screen, driving: the chase camera frames the coach there too.
+xvfb-run -a -s "-screen 0 1200x2400x24" "$busgame" --autopilot --window 1080x2340 --screenshot "$out/tall.png" \
+    --frames 420 --save-dir "$out/save-tall" --seed 1 | tee "$out/tall.txt"
+if ! grep -q "1080x2340" "$out/tall.txt"; then
+    echo "busgame screenshots: the tall picture is not 1080x2340: $(cat "$out/tall.txt")" >&2
+    exit 1
+fi
+colour=$(sed -n 's/.*bus colour \(#[0-9a-f]\{6\}\), in view.*/\1/p' "$out/tall.txt")
+if [ -z "$colour" ]; then
+    echo "busgame screenshots: the tall picture has no bus in view: $(cat "$out/tall.txt")" >&2
+    exit 1
+fi
+"$check" "$out/tall.png" --colour "$colour"

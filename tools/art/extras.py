@@ -52,5 +52,20 @@ def turntable():
     return m
 
 
+def water():
+    """A lake's surface: 1 m across, to be scaled to the lake, in a grid so that the light and the
+    haze across a wide lake are worked out at many points."""
+    m = kit.Model("water", "marking")
+    p = m.part("Surface")
+    n = 8
+    for i in range(n):
+        for j in range(n):
+            x0, x1 = -0.5 + i / n, -0.5 + (i + 1) / n
+            y0, y1 = -0.5 + j / n, -0.5 + (j + 1) / n
+            kit.flat(p, [(x0, y0, 0), (x1, y0, 0), (x1, y1, 0), (x0, y1, 0)], "Water")
+    m.info.update(size=[1.0, 1.0])
+    return m
+
+
 def MODELS():
-    return [(f.__name__, f) for f in (arrow, coin, turntable)]
+    return [(f.__name__, f) for f in (arrow, coin, turntable, water)]

@@ -1,6 +1,9 @@
-"""The five bus templates (data/content/buses/bus0..bus4.json)."""
+"""The five bus templates (data/content/buses/bus0..bus4.json), each built on one of the art tool's
+coaches: the body collider, wheelbase, track and wheel radius come from its manifest.json entry, so
+the car controller's wheels stand where the model's are and the coach sits on them."""
 
-from common import comp, obj, shape
+from common import comp, obj
+from models import measure, model, person
 
 # ---------------------------------------------------------------------------------------------
 # Buses: five that look and drive differently.
@@ -14,44 +17,75 @@ BUSES = [
     dict(color=[0.95, 0.95, 0.95], length=13.5, width=2.55, height=3.4, mass=15500, speed=100, force=24000, steer=30, wheelbase=7.0),
 ]
 
+# The model each bus is drawn with, in showroom order.
+COACHES = ["coach_city", "coach_midi", "coach_intercity", "coach_double", "coach_tour"]
 
-def bus(index, model):
+# Metres between the road and the bottom of the body's collider: the body rests on its springs,
+# and a collider down to the road would drag on it.
+GROUND_CLEARANCE = 0.35
+
+WHEELS = ["Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR", "Wheel_ML", "Wheel_MR"]
+
+
+def doorway(m, door):
+    """The middle of a door's opening on the ground beside the coach, from the door's two poses:
+    the leaf's leading edge when closed and how far it slides back."""
+    closed = m["doors"][door]["closed"]["position"]
+    opened = m["doors"][door]["open"]["position"]
+    return closed[0], (closed[2] + opened[2]) / 2
+
+
+def bus(index, spec):
     name = "bus%d" % index
-    size = [model["width"], model["height"], model["length"]]
-    half = model["length"] / 2
-    exits = [obj("E%d" % (i + 1), active=False, position=[model["width"] / 2 + 0.3, 0.0, half - 2.5 - i * 0.9],
-                 euler=[0, 90, 0], components=[
-                     comp("Animator", defaultState="Idle", walkSpeed=1.4),
-                     shape([0.5, 1.7, 0.5], [0.3, 0.3, 0.7 + 0.1 * i], kind="Capsule", offset=[0, 0.85, 0]),
-                 ]) for i in range(3)]
+    coach = COACHES[index]
+    m = measure(coach)
+    body = m["body"]
+    width, height, length = body["width"], m["height"], body["length"]
+    collider_height = body["height"] - GROUND_CLEARANCE
+    half = length / 2 + body["centre"][2]  # the front of the body
+
+    door_x, front_z = doorway(m, "Door_Front")
+    _, middle_z = doorway(m, "Door_Middle")
+    # Passengers leave by the middle door in a line: each starts a step further inside the coach.
+    exits = [obj("E%d" % (i + 1), active=False, position=[door_x - 0.4 - 0.8 * i, 0.0, middle_z], euler=[0, 90, 0],
+                 components=[comp("Animator", defaultState="Idle", walkSpeed=1.4)] + person(index * 3 + i))
+             for i in range(3)]
+    wheels = [w for w in WHEELS if w in m["wheels"]]
     children = [
-        obj("Body", tag="Player", position=[0, 0.6 + model["height"] / 2, 0], components=[
-            comp("BoxCollider", size=size),
-            shape(size, model["color"]),
+        obj("Body", tag="Player", components=[
+            comp("BoxCollider", size=[width, collider_height, length],
+                 center=[0, GROUND_CLEARANCE + collider_height / 2, body["centre"][2]]),
+            model(coach, node="Body"),
         ]),
-        obj("Windows", position=[0, 0.6 + model["height"] * 0.72, 0.2], components=[
-            shape([model["width"] + 0.04, model["height"] * 0.3, model["length"] - 1.2], [0.2, 0.25, 0.3]),
-        ]),
-        obj("LookAtPoint", position=[model["width"] / 2 + 0.2, 0.0, half - 2.0]),
-        obj("Arrow", position=[0, model["height"] + 2.2, 0], components=[
-            comp("ArrowLookAt"),
-            shape([0.5, 0.3, 2.4], [0.1, 0.9, 0.2], offset=[0, 0, 1.2]),
-        ]),
-        obj("BusCamera", active=False, position=[model["width"] / 2 + 7, 4.5, half + 8], euler=[15, -145, 0],
-            components=[comp("Camera", depth=1.0, fieldOfView=55.0)]),
+    ] + [obj(w, position=m["wheels"][w], components=[model(coach, node=w)]) for w in wheels] + [
+        obj(door, position=m["doors"][door]["closed"]["position"], components=[model(coach, node=door)])
+        for door in ("Door_Front", "Door_Middle")
+    ] + [
+        # Boarding passengers walk to the front doorway and vanish there.
+        obj("LookAtPoint", position=[door_x + 0.35, 0.0, front_z]),
+        obj("Arrow", position=[0, height + 2.2, 0], components=[comp("ArrowLookAt"), model("arrow", shadows=False)]),
+        # The close-up while passengers get in and out: from ahead on the door side, the doors in view.
+        obj("BusCamera", active=False, position=[width / 2 + 9, 3.2, half + 6], euler=[8, -125, 0],
+            components=[comp("Camera", depth=1.0, fieldOfView=55.0),
+                        comp("CameraFraming", target=name + "/LookAtPoint", targetOffset=[-1.0, 1.6, -3.0],
+                             radius=6.0)]),
         obj("WaterSplash", position=[0, 0.5, 0], components=[
             comp("ParticleSystem", effect="splash", duration=2.0, color=[0.7, 0.85, 1.0], size=6.0),
         ]),
         obj("Exit", children=exits),
     ]
     return {"object": obj(name, tag="Player", components=[
-        comp("RigidBody", mass=float(model["mass"]), centerOfMass=[0, 1.1, 0], angularDrag=0.5),
-        comp("CarController", maxSpeedKmh=float(model["speed"]), engineForce=float(model["force"]),
-             maxSteerAngle=float(model["steer"]), wheelbase=model["wheelbase"], track=model["width"] - 0.4),
+        comp("RigidBody", mass=float(spec["mass"]), centerOfMass=[0, 1.1, 0], angularDrag=0.5),
+        comp("CarController", maxSpeedKmh=float(spec["speed"]), engineForce=float(spec["force"]),
+             maxSteerAngle=float(spec["steer"]), wheelbase=m["wheelbase"], track=m["track"],
+             wheelRadius=m["wheel_radius"], wheelObjects=["%s/%s" % (name, w) for w in wheels]),
         comp("BusProperties", rigidbody=name + "#RigidBody", vehicleController=name + "#CarController",
              passangersExit=["%s/Exit/E%d#Animator" % (name, i + 1) for i in range(3)],
              lookAtPoint=name + "/LookAtPoint", busCamera=name + "/BusCamera",
              waterSplash=name + "/WaterSplash#ParticleSystem"),
         comp("AttachPolly"),
         comp("PlayerDriver"),  # the player's keys, pad and touch controls drive it
+        # Open while the coach is held at the stop and in the bay; brake lights and flashers.
+        comp("CoachDoors", doors=["%s/Door_Front" % name, "%s/Door_Middle" % name]),
+        comp("VehicleLights", body=name + "/Body#ModelRenderer"),
     ], children=children)}

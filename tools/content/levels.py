@@ -4,6 +4,7 @@ passengers and time limit, and the "Route" the autopilot follows."""
 import math
 
 from common import cone_group, comp, local_to_world, obj, shape
+from models import bay_marking, bay_sign, person, shelter, stop_marking
 
 # ---------------------------------------------------------------------------------------------
 # Levels. Each is a route on the roads: the start pose, the corners (rounded for the coach), the
@@ -98,11 +99,11 @@ def level_object(index, level):
         passengers.append(obj("Passenger%d" % (i + 1), position=p, euler=[0, stop_yaw - 90, 0], components=[
             comp("Animator", defaultState="Idle", walkSpeed=1.4),
             comp("lookAt", enabled=False),
-            shape([0.5, 1.7, 0.5], [0.8, 0.3 + 0.2 * i, 0.3], kind="Capsule", offset=[0, 0.85, 0]),
-        ]))
+        ] + person(index * 3 + i + 1)))
 
     sign = local_to_world([stop[0], 0.0, stop[1]], stop_yaw, [4.0, 0.0, 0.0])
-    bay_children = [obj("Marker", position=[0, 0.03, 0], components=[shape([4.0, 0.02, 13.0], [1.0, 0.85, 0.1])])]
+    bay_children = [obj("Marker", position=[0, 0.02, 0], components=bay_marking()),
+                    obj("Sign", position=[-3.4, 0, 6.2], euler=[0, 180, 0], components=bay_sign())]
     checkers = []
     if level["gap"] is not None:
         offsets = []
@@ -127,15 +128,20 @@ def level_object(index, level):
     children = [
         obj("Start", position=[pts[0][0], 0.0, pts[0][1]], euler=[0, level["yaw"], 0]),
         obj("Pickup", position=[stop[0], 0.0, stop[1]], euler=[0, stop_yaw, 0]),
-        obj("Stop", position=sign, euler=[0, stop_yaw, 0], components=[
-            shape([0.3, 3.0, 1.6], [0.1, 0.3, 0.9], offset=[0, 1.5, 0])], children=[
-            # The trigger spans the lane; it is a child of the sign so boarding hides both.
+        obj("Stop", position=sign, euler=[0, stop_yaw, 0], children=[
+            # The trigger spans the lane; it is a child of the stop so boarding hides it and the
+            # marking on the road together.
             obj("StopTrigger", layer=11, position=[-4.0, 0.0, 0.0], components=[
                 comp("BoxCollider", isTrigger=True, size=[6.0, 4.0, 4.0], center=[0, 2.0, 0])]),
+            obj("Marking", position=[-4.0, 0.02, 0.0], components=stop_marking()),
         ]),
+        # The shelter stays when the stop is done with; the passengers wait in front of it.
+        obj("Shelter", position=local_to_world([stop[0], 0.0, stop[1]], stop_yaw, [7.0, 0.0, 4.0]),
+            euler=[0, stop_yaw - 90, 0], components=shelter()),
         obj("Passengers", children=passengers),
+        # A see-through column of light over the bay once the passengers are on: found from afar.
         obj("Destination", active=False, position=[end[0], 0.0, end[1]], components=[
-            shape([1.0, 8.0, 1.0], [0.1, 1.0, 0.3], kind="Cylinder", offset=[0, 4.0, 0])]),
+            shape([2.2, 14.0, 2.2], [0.25, 1.0, 0.45, 0.35], kind="Cylinder", offset=[0, 7.0, 0])]),
         obj("Bay", position=[end[0], 0.0, end[1]], euler=[0, end_yaw, 0], components=[
             comp("Parking"),
             comp("BoxCollider", isTrigger=True, size=[4.0, 3.0, 6.0], center=[0, 1.5, 0])], children=bay_children),

@@ -4,6 +4,7 @@ lake on layer 4, road works, and the ambient actors (traffic, pedestrians, coins
 import math
 
 from common import cone_group, comp, obj, shape
+import models
 
 # ---------------------------------------------------------------------------------------------
 # The town: a grid of roads at these x and z, a lake in one block, road works off the routes.
@@ -46,8 +47,7 @@ def environment():
 
     children.append(obj("Lake", layer=4, position=[50, 0.0, 50], components=[
         comp("BoxCollider", isTrigger=True, size=[36, 2.0, 36], center=[0, 0.5, 0]),
-        shape([36, 0.05, 36], [0.15, 0.4, 0.8]),
-    ]))
+    ], children=[obj("Surface", position=[0, 0.03, 0], scale=[36, 1, 36], components=[models.water()])]))
 
     works = []
     for name, centre, yaw in (("RoadWorksWest", [-50, 0, -106], 90.0), ("RoadWorksNorth", [-106, 0, 60], 0.0)):
@@ -82,11 +82,16 @@ def walker(name, path, start, speed, body):
         {"type": "AgentTraffic", "fields": {"path": f"Environment/Ambient/Paths/{path}#PathPassenger", "speed": speed}},
         *body]}
 
+def look(color):
+    """A body picked by the colour, so that differently painted cars differ in shape too."""
+    return int(color[0] * 7 + color[1] * 11 + color[2] * 13)
+
 def car(color):
-    return [shape([2.0, 1.4, 4.4], color)]
+    # The paths carry cars 0.7 m up and walkers 0.9 m; the models stand on the road.
+    return models.car(look(color), paint=color, height=0.7)
 
 def person(color):
-    return [shape([1.0, 1.8, 1.0], color, kind="Capsule")]
+    return models.person(look(color), shirt=color, height=0.9)
 
 def ambient():
     paths = [

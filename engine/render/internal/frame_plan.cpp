@@ -9,13 +9,7 @@
 
 namespace engine::render_internal {
 
-namespace {
-
-struct Frustum {
-    std::array<Vec4, 6> planes; // inside where dot(plane.xyz, p) + plane.w >= 0
-};
-
-// The six planes of a view-projection (Gribb and Hartmann), normalised so distances are metres.
+// Gribb and Hartmann's planes, normalised so distances are metres.
 Frustum FrustumOf(const Mat4& m) {
     auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
     Frustum f;
@@ -35,6 +29,8 @@ bool SphereInside(const Frustum& f, Vec3 centre, float radius) {
     }
     return true;
 }
+
+namespace {
 
 // Every unit primitive fits in a sphere of radius 0.87 (half the box's diagonal).
 float BoundingRadius(const Mat4& model) {
@@ -85,6 +81,7 @@ void PlanFrame(const std::vector<ShapeInstance>& shapes, const RenderView& view,
     }
     const float detailSquared = settings.detailDistance * settings.detailDistance;
     plan.transparent.clear();
+    plan.sortedOpaque.clear();
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const ShapeInstance& shape = shapes[i];
         if (shape.color.a <= 0.0f) {
@@ -94,7 +91,10 @@ void PlanFrame(const std::vector<ShapeInstance>& shapes, const RenderView& view,
         const float r = BoundingRadius(shape.model);
         const auto k = static_cast<std::size_t>(shape.kind);
         const bool opaque = shape.color.a >= 1.0f;
-        if (opaque && settings.shadows && SphereInside(lightBox, at, r)) {
+        // The ground and the roads throw no shadow worth drawing (and would fill the whole map).
+        const float top = at.y + 0.5f * (std::abs(shape.model[0].y) + std::abs(shape.model[1].y) +
+                                         std::abs(shape.model[2].y));
+        if (opaque && settings.shadows && top > 0.3f && SphereInside(lightBox, at, r)) {
             PackInstance(plan.casters[k], shape);
             ++plan.stats.shadowCasters;
         }
@@ -103,13 +103,21 @@ void PlanFrame(const std::vector<ShapeInstance>& shapes, const RenderView& view,
         }
         ++plan.stats.drawn;
         if (opaque) {
-            const Vec3 offset = at - view.eye;
-            const int detail = glm::dot(offset, offset) > detailSquared ? 1 : 0;
-            PackInstance(plan.opaque[static_cast<std::size_t>(BatchIndex(shape.kind, detail))], shape);
+            plan.sortedOpaque.emplace_back(r, static_cast<int>(i));
         } else {
             plan.transparent.emplace_back(glm::length(at - view.eye), static_cast<int>(i));
             ++plan.stats.transparent;
         }
+    }
+    // Small things first, the ground and the roads last: whatever is already drawn hides their
+    // pixels from the depth test before they are shaded.
+    std::stable_sort(plan.sortedOpaque.begin(), plan.sortedOpaque.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [size, index] : plan.sortedOpaque) {
+        const ShapeInstance& shape = shapes[static_cast<std::size_t>(index)];
+        const Vec3 offset = Vec3(shape.model[3]) - view.eye;
+        const int detail = glm::dot(offset, offset) > detailSquared ? 1 : 0;
+        PackInstance(plan.opaque[static_cast<std::size_t>(BatchIndex(shape.kind, detail))], shape);
     }
     std::stable_sort(plan.transparent.begin(), plan.transparent.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -20,6 +20,13 @@ inline constexpr int BatchIndex(ShapeKind kind, int detail) {
     return static_cast<int>(kind) * kDetailLevels + detail;
 }
 
+// The six planes of a view-projection; inside where dot(plane.xyz, p) + plane.w >= 0.
+struct Frustum {
+    std::array<Vec4, 6> planes;
+};
+Frustum FrustumOf(const Mat4& viewProjection);
+bool SphereInside(const Frustum& frustum, Vec3 centre, float radius);
+
 struct FramePlan {
     Mat4 viewProjection{1.0f};
     Mat4 lightViewProjection{1.0f};
@@ -31,6 +38,7 @@ struct FramePlan {
     // (distance from the eye, index into the shapes) of the see-through shapes in view, far first;
     // they are drawn fine.
     std::vector<std::pair<float, int>> transparent;
+    std::vector<std::pair<float, int>> sortedOpaque; // scratch: (bounding radius, index) in the view
     RenderStats stats;
 
     static int Count(const std::vector<float>& packed) {

@@ -64,6 +64,7 @@
     X(PFNGLBINDTEXTUREPROC, glBindTexture)                                                                   \
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                                               \
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                                                     \
+    X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                                                               \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                                               \
     X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)                                                             \
     X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                                                           \
@@ -71,6 +72,13 @@
     X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                                           \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                                                 \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                                             \
+    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                                                           \
+    X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                                                         \
+    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                                                   \
+    X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                                                         \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample)                             \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)                                           \
+    X(PFNGLFINISHPROC, glFinish)                                                                             \
     X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                                                     \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)
 

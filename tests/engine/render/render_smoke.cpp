@@ -3,6 +3,9 @@
 // by the test command; `--town N` times the drawing of a town of N shapes instead.
 
 #include "engine/log/log.h"
+#include "engine/media/shape.h"
+#include "engine/model/model_library.h"
+#include "engine/model/model_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/window.h"
@@ -25,6 +28,9 @@ struct Options {
     int width = 960;
     int height = 540;
     int town = 0;
+    std::string model;   // a model of the shipped table to look at instead of the street
+    float yaw = 210.0f;  // degrees round the model the camera stands
+    float pitch = 20.0f; // degrees above it
     bool noShadows = false;
     int shadowMap = engine::RenderSettings{}.shadowMapSize;
 };
@@ -101,6 +107,32 @@ int Check(const std::string& path) {
     return failures == 0 ? 0 : 1;
 }
 
+// One model of the shipped table on a grey floor, the camera framing it from `yaw` and `pitch`.
+bool BuildModelView(engine::World& world, const Options& options, rendertest::CameraPose& pose,
+                    std::string& error) {
+    auto library = engine::ModelLibrary::Open(std::string(BUSGAME_DATA_DIR) + "/models", error);
+    if (!library || !library->Load(options.model, error)) {
+        return false;
+    }
+    const engine::Bounds bounds = library->Find(options.model)->bounds;
+    world.Provide<engine::ModelLibrary>(std::move(library));
+    engine::World::LifecycleBatch batch(world);
+    auto& floor = world.CreateObject("Floor");
+    auto& plane = floor.AddComponent<engine::Shape>();
+    plane.kind = engine::ShapeKind::Plane;
+    plane.size = engine::Vec3(200.0f, 1.0f, 200.0f);
+    plane.color = engine::Color::FromBytes(120, 128, 120);
+    auto& shown = world.CreateObject("Shown").AddComponent<engine::ModelRenderer>();
+    shown.model = options.model;
+    const engine::Vec3 centre = bounds.Centre();
+    const float reach = std::max(glm::length(bounds.Size()), 1.0f) * 1.1f;
+    const engine::Quat turn = engine::math::Euler({options.pitch, options.yaw, 0.0f});
+    pose.position = centre - (turn * engine::math::kForward) * reach;
+    pose.rotation = turn;
+    pose.focus = centre;
+    return true;
+}
+
 void DrawOverlay(engine::Renderer& renderer, const engine::RenderStats& stats) {
     renderer.DrawRect({16.0f, 16.0f, 300.0f, 64.0f}, engine::Color{0.05f, 0.08f, 0.12f, 0.6f}, 8.0f);
     renderer.DrawText({28.0f, 22.0f}, "Next stop: Market Square", engine::Color::White(), 22.0f);
@@ -135,8 +167,15 @@ int Run(const Options& options) {
     renderer->Settings().shadows = !options.noShadows;
     std::printf("render_smoke: drawing with %s\n", window.DriverName().c_str());
 
-    const rendertest::CameraPose pose =
-        options.town > 0 ? rendertest::BuildTown(world, options.town) : rendertest::BuildStreet(world);
+    rendertest::CameraPose pose;
+    if (!options.model.empty()) {
+        if (!BuildModelView(world, options, pose, error)) {
+            std::fprintf(stderr, "render_smoke: %s\n", error.c_str());
+            return 1;
+        }
+    } else {
+        pose = options.town > 0 ? rendertest::BuildTown(world, options.town) : rendertest::BuildStreet(world);
+    }
     const int warmUp = options.town > 0 ? 10 : 0;
     engine::PixelImage picture;
     std::chrono::steady_clock::time_point started;
@@ -159,7 +198,9 @@ int Run(const Options& options) {
             drawSeconds +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStarted).count();
         }
-        DrawOverlay(*renderer, renderer->LastStats());
+        if (options.model.empty()) {
+            DrawOverlay(*renderer, renderer->LastStats());
+        }
         window.EndFrame(frame + 1 == warmUp + options.frames ? &picture : nullptr);
     }
     if (options.town > 0) {
@@ -191,6 +232,10 @@ int main(int argc, char** argv) {
     app.add_option("--check", options.check, "Check a screenshot instead of drawing");
     app.add_option("--frames", options.frames, "Frames to draw")
         ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--model", options.model, "Look at this model of data/models instead of the street");
+    app.add_option("--yaw", options.yaw, "Degrees round the model the camera stands")->capture_default_str();
+    app.add_option("--pitch", options.pitch, "Degrees above the model the camera looks down")
         ->capture_default_str();
     app.add_option("--width", options.width, "Window width")
         ->check(CLI::PositiveNumber)

@@ -1,6 +1,7 @@
 // The renderer's CPU side: views, the shapes a frame draws, the unit meshes, PNG files. No window.
 
 #include "engine/input/input.h"
+#include "engine/media/display_settings.h"
 #include "engine/platform/fake_ad_service.h"
 #include "engine/render/internal/frame_plan.h"
 #include "engine/render/internal/meshes.h"
@@ -18,6 +19,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -389,8 +392,12 @@ TEST(AdCard, IsASmallCardInTheCornerAtEverySize) {
         float bottomInset; // a banner's strip at the foot
     };
     const Row rows[] = {
-        {"720p", 1280, 720, 0.0f},         {"1080p", 1920, 1080, 0.0f}, {"upright", 720, 1280, 0.0f},
-        {"4:3", 800, 600, 0.0f},           {"21:9", 2560, 1080, 0.0f},  {"a banner below", 1280, 720, 90.0f},
+        {"720p", 1280, 720, 0.0f},
+        {"1080p", 1920, 1080, 0.0f},
+        {"upright", 720, 1280, 0.0f},
+        {"4:3", 800, 600, 0.0f},
+        {"21:9", 2560, 1080, 0.0f},
+        {"a banner below", 1280, 720, 90.0f},
         {"an upright phone's banner", 1080, 2340, 150.0f},
     };
     for (const Row& row : rows) {
@@ -404,6 +411,42 @@ TEST(AdCard, IsASmallCardInTheCornerAtEverySize) {
         EXPECT_LE(card.y + card.height, h - row.bottomInset) << row.name << ": clear of the banner";
         EXPECT_LT(card.width * card.height, 0.1f * w * h) << row.name;
         EXPECT_TRUE(card.x >= 0.75f * w || card.y >= 0.7f * h) << row.name << ": clear of the middle";
+    }
+}
+
+// The player's graphics choice turns the renderer's shadows and smoothed edges off for a frame,
+// and never on where the renderer has them off (a driver that cannot smooth, a tool's settings).
+TEST(PlayersChoice, TurnsShadowsAndSmoothEdgesOffNeverOn) {
+    struct Row {
+        const char* name;
+        bool rendererShadows;
+        bool rendererSmooth;
+        std::optional<std::pair<bool, bool>> player; // shadows, anti-aliasing; none: no DisplaySettings
+        bool shadows;
+        bool smooth;
+    };
+    const Row rows[] = {
+        {"no choice made", true, true, std::nullopt, true, true},
+        {"high", true, true, std::pair{true, true}, true, true},
+        {"medium", true, true, std::pair{true, false}, true, false},
+        {"low", true, true, std::pair{false, false}, false, false},
+        {"high on a renderer that cannot smooth", true, false, std::pair{true, true}, true, false},
+        {"high on a renderer without shadows", false, true, std::pair{true, true}, false, true},
+    };
+    for (const Row& row : rows) {
+        engine::RenderSettings own;
+        own.shadows = row.rendererShadows;
+        own.smoothEdges = row.rendererSmooth;
+        own.shadowRadius = 12.0f;
+        engine::DisplaySettings display;
+        if (row.player) {
+            display.shadows = row.player->first;
+            display.antiAliasing = row.player->second;
+        }
+        const engine::RenderSettings drawn = engine::WithPlayersChoice(own, row.player ? &display : nullptr);
+        EXPECT_EQ(drawn.shadows, row.shadows) << row.name;
+        EXPECT_EQ(drawn.smoothEdges, row.smooth) << row.name;
+        EXPECT_EQ(drawn.shadowRadius, 12.0f) << row.name << ": the rest as the renderer has it";
     }
 }
 

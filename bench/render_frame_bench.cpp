@@ -1,0 +1,175 @@
+// The frame time of a level as the player sees it: the shipped game booted in a real window, the
+// autopilot driving level 1 for a few seconds, then the chase view drawn over and over (the 3D
+// view alone, and the whole frame with the overlays and the swap) beside the same view of an empty
+// scene (the sky alone) drawn in the same run. The ratio to the empty scene is the cost of the
+// level's contents on this machine's GL.
+//
+// Needs a display; under Xvfb with Mesa's software renderer on two threads, as the game's target:
+//   LP_NUM_THREADS=2 xvfb-run -s "-screen 0 1280x720x24" build/release/bench/bench_render_frame
+// (LP_NUM_THREADS defaults to 2 here when unset). The goal is at least 30 frames a second, 45 better.
+
+#include "apps/autopilot_driver.h"
+#include "apps/game_boot.h"
+#include "engine/render/internal/gl.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shape_list.h"
+#include "engine/render/window.h"
+#include "engine/scene/world.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Level {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::optional<busgame::BootedGame> game;
+    std::string saveDir;
+    std::string error;
+
+    Level(int width, int height) {
+        engine::WindowSettings settings;
+        settings.width = width;
+        settings.height = height;
+        settings.vsync = false;
+        engine::WindowOpenResult opened = engine::Window::Open(settings);
+        if (opened.status != engine::WindowStatus::Ok) {
+            error = opened.error;
+            return;
+        }
+        window = std::move(opened.window);
+        renderer = engine::Renderer::Create(error);
+        if (!renderer) {
+            return;
+        }
+        saveDir =
+            (std::filesystem::temp_directory_path() / ("busgame-bench-frame-" + std::to_string(getpid())))
+                .string();
+        std::filesystem::remove_all(saveDir);
+        busgame::BootOptions boot;
+        boot.saveDir = saveDir;
+        boot.seed = 3;
+        boot.deterministic = true;
+        game = busgame::BootGame(boot, error);
+        if (!game) {
+            return;
+        }
+        engine::World& world = *game->world;
+        world.Screen() = {window->DrawableWidth(), window->DrawableHeight()};
+        // Through the menu and into level 1, then a few seconds of driving: a view with the coach,
+        // the road ahead and the town, as most of a level looks.
+        busgame::AutopilotRunResult result;
+        busgame::AutopilotDriver driver(world, result);
+        int driving = 0;
+        for (int frame = 0; frame < 60 * 120 && driving < 60 * 6; ++frame) {
+            if (!driver.BeforeFrame()) {
+                break;
+            }
+            busgame::StepHeadless(world, true);
+            if (world.Scenes().ActiveName() == "MySceneMobile" && !result.timeline.empty() &&
+                result.timeline.back().find("route") != std::string::npos) {
+                ++driving;
+            }
+        }
+        if (driving == 0) {
+            error = "the autopilot never reached a level: " + result.stuck;
+        }
+    }
+    ~Level() {
+        game.reset();
+        renderer.reset();
+        window.reset();
+        if (!saveDir.empty()) {
+            std::filesystem::remove_all(saveDir);
+        }
+    }
+};
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    Level level(width, height);
+    if (!level.error.empty()) {
+        state.SkipWithError(level.error.c_str());
+        return;
+    }
+    engine::World& world = *level.game->world;
+    engine::Renderer& renderer = *level.renderer;
+    engine::Window& window = *level.window;
+    const std::vector<engine::ShapeInstance> nothing;
+    // A first frame uploads the models and sets the view the reference draws.
+    window.BeginFrame();
+    renderer.DrawFrame(world, width, height);
+    window.EndFrame();
+
+    engine::RenderStats stats;
+    double scene = 0.0;
+    double rough = 0.0; // the level without its edges smoothed
+    double empty = 0.0;
+    double whole = 0.0;
+    const auto draw = [&](bool withLevel, bool smooth, double* frameSeconds) {
+        renderer.Settings().smoothEdges = smooth;
+        window.BeginFrame();
+        engine::gl::glFinish();
+        const auto t0 = Clock::now();
+        if (withLevel) {
+            renderer.DrawFrame(world, width, height);
+        } else {
+            renderer.Draw(nothing, renderer.LastView(), width, height);
+        }
+        engine::gl::glFinish();
+        const auto t1 = Clock::now();
+        if (withLevel && smooth) {
+            stats = renderer.LastStats();
+        }
+        window.EndFrame();
+        if (frameSeconds) {
+            engine::gl::glFinish();
+            *frameSeconds += Seconds(t0, Clock::now());
+        }
+        return Seconds(t0, t1);
+    };
+    for (auto _ : state) {
+        scene += draw(true, true, &whole);
+        rough += draw(true, false, nullptr);
+        empty += draw(false, true, nullptr);
+    }
+    renderer.Settings().smoothEdges = true;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["level_ms"] = 1000.0 * scene / n;
+    state.counters["frame_ms"] = 1000.0 * whole / n;
+    state.counters["unsmoothed_ms"] = 1000.0 * rough / n;
+    state.counters["empty_ms"] = 1000.0 * empty / n;
+    state.counters["level_over_empty"] = scene / std::max(empty, 1e-9);
+    state.counters["frame_fps"] = n / std::max(whole, 1e-9);
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["triangles"] = stats.triangles;
+    state.counters["models_drawn"] = stats.modelsDrawn;
+}
+BENCHMARK(BM_LevelFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The game's target machine: Mesa's software renderer on two threads.
+    setenv("LP_NUM_THREADS", "2", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
