@@ -2,13 +2,15 @@
 // The HUD's small map: the town's roads around the coach, the coach turned to its heading and the
 // goal (the stop, then the bay) as a dot, held to the map's edge while it lies beyond. The roads are
 // the Shapes below `roadsPath` (looked up once the town is there; each a rectangle across the
-// ground, turned a quarter or not), read once.
+// ground, turned a quarter or not), read once. The goal's dot takes the colour-safe markers' colours
+// when the player chose them (read as the level starts, as the markers are).
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
 #include "engine/ui/mini_map.h"
 
+#include <optional>
 #include <string>
 
 class RoadMap : public engine::Component {
@@ -22,5 +24,8 @@ public:
     void Update() override;
 
 private:
+    bool ColourSafe();
+
     bool m_roadsRead = false;
+    std::optional<bool> m_colourSafe;
 };
