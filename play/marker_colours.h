@@ -16,9 +16,10 @@ inline constexpr engine::Color kStop = engine::Color::FromBytes(0, 114, 178); //
 inline constexpr engine::Color kBay = engine::Color::FromBytes(240, 228, 66); // yellow
 inline constexpr engine::Color kArrow = engine::Color::FromBytes(213, 94, 0); // vermillion
 
-// Recolours the shapes of the stop (the object whose child is the trigger on layer 11) and of
-// the bay (an object with a Parking) below `level`, and those of the guide arrow (its object has
-// an ArrowLookAt) below `bus`; see-through shapes keep their alpha. Returns how many it recoloured.
+// Recolours the shapes and the models' marking paints of the stop (the object whose child is the
+// trigger on layer 11) and of the bay (an object with a Parking) below `level`, and those of the
+// guide arrow (its object has an ArrowLookAt) below `bus`; see-through shapes keep their alpha.
+// Returns how many shapes and models it recoloured.
 int Apply(engine::SceneObject& level, engine::SceneObject* bus);
 
 } // namespace marker_colours

@@ -4,6 +4,8 @@
 
 #include "controls/ArrowLookAt.h"
 #include "engine/media/shape.h"
+#include "engine/model/model_library.h"
+#include "engine/model/model_renderer.h"
 #include "engine/ui/icon.h"
 #include "engine/ui/theme.h"
 #include "play/marker_colours.h"
@@ -113,6 +115,51 @@ TEST_F(SettingsTest, ColourSafeMarkersRecolourTheStopTheBayAndTheArrowOnly) {
     EXPECT_EQ(bayShape.color, (engine::Color{bay.r, bay.g, bay.b, 0.5f})) << "see-through stays see-through";
     EXPECT_EQ(arrowShape.color, marker_colours::kArrow);
     EXPECT_EQ(road.color, roadColour);
+}
+
+// The markers drawn by models: their marking paints take the colours (the arrow's glow too), the
+// other materials of a model below a marker (the bay's sign) and the road's models keep theirs.
+TEST_F(SettingsTest, ColourSafeMarkersRepaintTheMarkersModelsOnly) {
+    auto library = std::make_unique<engine::ModelLibrary>();
+    const auto made = [&](const char* address, std::initializer_list<const char*> materials) {
+        auto model = std::make_shared<engine::Model>();
+        for (const char* name : materials) {
+            model->materials.push_back({name});
+        }
+        library->Add(address, model);
+    };
+    made("stop_area", {"LineYellow"});
+    made("bay_lines", {"LineWhite"});
+    made("bay_sign", {"Metal", "SignBlue"});
+    made("arrow", {"Arrow", "ArrowEdge"});
+    made("road", {"Asphalt", "LineWhite"});
+    world().Provide<engine::ModelLibrary>(std::move(library));
+    const auto shown = [&](engine::SceneObject* parent, const char* name, const char* model) {
+        auto& renderer = world().CreateObject(name, parent).AddComponent<engine::ModelRenderer>();
+        renderer.model = model;
+        return &renderer;
+    };
+    engine::ModelRenderer* stop = shown(levels[0].stop, "Marking", "stop_area");
+    engine::ModelRenderer* bay = shown(levels[0].marker, "Lines", "bay_lines");
+    engine::ModelRenderer* sign = shown(levels[0].marker, "Sign", "bay_sign");
+    auto& arrowObject = world().CreateObject("Arrow", &busProperties->Owner());
+    arrowObject.AddComponent<ArrowLookAt>();
+    engine::ModelRenderer* arrow = shown(&arrowObject, "Head", "arrow");
+    engine::ModelRenderer* road = shown(&levels[0].properties->Owner(), "Road", "road");
+
+    store->SetInt(progress::kColourSafe, 1);
+    SpawnBus();
+    const auto colour = [](const engine::ModelRenderer* r, const char* material) {
+        return r->ColorOf(r->GetModel()->FindMaterial(material));
+    };
+    EXPECT_EQ(colour(stop, "LineYellow"), marker_colours::kStop);
+    EXPECT_EQ(colour(bay, "LineWhite"), marker_colours::kBay);
+    EXPECT_EQ(colour(arrow, "Arrow"), marker_colours::kArrow);
+    EXPECT_NE(colour(arrow, "ArrowEdge"), engine::Color::White()) << "the rim too";
+    const engine::Color glow = arrow->EmissiveOf(arrow->GetModel()->FindMaterial("Arrow"));
+    EXPECT_GT(glow.r, glow.g) << "the arrow glows vermillion, not green";
+    EXPECT_FALSE(sign->HasOverrides()) << "the sign keeps its colours";
+    EXPECT_FALSE(road->HasOverrides()) << "the road is no marker";
 }
 
 TEST_F(SettingsTest, MarkersKeepTheLevelsColoursByDefault) {
