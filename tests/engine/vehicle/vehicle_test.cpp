@@ -4,10 +4,12 @@
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/follow_camera.h"
+#include "tests/support/driving_figures.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/physics_scenes.h"
 
 #include <cstring>
+#include <iostream>
 #include <vector>
 
 namespace {
@@ -61,19 +63,34 @@ TEST_F(Coach, RestsOnItsFourWheelsWithItsOriginOnTheGround) {
     EXPECT_NEAR(car->CurrentSpeed(), 0.0f, 0.2f);
 }
 
-TEST_F(Coach, DrivesLikeACoachAndTopsOutNearEightyKmh) {
-    Drive(1.0f);
-    StepSeconds(8.0);
-    // Heavy: a steady pull, nowhere near top speed yet.
-    EXPECT_GT(car->CurrentSpeed(), 25.0f);
-    EXPECT_LT(car->CurrentSpeed(), 55.0f);
-    StepSeconds(50.0);
-    EXPECT_GT(car->CurrentSpeed(), 70.0f);
-    EXPECT_LE(car->CurrentSpeed(), 81.0f);
-    // Straight and level all the way.
-    EXPECT_LT(std::fabs(Position().x), 1.0f);
+// The feel of the defaults, a 12 t coach: a steady pull, a coach's top speed, and it slows to a
+// stop by itself once let go (engine braking) instead of coasting on for a street's length.
+TEST_F(Coach, PullsAwayTopsOutAndStopsLikeACoach) {
+    coach->GetTransform().SetPosition({0.0f, 0.0f, -1900.0f});
+    StepSeconds(1.0);
+    const enginetest::DrivingFigures figures = enginetest::MeasureDrivingFigures(world(), *car);
+    std::cout << "[ figures  ] the default coach: " << figures << "\n";
+    EXPECT_GE(figures.zeroTo50Seconds, 8.0f);
+    EXPECT_LE(figures.zeroTo50Seconds, 10.0f);
+    EXPECT_NEAR(figures.topSpeedKmh, 90.0f, 3.0f);
+    EXPECT_LE(figures.coastFrom30Metres, 25.0f);
+    EXPECT_GE(figures.coastFrom30Metres, 12.0f); // it rolls on a little: no brake was pressed
+    EXPECT_LE(figures.brakeFrom50Metres, 20.0f);
+    EXPECT_GE(figures.reverseKmh, 10.0f);
+    EXPECT_LE(figures.reverseKmh, 19.0f);
+    EXPECT_TRUE(figures.straight);
     EXPECT_NEAR(Position().y, 0.0f, 0.15f);
-    EXPECT_GT(Position().z, 700.0f);
+}
+
+// Letting go stops it and then holds it: it does not creep on or roll back once stopped.
+TEST_F(Coach, ReleasedThrottleStopsAndHolds) {
+    Drive(1.0f);
+    ASSERT_TRUE(StepUntil([&] { return car->CurrentSpeed() > 20.0f; }, 60 * 20));
+    Drive(0.0f);
+    ASSERT_TRUE(StepUntil([&] { return std::fabs(car->CurrentSpeed()) < 0.05f; }, 60 * 15));
+    const Vec3 stopped = Position();
+    StepSeconds(5.0);
+    EXPECT_LT(glm::distance(Position(), stopped), 0.02f);
 }
 
 TEST_F(Coach, AtSpeedFullLockMakesAWideSteadyCurve) {
