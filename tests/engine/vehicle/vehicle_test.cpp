@@ -280,6 +280,89 @@ TEST_F(AutopilotDrive, SameRouteGivesBitIdenticalPoses) {
     EXPECT_GT(glm::length(Vec3(first[0], 0.0f, first[2])), 30.0f); // it did drive
 }
 
+// A town corner of radius 10 m: it slows before it, takes it at a bend's speed and keeps to the arc.
+TEST_F(AutopilotDrive, SlowsForABendAndKeepsToIt) {
+    std::vector<Vec3> route;
+    for (float z = 10.0f; z <= 60.0f; z += 5.0f) {
+        route.push_back({0.0f, 0.0f, z});
+    }
+    const Vec3 centre{10.0f, 0.0f, 60.0f};
+    for (int step = 1; step <= 6; ++step) {
+        const float a = glm::radians(15.0f * static_cast<float>(step));
+        route.push_back(centre + Vec3(-10.0f * std::cos(a), 0.0f, 10.0f * std::sin(a)));
+    }
+    for (float x = 15.0f; x <= 60.0f; x += 5.0f) {
+        route.push_back({x, 0.0f, 70.0f});
+    }
+    auto& pilot = Pilot(route);
+    pilot.cruiseSpeedKmh = 40.0f;
+    float fastest = 0.0f;
+    float inBend = 0.0f;
+    float furthestOff = 0.0f;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const Vec3 p = Position();
+            fastest = std::max(fastest, car->CurrentSpeed());
+            if (p.z > 60.0f && p.x < 10.0f) {
+                inBend = std::max(inBend, car->CurrentSpeed());
+                furthestOff =
+                    std::max(furthestOff, std::fabs(glm::distance(p * Vec3(1, 0, 1), centre) - 10.0f));
+            }
+            return pilot.IsFinished();
+        },
+        60 * 90));
+    EXPECT_GT(fastest, 25.0f);    // it did get going on the straights
+    EXPECT_LT(inBend, 20.0f);     // sqrt(1.6 m/s² x 10 m) is 14 km/h
+    EXPECT_LT(furthestOff, 1.5f); // on the arc, not across the corner
+}
+
+// Past a bay on the right that opens backwards at 45 degrees, it stops and backs into it.
+TEST_F(AutopilotDrive, BacksIntoABayBehindItAfterStopping) {
+    // The points backwards are for the rear axle (3.1 m behind the origin).
+    const Vec3 stopAt{0.0f, 0.0f, 40.0f};
+    const Vec3 mouth{4.0f, 0.0f, 26.0f};
+    const Vec3 bayAxis = glm::normalize(Vec3(1.0f, 0.0f, -1.0f));
+    auto& pilot =
+        Pilot({{0.0f, 0.0f, 20.0f}, stopAt, mouth, mouth + bayAxis * 6.0f, mouth + bayAxis * 12.0f});
+    pilot.reverseFrom = 2;
+    pilot.arriveRadius = 2.0f;
+    bool stoppedBeforeReversing = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (pilot.ReachedIndex() == 1 && std::fabs(car->CurrentSpeed()) < 0.5f) {
+                stoppedBeforeReversing = true;
+            }
+            return pilot.IsFinished();
+        },
+        60 * 90))
+        << "reached " << pilot.ReachedIndex() << " at " << Position().x << ", " << Position().z;
+    ASSERT_TRUE(StepUntil([&] { return std::fabs(car->CurrentSpeed()) < 0.1f; }, 60 * 5));
+    EXPECT_TRUE(stoppedBeforeReversing);
+    const Vec3 end = mouth + bayAxis * 12.0f;
+    const Vec3 rearAxle = Position() - coach->GetTransform().Forward() * 3.1f;
+    EXPECT_LT(glm::length((rearAxle - end) * Vec3(1, 0, 1)), 3.0f);
+    // It stands along the bay, facing out of it.
+    const Vec3 facing = glm::normalize(coach->GetTransform().Forward() * Vec3(1, 0, 1));
+    EXPECT_GT(glm::dot(facing, -bayAxis), 0.9f);
+}
+
+// A car crossing its way: it stands short of it, touching nothing, and drives on once it is gone.
+TEST_F(AutopilotDrive, WaitsForTrafficAcrossItsWay) {
+    auto& crossing = enginetest::MakeBox(world(), "Car", {0.0f, 0.75f, 45.0f}, {4.4f, 1.5f, 1.8f}, 1200.0f);
+    crossing.GetComponent<engine::RigidBody>()->SetKinematic(true);
+    auto& pilot = Pilot({{0.0f, 0.0f, 100.0f}});
+    pilot.watchAhead = 25.0f;
+    pilot.watchFrom = 6.5f;
+    StepSeconds(15.0);
+    EXPECT_TRUE(pilot.IsWaiting());
+    EXPECT_LT(std::fabs(car->CurrentSpeed()), 0.5f);
+    EXPECT_LT(Position().z + 6.0f, 45.0f - 0.9f - 1.0f) << "its front stands clear of the car";
+    EXPECT_EQ(crossing.GetTransform().Position(), Vec3(0.0f, 0.75f, 45.0f));
+    crossing.GetTransform().SetPosition({30.0f, 0.75f, 45.0f}); // gone by
+    ASSERT_TRUE(StepUntil([&] { return pilot.IsFinished(); }, 60 * 40));
+    EXPECT_FALSE(pilot.IsWaiting());
+}
+
 TEST_F(Coach, FollowCameraSitsBehindAndAboveAndLooksAtTheCoach) {
     auto& cameraObject = world().CreateObject("VehicleCamera");
     auto& follow = cameraObject.AddComponent<engine::FollowCamera>();
