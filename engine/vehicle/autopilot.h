@@ -1,11 +1,12 @@
 #pragma once
 // A small autopilot: drives a car controller's driving input through a list of world points in
-// order, for tests and for the program's autoplay. It steers by the signed angle to the next
-// point, holds a cruising speed, and plans its speed along the points ahead: it slows before a
-// bend so as to take it at no more than `cornerAcceleration` sideways, and so as to stop at the
-// last point, where it then holds the brakes. A point counts as reached within `arriveRadius`
-// metres (measured across the ground). It works in fixed steps, on the vehicle's state alone, so
-// the same start and the same points drive the same way every time.
+// order, for tests and for the program's autoplay. It steers its rear axle along the line through
+// the points (pure pursuit of a point some metres ahead on it), holds a cruising speed, and plans its speed
+// along the points ahead: it slows before a bend so as to take it at no more than `cornerAcceleration`
+// sideways, and so as to stop at the last point, where it then holds the brakes. A point counts as reached
+// within `arriveRadius` metres (measured across the ground), or when driven past within three times that. It
+// works in fixed steps, on the vehicle's state alone, so the same start and the same points drive the same
+// way every time.
 //
 // Reversing: the points from `reverseFrom` on are driven backwards, at `reverseSpeedKmh`. The
 // point before them is a stop (it stops there, then backs away). Backwards the rear axle leads:
@@ -14,7 +15,8 @@
 //
 // Traffic: with `watchAhead` above 0 it watches that many metres of road ahead of its nose
 // (`watchFrom` metres from its origin, behind it when reversing) and slows to a stop short of
-// a heavy body there (traffic, another vehicle; not a cone), driving on once the way is clear.
+// a heavy body there (traffic, another vehicle; not a cone), driving on once the way is clear, or
+// once the two of them have stood still for 2 s (the body is waiting for it in turn).
 
 #include "engine/base/ref.h"
 #include "engine/math/math.h"
@@ -26,6 +28,7 @@
 namespace engine {
 
 class CarController;
+class RigidBody;
 struct DrivingInput;
 
 class Autopilot final : public Component {
@@ -77,18 +80,32 @@ public:
     float reverseSpeedKmh = 6.0f;
     float arriveRadius = 3.0f;       // metres
     float stopDeceleration = 2.0f;   // m/s² it plans with when slowing for a stop or a bend
-    float cornerAcceleration = 1.6f; // m/s² sideways it allows in a bend
+    float cornerAcceleration = 1.2f; // m/s² sideways it allows in a bend
     bool stopAtEnd = true;           // stop at the last point (else roll on with no input)
     float watchAhead = 0.0f;         // metres of road watched for traffic; 0 watches nothing
     float watchFrom = 7.0f;          // metres from the origin to where the watch begins
 
 private:
     CarController* Driven() const;
+    Vec3 Point(int index) const { return points[static_cast<std::size_t>(index)]; }
     float PlannedSpeed(int next, Vec3 position, bool reversing) const;
-    float ClearShare(const CarController& driven, bool reversing) const;
+    float ClearShare(const CarController& driven, bool reversing);
+    Vec3 Carrot(int next, Vec3 from, float lookAhead) const;
+    bool IsGivenWayTo(const RigidBody& body) const;
 
     int m_reached = -1;
     bool m_waiting = false;
+    bool m_started = false;
+    Vec3 m_startPoint{0.0f};  // the rear axle when it set off: the first leg's start
+    Ref<RigidBody> m_watched; // the body it last waited for, where it stood, since when both stand
+    Vec3 m_watchedAt{0.0f};
+    double m_standingSince = -1.0;
+    // Bodies that stood waiting for it: passed by as long as they stand where they stood.
+    struct GivenWay {
+        Ref<RigidBody> body;
+        Vec3 at{0.0f};
+    };
+    std::vector<GivenWay> m_givenWay;
 };
 
 } // namespace engine

@@ -347,20 +347,46 @@ TEST_F(AutopilotDrive, BacksIntoABayBehindItAfterStopping) {
 }
 
 // A car crossing its way: it stands short of it, touching nothing, and drives on once it is gone.
-TEST_F(AutopilotDrive, WaitsForTrafficAcrossItsWay) {
-    auto& crossing = enginetest::MakeBox(world(), "Car", {0.0f, 0.75f, 45.0f}, {4.4f, 1.5f, 1.8f}, 1200.0f);
+// A car crossing its way slowly: it stands short of it, touching nothing, and drives on once the
+// car has gone by.
+TEST_F(AutopilotDrive, WaitsForTrafficCrossingItsWay) {
+    auto& crossing = enginetest::MakeBox(world(), "Car", {-5.0f, 0.75f, 45.0f}, {4.4f, 1.5f, 1.8f}, 1200.0f);
     crossing.GetComponent<engine::RigidBody>()->SetKinematic(true);
     auto& pilot = Pilot({{0.0f, 0.0f, 100.0f}});
     pilot.watchAhead = 25.0f;
     pilot.watchFrom = 6.5f;
-    StepSeconds(15.0);
-    EXPECT_TRUE(pilot.IsWaiting());
-    EXPECT_LT(std::fabs(car->CurrentSpeed()), 0.5f);
-    EXPECT_LT(Position().z + 6.0f, 45.0f - 0.9f - 1.0f) << "its front stands clear of the car";
-    EXPECT_EQ(crossing.GetTransform().Position(), Vec3(0.0f, 0.75f, 45.0f));
-    crossing.GetTransform().SetPosition({30.0f, 0.75f, 45.0f}); // gone by
-    ASSERT_TRUE(StepUntil([&] { return pilot.IsFinished(); }, 60 * 40));
-    EXPECT_FALSE(pilot.IsWaiting());
+    bool waited = false;
+    float closest = 1000.0f;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            // Walking pace across, as traffic held up at a junction.
+            Vec3 p = crossing.GetTransform().Position();
+            p.x += 0.8f / 60.0f;
+            crossing.GetTransform().SetPosition(p);
+            waited = waited || (pilot.IsWaiting() && std::fabs(car->CurrentSpeed()) < 0.5f);
+            if (std::fabs(p.x) < 4.0f) {
+                closest = std::min(closest, 45.0f - 0.9f - (Position().z + 6.0f));
+            }
+            return pilot.IsFinished();
+        },
+        60 * 60));
+    EXPECT_TRUE(waited);
+    EXPECT_GT(closest, 1.0f) << "its front stood clear of the car";
+}
+
+// A car that stands still in front of it is waiting for it (a car and the coach met at a
+// junction): after a couple of seconds it goes on instead of both waiting for ever.
+TEST_F(AutopilotDrive, GoesOnPastACarThatStandsWaitingForIt) {
+    auto& waiting = enginetest::MakeBox(world(), "Car", {0.0f, 0.75f, 45.0f}, {4.4f, 1.5f, 1.8f}, 1200.0f);
+    waiting.GetComponent<engine::RigidBody>()->SetKinematic(true);
+    auto& pilot = Pilot({{0.0f, 0.0f, 100.0f}});
+    pilot.watchAhead = 25.0f;
+    pilot.watchFrom = 6.5f;
+    ASSERT_TRUE(
+        StepUntil([&] { return pilot.IsWaiting() && std::fabs(car->CurrentSpeed()) < 0.3f; }, 60 * 20));
+    const double stoodAt = world().Clock().Time();
+    ASSERT_TRUE(StepUntil([&] { return car->CurrentSpeed() > 1.0f; }, 60 * 10));
+    EXPECT_NEAR(world().Clock().Time() - stoodAt, 2.0, 1.0);
 }
 
 TEST_F(Coach, FollowCameraSitsBehindAndAboveAndLooksAtTheCoach) {
