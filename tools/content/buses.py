@@ -10,12 +10,13 @@ from models import measure, model, person
 
 BUSES = [
     # colour, length, width, height, mass, max km/h, engine N, steer deg, wheelbase. The engine's pull
-    # and the brakes scale with the mass: 0-50 km/h in 8 to 10 s, about 6.5 m/s² at full brake.
-    dict(color=[0.95, 0.75, 0.1], length=12.0, width=2.5, height=2.7, mass=12000, speed=90, force=20000, steer=35, wheelbase=6.2),
-    dict(color=[0.85, 0.15, 0.12], length=10.5, width=2.4, height=2.6, mass=9500, speed=95, force=17000, steer=38, wheelbase=5.4),
-    dict(color=[0.15, 0.45, 0.85], length=13.0, width=2.55, height=3.2, mass=14500, speed=92, force=22500, steer=32, wheelbase=6.8),
-    dict(color=[0.2, 0.7, 0.3], length=11.0, width=2.5, height=3.9, mass=13000, speed=85, force=19500, steer=34, wheelbase=5.8),
-    dict(color=[0.95, 0.95, 0.95], length=13.5, width=2.55, height=3.4, mass=15500, speed=95, force=26500, steer=30, wheelbase=7.0),
+    # and the brakes scale with the mass: 0-50 km/h in 8 to 10 s, about 6.5 m/s² at full brake. The
+    # front wheels turn far enough for each to take a town corner of 11 m radius at walking pace.
+    dict(color=[0.95, 0.75, 0.1], length=12.0, width=2.5, height=2.7, mass=12000, speed=90, force=20000, steer=38, wheelbase=6.2),
+    dict(color=[0.85, 0.15, 0.12], length=10.5, width=2.4, height=2.6, mass=9500, speed=95, force=17000, steer=40, wheelbase=5.4),
+    dict(color=[0.15, 0.45, 0.85], length=13.0, width=2.55, height=3.2, mass=14500, speed=92, force=22500, steer=37, wheelbase=6.8),
+    dict(color=[0.2, 0.7, 0.3], length=11.0, width=2.5, height=3.9, mass=13000, speed=85, force=19500, steer=38, wheelbase=5.8),
+    dict(color=[0.95, 0.95, 0.95], length=13.5, width=2.55, height=3.4, mass=15500, speed=95, force=26500, steer=37, wheelbase=7.0),
 ]
 
 # The model each bus is drawn with, in showroom order.
