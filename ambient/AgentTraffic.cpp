@@ -26,6 +26,8 @@ engine::Vec3 RightOf(engine::Vec3 direction) {
 constexpr std::array<float, 3> kWatchLanes{-0.8f, 0.0f, 0.8f};
 // Below this share of its speed a car waiting for the way ahead stands still.
 constexpr float kStandShare = 0.1f;
+// Frames between two looks down the road.
+constexpr int kFramesPerLook = 4;
 // Height of the watch above the origin (a car's origin is on the road).
 constexpr float kWatchHeight = 0.8f;
 
@@ -63,7 +65,14 @@ void AgentTraffic::Update() {
 
     if (glm::dot(d, d) > ReachDistance) {
         const engine::Vec3 u = glm::normalize(d);
-        m_speedShare = lookAhead > 0.0f ? ClearShare(position, u) : 1.0f;
+        if (lookAhead <= 0.0f) {
+            m_speedShare = 1.0f;
+        } else if (--m_framesToWatch <= 0) {
+            // A few times a second is as often as a driver looks; a car at town speed covers
+            // less than a metre between looks.
+            m_framesToWatch = kFramesPerLook;
+            m_speedShare = ClearShare(position, u);
+        }
         const engine::Quat turned = engine::math::Slerp(transform.Rotation(), engine::math::LookRotation(u),
                                                         engine::math::Clamp01(rot * dt * m_speedShare));
         // One pose write, so that a walker with a body notifies it once.

@@ -16,8 +16,8 @@
 //     path for both directions and cars drive on the right whichever way they walk.
 //   lookAhead: metres of road it watches ahead of its nose (`noseDistance` ahead of its origin).
 //     A body there (the coach, another car, a cone) slows it, and within `keepDistance` of its
-//     nose it stands until the way is clear, instead of pushing through. Needs a PhysicsWorld;
-//     static colliders and triggers are not watched.
+//     nose it stands until the way is clear, instead of pushing through. It looks every fourth
+//     frame. Needs a PhysicsWorld; static colliders and triggers are not watched.
 // and, so that several cars can share one road, `startNode`: the waypoint it walks to first
 // (0, the path's start, unless set).
 
@@ -70,4 +70,5 @@ private:
     bool once = false; // the turn at the last waypoint is made on this lap
     bool m_reportedNoPath = false;
     float m_speedShare = 1.0f;
+    int m_framesToWatch = 0;
 };

@@ -44,6 +44,17 @@ struct AutopilotRunResult {
     std::int64_t frames = 0;
 };
 
+// A level's way for a driver, from the level's objects as above: to the stop, then to the bay,
+// the last points of the way to the bay from `toBayReverseFrom` on driven backwards (-1: none).
+struct LevelRoute {
+    std::vector<engine::Vec3> toStop;
+    std::vector<engine::Vec3> toBay;
+    int toBayReverseFrom = -1;
+};
+// False, with `problem` naming what is missing, when the level has no stop or no bay.
+bool PlanLevelRoute(engine::World& world, engine::SceneObject& level, LevelRoute& route,
+                    std::string& problem);
+
 class AutopilotDriverImpl;
 
 // The player's hands: call BeforeFrame before every frame of a freshly booted game. The window

@@ -38,6 +38,7 @@ BAYS = {
     "TerminusEast": dict(mouth=(-134.5, 135.0), yaw=90.0, reverse=True, lane=((-147.5, 102.5), (-147.5, 175.0))),
 }
 
+# Cones and gates stand at least 40 m past a turn: a coach needs that to settle in its lane again.
 LEVELS = [
     # 1: one turn, into the depot.
     dict(way=[(0, -60), (0, 42.5), (40, 42.5)], yard=2, stop=(0, 30), gates=[], bay="DepotEast42",
@@ -49,7 +50,7 @@ LEVELS = [
     dict(way=[(-170, -95), (0, -95), (0, 0), (47.5, 0), (47.5, 30)], yard=4, stop=(0, 125), gates=[],
          bay="DepotNorth47", bay_gap=5.0, stop_cones=6, time=150),
     # 4: gates on the way, past the lake.
-    dict(way=[(30, -95), (95, -95), (95, 0), (47.5, 0), (47.5, 20), (53.5, 40)], yard=4, stop=(1, 50),
+    dict(way=[(30, -95), (95, -95), (95, 0), (47.5, 0), (47.5, 20), (53.5, 40)], yard=4, stop=(1, 65),
          gates=[(0, 25), (0, 45)], bay="DepotNorth53", bay_gap=5.0, stop_cones=6, time=130),
     # 5: to the terminus, with the traffic of two roads.
     dict(way=[(0, -120), (0, -95), (-95, -95), (-95, 95), (-147.5, 95), (-147.5, 135.0)], yard=5, stop=(2, 140),
@@ -59,11 +60,11 @@ LEVELS = [
          bay_gap=5.0, stop_cones=6, time=110),
     # 7: a long way round the lake, gates and a tight bay.
     dict(way=[(190, -140), (190, -95), (95, -95), (95, 95), (0, 95), (0, 42.5), (30, 42.5), (45, 54.5)],
-         yard=6, stop=(2, 140), gates=[(1, 30), (1, 55)], bay="DepotEast54", bay_gap=4.4, stop_cones=7,
+         yard=6, stop=(2, 140), gates=[(1, 45), (1, 70)], bay="DepotEast54", bay_gap=4.4, stop_cones=7,
          time=190),
     # 8: the longest, backing into the terminus at a right angle.
     dict(way=[(0, -150), (0, 0), (-95, 0), (-95, 95), (-147.5, 95), (-147.5, 125)], yard=5, stop=(2, 70),
-         gates=[(1, 30), (1, 60)], bay="TerminusEast", bay_gap=4.4, stop_cones=7, time=190),
+         gates=[(1, 45), (1, 70)], bay="TerminusEast", bay_gap=4.4, stop_cones=7, time=190),
 ]
 
 TURN_RADIUS = 11.0   # the route's arcs: within every bus's tightest turn at walking pace
@@ -288,7 +289,7 @@ def level_object(index, level):
     # Cones along the centre line beside the stop, keeping the coach to its lane.
     for k in range(level["stop_cones"]):
         p = add(stop, stop_dir, 6.0 * (k - (level["stop_cones"] - 2)))
-        p = add(p, kerb_side, -(LANE - 0.45))
+        p = add(p, kerb_side, -(LANE - 0.3))
         cones.append(cone("StopCone%d" % (k + 1), round(p[0], 3), round(p[1], 3)))
     # Gates: a pair of cones across the lane, 3.9 m apart.
     for g, (leg, metres) in enumerate(level["gates"]):
