@@ -43,6 +43,23 @@ constexpr double kMaxLevelSeconds = 400.0;
 
 // ---- the prelude: from the program's start into the level, as a player taps through the menu
 
+std::string ClassicPrelude(int level) {
+    std::string text;
+    if (level > 1) {
+        text += fmt::format("store int Level{} 1\n", level);
+    }
+    // The list menu opens behind its loading overlay for 4 s.
+    text += "until scene ClassicMenu\n"
+            "seconds 4.5\n"
+            "click Canvas/MainPanel/Play\n"
+            "frames 1\n";
+    text += fmt::format("click Canvas/LevelSelection/Level{}\n", level);
+    text += "until scene ClassicLevel\n"
+            "frames 2\n"
+            "expect active Truck yes\n";
+    return text;
+}
+
 std::string Prelude(int level) {
     std::string text;
     if (level > 1) {
@@ -163,18 +180,28 @@ struct Recording {
     int coins = 0;
     int unlocked = 0;
     int presses = 0;
+    std::string scene; // classic: the scene the level ended on
     std::string problem;
+};
+
+struct Driving {
+    bool classic = false; // the classic truck levels, else the coach's
+    std::string intoCone; // drive straight into this cone (the coach's levels)
+    float cruiseKmh = 36.0f;
+    float cornerAcceleration = 1.2f; // m/s² sideways in bends, as the autopilot takes them
 };
 
 class Recorder {
 public:
-    Recorder(BootedGame& game, const std::string& intoCone)
-        : m_game(game), m_world(*game.world), m_intoCone(intoCone) {}
+    Recorder(BootedGame& game, Driving driving)
+        : m_game(game), m_world(*game.world), m_driving(std::move(driving)) {}
 
     bool Record(Recording& out);
 
 private:
     bool Begin(Recording& out);
+    bool BeginClassic(Recording& out);
+    void Follow(const std::vector<engine::Vec3>& points);
     void Press(const Keys& keys);
     void Frame() {
         busgame::StepHeadless(m_world, true);
@@ -195,10 +222,10 @@ private:
 
     BootedGame& m_game;
     engine::World& m_world;
-    std::string m_intoCone;
+    Driving m_driving;
     engine::CarController* m_car = nullptr;
     engine::Autopilot* m_pilot = nullptr;
-    engine::Component* m_screens = nullptr;
+    engine::Component* m_screens = nullptr; // the coach's levels' screens
     busgame::LevelRoute m_route;
     Keys m_held;
     int m_frames = 0; // since the last line written
@@ -233,26 +260,55 @@ bool Recorder::Begin(Recording& out) {
     if (!busgame::PlanLevelRoute(m_world, level->Owner(), m_route, out.problem)) {
         return false;
     }
-    if (!m_intoCone.empty()) {
-        engine::SceneObject* cone = m_world.FindObject(m_intoCone);
+    if (!m_driving.intoCone.empty()) {
+        engine::SceneObject* cone = m_world.FindObject(m_driving.intoCone);
         if (!cone) {
-            out.problem = "no cone \"" + m_intoCone + "\"";
+            out.problem = "no cone \"" + m_driving.intoCone + "\"";
             return false;
         }
         // Straight for the cone, as a careless driver does: the route to it and no further.
         m_route.toStop = {cone->GetTransform().Position()};
     }
-    // The route's follower: on an object of its own, never enabled, so that it drives nothing
-    // and the bus is the player's, on the keys.
+    Follow(m_route.toStop);
+    m_pilot->stopAtEnd = m_driving.intoCone.empty();
+    return true;
+}
+
+// The truck, and the way along the middle of the level's road (its "Route").
+bool Recorder::BeginClassic(Recording& out) {
+    engine::SceneObject* truck = m_world.FindObject("Truck");
+    m_car = truck ? truck->GetComponent<engine::CarController>() : nullptr;
+    if (!m_car) {
+        out.problem = "the classic level has no \"Truck\" with a car controller";
+        return false;
+    }
+    std::vector<engine::Vec3> way;
+    busgame::ForEachObject(m_world, [&](engine::SceneObject& object) {
+        if (way.empty() && object.Name() == "Route" && object.ActiveInHierarchy()) {
+            for (engine::Transform* point : object.GetTransform().Children()) {
+                way.push_back(point->Position());
+            }
+        }
+    });
+    if (way.empty()) {
+        out.problem = "the classic level shows no \"Route\" to drive";
+        return false;
+    }
+    Follow(way);
+    return true;
+}
+
+// The route's follower: on an object of its own, never enabled, so that it drives nothing and the
+// vehicle stays the player's, on the keys.
+void Recorder::Follow(const std::vector<engine::Vec3>& points) {
     auto& helper = m_world.CreateObject("KeyDriverRoute");
     m_pilot = &helper.AddComponent<engine::Autopilot>();
     m_pilot->SetEnabled(false);
     m_pilot->car = engine::Ref<engine::CarController>(m_car);
-    m_pilot->cruiseSpeedKmh = 36.0f;
-    m_pilot->watchAhead = 25.0f;
-    m_pilot->stopAtEnd = m_intoCone.empty();
-    m_pilot->SetPoints(m_route.toStop);
-    return true;
+    m_pilot->cruiseSpeedKmh = m_driving.cruiseKmh;
+    m_pilot->cornerAcceleration = m_driving.cornerAcceleration;
+    m_pilot->watchAhead = m_driving.classic ? 0.0f : 25.0f;
+    m_pilot->SetPoints(points);
 }
 
 void Recorder::Press(const Keys& keys) {
@@ -286,27 +342,34 @@ void Recorder::Press(const Keys& keys) {
 }
 
 bool Recorder::Record(Recording& out) {
-    if (!Begin(out)) {
+    if (!(m_driving.classic ? BeginClassic(out) : Begin(out))) {
         return false;
     }
-    engine::SceneObject* complete = busgame::ReadObjectField(*m_screens, "completePanel");
-    engine::SceneObject* fail = busgame::ReadObjectField(*m_screens, "failPanel");
+    engine::SceneObject* complete =
+        m_screens ? busgame::ReadObjectField(*m_screens, "completePanel") : nullptr;
+    engine::SceneObject* fail = m_screens ? busgame::ReadObjectField(*m_screens, "failPanel") : nullptr;
+    const std::string levelScene = m_world.Scenes().ActiveName();
+    const auto over = [&] {
+        if (m_driving.classic) {
+            return m_world.Scenes().ActiveName() != levelScene;
+        }
+        return (complete && complete->ActiveInHierarchy()) || (fail && fail->ActiveInHierarchy());
+    };
     auto& controls = m_world.Get<engine::DrivingControls>();
     KeyDriver hands;
     const double start = m_world.Clock().Time();
     bool toBay = false;
     bool boarding = false;
-    while (m_world.Clock().Time() - start < kMaxLevelSeconds) {
-        if ((complete && complete->ActiveInHierarchy()) || (fail && fail->ActiveInHierarchy())) {
-            break;
-        }
+    while (m_world.Clock().Time() - start < kMaxLevelSeconds && !over()) {
         const bool driving = m_car->canControl && m_car->engineRunning;
-        if (!driving && !toBay) {
-            boarding = true;
-        }
-        if (driving && boarding && !toBay) {
-            toBay = true;
-            m_pilot->SetPoints(m_route.toBay, m_route.toBayReverseFrom);
+        if (!m_driving.classic) {
+            if (!driving && !toBay) {
+                boarding = true;
+            }
+            if (driving && boarding && !toBay) {
+                toBay = true;
+                m_pilot->SetPoints(m_route.toBay, m_route.toBayReverseFrom);
+            }
         }
         const engine::Autopilot::Intent intent = m_pilot->Think();
         Press(hands.Decide(intent, controls.Current().steering, m_car->CurrentSpeed(), driving));
@@ -324,8 +387,14 @@ bool Recorder::Record(Recording& out) {
         }
     }
     out.levelSeconds = m_world.Clock().Time() - start;
-    out.completed = complete && complete->ActiveInHierarchy();
-    out.failed = fail && fail->ActiveInHierarchy();
+    if (m_driving.classic) {
+        out.completed = m_world.Scenes().ActiveName() == "LevelComplete";
+        out.failed = m_world.Scenes().ActiveName() == "GameOver";
+        out.scene = m_world.Scenes().ActiveName();
+    } else {
+        out.completed = complete && complete->ActiveInHierarchy();
+        out.failed = fail && fail->ActiveInHierarchy();
+    }
     if (auto* store = m_world.Find<engine::ProgressStore>()) {
         out.coins = store->GetInt("TotalCoins");
         out.unlocked = store->GetInt("LevelUnlocked");
@@ -366,22 +435,35 @@ int main(int argc, char** argv) {
     int level = 1;
     std::string out;
     std::string dataDir = BUSGAME_DATA_DIR;
-    std::string intoCone;
+    std::string build = "current";
+    bool expectLoss = false;
+    Driving driving;
     app.add_option("--level", level, "The level, 1-based")->required()->check(CLI::PositiveNumber);
     app.add_option("--out", out, "The playtest file to write")->required();
     app.add_option("--data", dataDir, "The data folder")->capture_default_str();
-    app.add_option("--into-cone", intoCone, "Drive into this cone (its path) and fail the level instead");
+    app.add_option("--build", build, "current (the coach's levels) or classic (the truck's)")
+        ->check(CLI::IsMember({"current", "classic"}))
+        ->capture_default_str();
+    app.add_option("--into-cone", driving.intoCone, "Drive into this cone (its path) and fail the level");
+    app.add_option("--cruise", driving.cruiseKmh, "km/h on straights")->capture_default_str();
+    app.add_option("--corner", driving.cornerAcceleration, "m/s² sideways it takes bends at")
+        ->capture_default_str();
+    app.add_flag("--lose", expectLoss, "The drive is meant to lose the level (too fast for the cargo, say)");
     CLI11_PARSE(app, argc, argv);
+    driving.classic = build == "classic";
+    const bool wantFail = expectLoss || !driving.intoCone.empty();
 
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / fmt::format("record_playtest_{}_{}", level, std::rand());
     std::filesystem::remove_all(scratch);
-    const std::string prelude = Prelude(level);
+    const std::string prelude = driving.classic ? ClassicPrelude(level) : Prelude(level);
 
     std::string error;
     Recording recording;
     {
-        std::optional<BootedGame> game = busgame::BootGame(Boot(dataDir, scratch / "record"), error);
+        BootOptions boot = Boot(dataDir, scratch / "record");
+        boot.build = build;
+        std::optional<BootedGame> game = busgame::BootGame(boot, error);
         busgame::Script script;
         if (!game || !busgame::ParseScript("prelude", prelude, script, error)) {
             std::cerr << "record_playtest: " << error << "\n";
@@ -392,16 +474,16 @@ int main(int argc, char** argv) {
             std::cerr << "record_playtest: the way into level " << level << ": " << error << "\n";
             return 1;
         }
-        Recorder recorder(*game, intoCone);
+        Recorder recorder(*game, driving);
         if (!recorder.Record(recording)) {
             std::cerr << "record_playtest: " << recording.problem << "\n";
             return 1;
         }
     }
-    const bool wantFail = !intoCone.empty();
     if (wantFail ? !recording.failed : !recording.completed) {
-        std::cerr << fmt::format("record_playtest: level {} was not {} by keys (after {:.1f} s)\n", level,
-                                 wantFail ? "failed" : "completed", recording.levelSeconds);
+        std::cerr << fmt::format("record_playtest: level {} was not {} by keys (after {:.1f} s{})\n", level,
+                                 wantFail ? "lost" : "completed", recording.levelSeconds,
+                                 recording.scene.empty() ? "" : ", in scene \"" + recording.scene + "\"");
         for (const std::string& warning : recording.warnings) {
             std::cerr << "  the game said: " << warning << "\n";
         }
@@ -409,11 +491,21 @@ int main(int argc, char** argv) {
     }
 
     std::string text;
-    if (wantFail) {
+    if (driving.classic) {
+        text += fmt::format(
+            "# Classic level {} driven by keys alone, as a person drives the truck: W to go, A and D\n"
+            "# to steer, S to brake. {}\n"
+            "# after {:.1f} s. Written by tools/playtests/record_playtest (rerun\n"
+            "# tools/playtests/record-playtests.sh after a change that moves the truck).\n",
+            level,
+            wantFail ? "Too fast for its cargo: a box falls off and the level is lost"
+                     : "Round the bends and over the bumps to the finish line, the cargo on board,",
+            recording.levelSeconds);
+    } else if (!driving.intoCone.empty()) {
         text += fmt::format(
             "# Level {} driven by keys straight into a cone ({}): the cone is knocked out of its\n"
             "# place and the level fails. Written by tools/playtests/record_playtest.\n",
-            level, intoCone);
+            level, driving.intoCone);
     } else {
         text += fmt::format(
             "# Level {} driven by keys alone, as a person drives: W to go, A and D to steer, S to brake\n"
@@ -423,7 +515,12 @@ int main(int argc, char** argv) {
             level, recording.levelSeconds, recording.limitSeconds);
     }
     text += prelude + recording.keyLines;
-    if (wantFail) {
+    if (driving.classic) {
+        text += fmt::format("expect scene {}\n", wantFail ? "GameOver" : "LevelComplete");
+        if (!wantFail) {
+            text += fmt::format("expect store int Level{} 1\n", level + 1);
+        }
+    } else if (wantFail) {
         text += "expect active Canvas/FailPanel yes\nexpect active Canvas/CompletePanel no\n";
         text += fmt::format("expect store int TotalCoins {}\n", recording.coins);
     } else {
@@ -432,15 +529,19 @@ int main(int argc, char** argv) {
                             recording.coins, recording.unlocked);
     }
 
-    if (!Replay(out, text, Boot(dataDir, scratch / "replay"), error)) {
+    BootOptions replay = Boot(dataDir, scratch / "replay");
+    replay.build = build;
+    if (!Replay(out, text, replay, error)) {
         std::cerr << "record_playtest: the written playtest does not replay: " << error << "\n";
         std::filesystem::remove_all(scratch);
         return 1;
     }
     std::filesystem::remove_all(scratch);
     std::ofstream(out) << text;
-    std::cout << fmt::format("level {}: {} by keys in {:.1f} s of {:g} s ({} presses) -> {}\n", level,
-                             wantFail ? "failed" : "completed", recording.levelSeconds,
-                             recording.limitSeconds, recording.presses, out);
+    std::cout << fmt::format(
+        "{}level {}: {} by keys in {:.1f} s{} ({} presses) -> {}\n", driving.classic ? "classic " : "", level,
+        wantFail ? "lost" : "completed", recording.levelSeconds,
+        driving.classic ? std::string() : fmt::format(" of {:g} s", recording.limitSeconds),
+        recording.presses, out);
     return 0;
 }
