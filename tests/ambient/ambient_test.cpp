@@ -255,6 +255,43 @@ TEST_F(Ambient, LookAheadStandsForABodyInTheLaneNotForStaticsOrTriggers) {
     }
 }
 
+// A car reaching a junction as another crosses it waits for it, and both get through.
+TEST_F(Ambient, ACarWaitsForAnotherCrossingInFrontOfIt) {
+    enginetest::ProvidePhysics(world());
+    enginetest::MakeGround(world(), 400.0f);
+    const auto car = [&](const char* name, Vec3 from, Vec3 to, float speed) -> AgentTraffic& {
+        PathPassenger& path = MakePath({from, to});
+        AgentTraffic& walker = MakeWalker(path, from);
+        walker.Owner().SetName(name);
+        walker.startNode = 1;
+        walker.speed = speed;
+        walker.lookAhead = 12.0f;
+        walker.Owner().AddComponent<engine::RigidBody>().SetKinematic(true);
+        auto& collider = walker.Owner().AddComponent<engine::BoxCollider>();
+        collider.size = {1.8f, 1.5f, 4.4f};
+        collider.center = {0.0f, 0.75f, 0.0f}; // a car's origin is on the road
+        return walker;
+    };
+    // East comes up to the junction while North, slow, is crossing it.
+    AgentTraffic& north = car("North", {0, 0, -6}, {0, 0, 60}, 1.5f);
+    AgentTraffic& east = car("East", {-16, 0, 0}, {60, 0, 0}, 6.0f);
+    bool eastWaited = false;
+    float closest = 100.0f;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            eastWaited = eastWaited || east.SpeedShare() == 0.0f;
+            const Vec3 n = north.GetTransform().Position();
+            const Vec3 e = east.GetTransform().Position();
+            if (std::fabs(n.z) < 3.1f) {
+                closest = std::min(closest, -0.9f - (e.x + 2.2f)); // East's front to North's side
+            }
+            return n.z > 20.0f && e.x > 20.0f;
+        },
+        60 * 40));
+    EXPECT_TRUE(eastWaited);
+    EXPECT_GT(closest, 0.5f) << "East stood clear of North";
+}
+
 // Traffic is solid: a kinematic car is not shoved by the coach, and the coach does not pass through.
 TEST_F(Ambient, AKinematicCarStopsTheCoachAndIsNotPushed) {
     enginetest::ProvidePhysics(world());
