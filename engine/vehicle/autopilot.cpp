@@ -27,7 +27,6 @@ constexpr float kWatchHeight = 1.0f;
 // waiting for it in turn.
 constexpr double kGiveWaySeconds = 2.0;
 constexpr float kStandingMetres = 0.2f;
-constexpr float kStandingKmh = 1.0f;
 // Metres ahead of the rear axle it aims backwards: slow, and close, as into a bay.
 constexpr float kReverseLookAhead = 5.0f;
 
@@ -270,7 +269,7 @@ float Autopilot::ClearShare(const CarController& driven, bool reversing) {
     const RigidBody* own = driven.GetComponent<RigidBody>();
     const Vec3 nose = t.Position() + ahead * watchFrom + Vec3(0.0f, kWatchHeight, 0.0f);
     const double now = GetWorld().Clock().Time();
-    const bool standing = std::fabs(driven.CurrentSpeed()) < kStandingKmh;
+    const bool standing = driven.IsStanding();
     float nearest = watchAhead;
     RigidBody* seen = nullptr;
     for (float lane : kWatchLanes) {

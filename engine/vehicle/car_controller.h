@@ -1,4 +1,5 @@
 #pragma once
+
 // The car controller of the vehicle package: drives the rigid body on its own object as a vehicle
 // on four ray-cast wheels (front steered, rear driven). Its defaults make a 12 t coach: 0-50 km/h
 // in about 9 s, a top speed of about 90 km/h, engine braking that stops it within about 25 m once
@@ -27,6 +28,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
 
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -54,6 +56,10 @@ public:
     // km/h along the body's forward axis, negative when rolling backwards.
     float CurrentSpeed() const;
     void SetCurrentSpeed(float kmh);
+    // Slower than this either way a vehicle counts as standing: doors may open, a driver waiting
+    // behind it may give way.
+    static constexpr float kStandingKmh = 1.0f;
+    bool IsStanding() const { return std::abs(CurrentSpeed()) < kStandingKmh; }
 
     void SetInput(const DrivingInput& input) { m_input = input; }
     const DrivingInput& Input() const { return m_input; }
