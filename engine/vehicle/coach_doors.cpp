@@ -10,8 +10,7 @@ namespace engine {
 
 bool CoachDoors::WantsOpen() const {
     const CarController* coach = car.Get() ? car.Get() : GetComponent<CarController>();
-    return coach && !coach->canControl && !coach->engineRunning &&
-           coach->IsStanding();
+    return coach && !coach->canControl && !coach->engineRunning && coach->IsStanding();
 }
 
 void CoachDoors::Update() {
