@@ -1,12 +1,13 @@
 // busgame: the program players and testers run.
 // Reads top to bottom: parse the command line, open the log, then play in the window, or
 // headless: the autopilot, a scripted playtest, or plain frames. The tools (store,
-// notifications) answer first. Each game takes its save folder for itself as it boots.
+// notifications, levels) answer first. Each game takes its save folder for itself as it boots.
 
 #include "apps/alsa_messages.h"
 #include "apps/autopilot_driver.h"
 #include "apps/game_boot.h"
 #include "apps/headless_runner.h"
+#include "apps/levels_command.h"
 #include "apps/notifications_command.h"
 #include "apps/program_log.h"
 #include "apps/script_runner.h"
@@ -73,6 +74,7 @@ int Run(int argc, char** argv) {
         "Show every log line on the console, not only warnings and errors (the log file keeps them all)");
     const auto storeCommand = AddStoreCommand(app);
     busgame::NotificationsCommand notifications(app);
+    busgame::LevelsCommand levels(app);
     CLI11_PARSE(app, argc, argv);
     if (app.count("--seed") > 0) {
         boot.seed = seed;
@@ -86,6 +88,9 @@ int Run(int argc, char** argv) {
     }
     if (notifications.IsChosen()) {
         return notifications.Run(std::cout, std::cerr);
+    }
+    if (levels.IsChosen()) {
+        return levels.Run(boot, std::cout, std::cerr);
     }
 
     // 2. The log: every line to the log file, warnings and errors (or, verbose, all) to the console.

@@ -1,8 +1,9 @@
 // The autopilot plays the shipped game: three levels in a row pay 505, 1,515 and 3,030 coins,
-// every level can be completed in order from a fresh save, two runs from the same fresh save and
-// seed replay exactly, and a seeded run ends in the committed golden state.
+// every level can be completed in order from a fresh save and within a fair share of its limit, two runs from
+// the same fresh save and seed replay exactly, and a seeded run ends in the committed golden state.
 
 #include "apps/autopilot_driver.h"
+#include "apps/level_facts.h"
 #include "engine/log/log.h"
 #include "engine/store/sqlite_progress_store.h"
 #include "tests/apps/apps_content.h"
@@ -11,11 +12,13 @@
 #include <gtest/gtest.h>
 #include <spdlog/fmt/fmt.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -71,6 +74,31 @@ TEST(Autopilot, AllLevelsCompleteInOrderFromAFreshSave) {
     EXPECT_GE(levels, 3);
     EXPECT_NE(out.str().find("autopilot: " + std::to_string(levels) + " levels completed"), std::string::npos)
         << out.str();
+}
+
+// Each level's time limit leaves a player room and still asks for driving: between 1.5 and 3 times
+// what the autopilot needs. The table is `busgame levels`' own.
+TEST(Autopilot, EveryTimeLimitIsBetweenOneAndAHalfAndThreeTimesTheAutopilotsTime) {
+    ASSERT_LEVEL_CONTENT();
+    enginetest::TempFolder scratch;
+    busgame::BootOptions boot = Boot(scratch);
+    const std::vector<busgame::LevelFacts> levels = busgame::MeasureLevels(boot, scratch.Path().string());
+    const std::string table = busgame::LevelsTable(levels);
+    ASSERT_GE(levels.size(), 8u) << table;
+    for (const busgame::LevelFacts& level : levels) {
+        SCOPED_TRACE("level " + std::to_string(level.level));
+        ASSERT_TRUE(level.completed) << level.stuck << "\n" << table;
+        EXPECT_GE(level.limitSeconds, 1.5f * level.autopilotSeconds) << table;
+        EXPECT_LE(level.limitSeconds, 3.0f * level.autopilotSeconds) << table;
+        EXPECT_GT(level.routeMetres, 100.0f) << table;
+    }
+    // The ramp: the first level is short with one turn; later ones turn more, and one is backed into.
+    EXPECT_EQ(levels.front().turns, 1) << table;
+    EXPECT_LT(levels.front().routeMetres, 250.0f) << table;
+    EXPECT_GE(levels.back().turns, 4) << table;
+    EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [](const auto& l) { return l.backsIntoBay; }))
+        << table;
+    std::cout << table;
 }
 
 TEST(Autopilot, AllLevelsRefusesASaveThatIsNotFresh) {
