@@ -35,6 +35,10 @@ constexpr double kLegPatience = 8.0;
 constexpr float kCruiseSpeedKmh = 36.0f;
 // Game seconds past the time limit that the run waits for the level to end by itself.
 constexpr double kEndPatience = 12.0;
+// A route that ends this close to the bay's middle ends in the bay (a bay is longer than a coach).
+constexpr float kInTheBayMetres = 5.0f;
+// Road watched ahead for traffic: enough to stop from cruising speed short of a car.
+constexpr float kTrafficWatchMetres = 25.0f;
 
 } // namespace
 
@@ -98,6 +102,7 @@ private:
     engine::Ref<engine::SceneObject> m_bus;
     std::vector<engine::Vec3> m_toStop;
     std::vector<engine::Vec3> m_toBay;
+    int m_toBayReverseFrom = -1; // the first point of m_toBay driven backwards
 };
 
 void AutopilotDriverImpl::Note(const std::string& what) {
@@ -238,8 +243,9 @@ void AutopilotDriverImpl::InGameplay(engine::Component& gameManager) {
         Note("control is back: to the parking bay");
         m_phase = Phase::ToBay;
         if (m_autopilot) {
-            m_autopilot->SetPoints(m_toBay);
-            RecordRoute("autopilot-route", m_toBay, {m_car ? m_car->Owner().Path() : std::string()});
+            m_autopilot->SetPoints(m_toBay, m_toBayReverseFrom);
+            RecordRoute("autopilot-route", m_toBay,
+                        {m_car ? m_car->Owner().Path() : std::string(), std::to_string(m_toBayReverseFrom)});
         }
         m_legEndSince = -1.0;
     } else if (m_phase == Phase::ToBay && !driving) {
@@ -299,9 +305,11 @@ bool AutopilotDriverImpl::StartLevel(engine::Component& gameManager) {
     auto& pilot = car->Owner().AddComponent<engine::Autopilot>();
     pilot.car = m_car;
     pilot.cruiseSpeedKmh = kCruiseSpeedKmh;
+    pilot.watchAhead = kTrafficWatchMetres;
     pilot.SetPoints(m_toStop);
     m_autopilot = engine::Ref<engine::Autopilot>(&pilot);
-    RecordRoute("autopilot", m_toStop, {car->Owner().Path(), ExactNumber(pilot.cruiseSpeedKmh)});
+    RecordRoute("autopilot", m_toStop,
+                {car->Owner().Path(), ExactNumber(pilot.cruiseSpeedKmh), ExactNumber(pilot.watchAhead)});
     m_phase = Phase::ToStop;
     return true;
 }
@@ -318,62 +326,20 @@ void AutopilotDriverImpl::RecordRoute(const char* command, const std::vector<eng
 }
 
 void AutopilotDriverImpl::PlanRoute(engine::SceneObject& level) {
-    std::optional<engine::Vec3> stop;
-    std::optional<engine::Vec3> bay;
-    std::vector<engine::Vec3> route;
-    ForEachObjectBelow(level, [&](engine::SceneObject& object) {
-        if (!stop && object.ActiveInHierarchy() && object.Layer() == 11) {
-            if (auto* collider = object.GetComponent<engine::Collider>(); collider && collider->isTrigger) {
-                stop = object.GetTransform().Position();
-            }
-        }
-        if (!bay && object.FindComponent("Parking")) {
-            bay = object.GetTransform().Position();
-        }
-        if (route.empty()) {
-            if (auto* given = object.GetComponent<engine::Autopilot>(); given && !given->points.empty()) {
-                route = given->points;
-            } else if (object.Name() == "Route" || object.Name() == "AutopilotRoute") {
-                for (engine::Transform* child : object.GetTransform().Children()) {
-                    route.push_back(child->Position());
-                }
-            }
-        }
-    });
-    if (!bay) {
-        if (engine::Component* parking = FindComponentByType(m_world, "Parking")) {
-            bay = parking->Owner().GetTransform().Position();
-        }
-    }
-    if (!stop || !bay) {
-        Stuck(fmt::format("level \"{}\" has no {}", level.Path(),
-                          !stop ? "passenger stop (a trigger on layer 11)" : "parking bay"));
+    LevelRoute route;
+    std::string problem;
+    if (!PlanLevelRoute(m_world, level, route, problem)) {
+        Stuck(problem);
         return;
     }
-    // The route is cut at its point nearest the stop: up to there leads to the stop, the rest to
-    // the bay. The stop and the bay themselves end the two legs, so the bus drives into them.
-    std::size_t cut = route.size();
-    float nearest = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < route.size(); ++i) {
-        const float d = glm::distance(route[i], *stop);
-        if (d < nearest) {
-            nearest = d;
-            cut = i;
-        }
-    }
-    m_toStop.assign(route.begin(),
-                    route.begin() + static_cast<std::ptrdiff_t>(cut == route.size() ? 0 : cut));
-    // The stop and the bay end their legs, unless the route already ends there.
-    const auto endAt = [](std::vector<engine::Vec3>& leg, engine::Vec3 target) {
-        if (leg.empty() || glm::distance(leg.back(), target) > 1.0f) {
-            leg.push_back(target);
-        }
-    };
-    endAt(m_toStop, *stop);
-    m_toBay.assign(route.begin() + static_cast<std::ptrdiff_t>(cut == route.size() ? route.size() : cut + 1),
-                   route.end());
-    endAt(m_toBay, *bay);
-    Note(fmt::format("route: {} points to the stop, {} to the bay", m_toStop.size(), m_toBay.size()));
+    m_toStop = std::move(route.toStop);
+    m_toBay = std::move(route.toBay);
+    m_toBayReverseFrom = route.toBayReverseFrom;
+    Note(fmt::format("route: {} points to the stop, {} to the bay{}", m_toStop.size(), m_toBay.size(),
+                     m_toBayReverseFrom >= 0
+                         ? fmt::format(" (the last {} backwards)",
+                                       m_toBay.size() - static_cast<std::size_t>(m_toBayReverseFrom))
+                         : std::string()));
 }
 
 void AutopilotDriverImpl::WatchEnd(engine::Component& gameManager) {
@@ -410,6 +376,71 @@ void AutopilotDriverImpl::WatchEnd(engine::Component& gameManager) {
                           kEndPatience));
     }
     (void)gameManager;
+}
+
+bool PlanLevelRoute(engine::World& world, engine::SceneObject& level, LevelRoute& out, std::string& problem) {
+    std::optional<engine::Vec3> stop;
+    std::optional<engine::Vec3> bay;
+    std::vector<engine::Vec3> route;
+    int reverseFrom = -1;
+    ForEachObjectBelow(level, [&](engine::SceneObject& object) {
+        if (!stop && object.ActiveInHierarchy() && object.Layer() == 11) {
+            if (auto* collider = object.GetComponent<engine::Collider>(); collider && collider->isTrigger) {
+                stop = object.GetTransform().Position();
+            }
+        }
+        if (!bay && object.FindComponent("Parking")) {
+            bay = object.GetTransform().Position();
+        }
+        if (route.empty()) {
+            if (auto* given = object.GetComponent<engine::Autopilot>(); given && !given->points.empty()) {
+                route = given->points;
+                reverseFrom = given->reverseFrom;
+            } else if (object.Name() == "Route" || object.Name() == "AutopilotRoute") {
+                for (engine::Transform* child : object.GetTransform().Children()) {
+                    if (reverseFrom < 0 && child->Owner().Name().starts_with(kReversePointPrefix)) {
+                        reverseFrom = static_cast<int>(route.size());
+                    }
+                    route.push_back(child->Position());
+                }
+            }
+        }
+    });
+    if (!bay) {
+        if (engine::Component* parking = FindComponentByType(world, "Parking")) {
+            bay = parking->Owner().GetTransform().Position();
+        }
+    }
+    if (!stop || !bay) {
+        problem = fmt::format("level \"{}\" has no {}", level.Path(),
+                              !stop ? "passenger stop (a trigger on layer 11)" : "parking bay");
+        return false;
+    }
+    // The route is cut at its point nearest the stop: up to there leads to the stop, the rest to
+    // the bay. The stop ends the first leg, so the bus drives into it.
+    std::size_t cut = route.size();
+    float nearest = std::numeric_limits<float>::max();
+    const std::size_t searchEnd = reverseFrom >= 0 ? static_cast<std::size_t>(reverseFrom) : route.size();
+    for (std::size_t i = 0; i < searchEnd; ++i) {
+        const float d = glm::distance(route[i], *stop);
+        if (d < nearest) {
+            nearest = d;
+            cut = i;
+        }
+    }
+    out.toStop.assign(route.begin(),
+                      route.begin() + static_cast<std::ptrdiff_t>(cut == route.size() ? 0 : cut));
+    if (out.toStop.empty() || glm::distance(out.toStop.back(), *stop) > 1.0f) {
+        out.toStop.push_back(*stop);
+    }
+    const std::size_t after = cut == route.size() ? route.size() : cut + 1;
+    out.toBay.assign(route.begin() + static_cast<std::ptrdiff_t>(after), route.end());
+    out.toBayReverseFrom = reverseFrom >= 0 ? reverseFrom - static_cast<int>(after) : -1;
+    // The bay ends the second leg, unless the route already ends in it.
+    if (out.toBay.empty() || glm::distance(out.toBay.back(), *bay) > kInTheBayMetres) {
+        out.toBay.push_back(*bay);
+    }
+    return true;
 }
 
 namespace {

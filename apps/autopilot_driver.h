@@ -8,8 +8,10 @@
 //
 // The way to drive comes from the level: an Autopilot component under the level's object gives
 // the route (its points), or else an object named "Route" (or "AutopilotRoute") under it, whose
-// children are the points in order; the route is cut at its point nearest the stop. Without either, the bus
-// heads straight for the stop's trigger (layer 11) and then for the bay (the Parking component).
+// children are the points in order, those from the first named "Reverse..." on driven backwards
+// (into a bay the bus backs into); the route is cut at its point nearest the stop. Without
+// either, the bus heads straight for the stop's trigger (layer 11) and then for the bay (the
+// Parking component). It waits for traffic across its way.
 
 #include "apps/game_boot.h"
 #include "engine/math/math.h"
@@ -18,9 +20,13 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace busgame {
+
+// The name that marks the first of a route's points driven backwards ("Reverse12").
+inline constexpr std::string_view kReversePointPrefix = "Reverse";
 
 struct AutopilotRunResult {
     bool completed = false;            // the level was completed and paid
@@ -37,6 +43,17 @@ struct AutopilotRunResult {
     double gameSeconds = 0.0; // game-clock time of the whole run
     std::int64_t frames = 0;
 };
+
+// A level's way for a driver, from the level's objects as above: to the stop, then to the bay,
+// the last points of the way to the bay from `toBayReverseFrom` on driven backwards (-1: none).
+struct LevelRoute {
+    std::vector<engine::Vec3> toStop;
+    std::vector<engine::Vec3> toBay;
+    int toBayReverseFrom = -1;
+};
+// False, with `problem` naming what is missing, when the level has no stop or no bay.
+bool PlanLevelRoute(engine::World& world, engine::SceneObject& level, LevelRoute& route,
+                    std::string& problem);
 
 class AutopilotDriverImpl;
 

@@ -1,13 +1,14 @@
 // busgame: the program players and testers run.
 // Reads top to bottom: parse the command line, open the log, then play in the window, or
 // headless: the autopilot, a scripted playtest, or plain frames. The tools (store,
-// notifications) answer first, and a replay is played in the window or headless. Each game takes
-// its save folder for itself as it boots.
+// notifications, levels) answer first, and a replay is played in the window or headless. Each
+// game takes its save folder for itself as it boots.
 
 #include "apps/alsa_messages.h"
 #include "apps/autopilot_driver.h"
 #include "apps/game_boot.h"
 #include "apps/headless_runner.h"
+#include "apps/levels_command.h"
 #include "apps/notifications_command.h"
 #include "apps/program_log.h"
 #include "apps/replay_player.h"
@@ -127,6 +128,7 @@ int Run(int argc, char** argv) {
     const auto storeCommand = AddStoreCommand(app);
     busgame::SaveCommand saveCommand(app);
     busgame::NotificationsCommand notifications(app);
+    busgame::LevelsCommand levels(app);
     CLI11_PARSE(app, argc, argv);
     if (app.count("--seed") > 0) {
         boot.seed = seed;
@@ -143,6 +145,9 @@ int Run(int argc, char** argv) {
     }
     if (notifications.IsChosen()) {
         return notifications.Run(std::cout, std::cerr);
+    }
+    if (levels.IsChosen()) {
+        return levels.Run(boot, std::cout, std::cerr);
     }
     if (replayCommand->parsed()) {
         return PlayReplay(replayFile, headless || replayHeadless, boot);

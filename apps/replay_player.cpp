@@ -13,6 +13,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <system_error>
@@ -54,19 +55,27 @@ std::optional<float> ExactFloat(const std::string& text) {
     return value;
 }
 
-// The autopilot's actions: "autopilot CAR_PATH KMH X Y Z ..." puts it on the car with its route to
-// the stop, "autopilot-route CAR_PATH X Y Z ..." gives it the next route.
+// The autopilot's actions: "autopilot CAR_PATH KMH WATCH X Y Z ..." puts it on the car with its
+// cruise speed, the metres it watches for traffic and its route to the stop; "autopilot-route
+// CAR_PATH REVERSE_FROM X Y Z ..." gives it the next route, driven backwards from that point (-1:
+// none).
+struct AutopilotAction {
+    float kmh = 0.0f;
+    float watchAhead = 0.0f;
+    int reverseFrom = -1;
+    std::vector<engine::Vec3> points;
+};
+
 bool IsAutopilotAction(const std::vector<std::string>& words) {
     return !words.empty() && (words[0] == "autopilot" || words[0] == "autopilot-route");
 }
 
-bool ReadAutopilotAction(const std::vector<std::string>& words, float& kmh, std::vector<engine::Vec3>& points,
-                         std::string& problem) {
+bool ReadAutopilotAction(const std::vector<std::string>& words, AutopilotAction& out, std::string& problem) {
     const bool start = words[0] == "autopilot";
-    const std::size_t first = start ? 3 : 2;
-    if (words.size() < first || (words.size() - first) % 3 != 0) {
-        problem = start ? "expected \"autopilot CAR_PATH KMH X Y Z ...\""
-                        : "expected \"autopilot-route CAR_PATH X Y Z ...\"";
+    const std::size_t firstPoint = start ? 4 : 3;
+    if (words.size() < firstPoint || (words.size() - firstPoint) % 3 != 0) {
+        problem = start ? "expected \"autopilot CAR_PATH KMH WATCH X Y Z ...\""
+                        : "expected \"autopilot-route CAR_PATH REVERSE_FROM X Y Z ...\"";
         return false;
     }
     for (std::size_t i = 2; i < words.size(); ++i) {
@@ -75,10 +84,20 @@ bool ReadAutopilotAction(const std::vector<std::string>& words, float& kmh, std:
             return false;
         }
     }
-    kmh = start ? *ExactFloat(words[2]) : 0.0f;
-    points.clear();
-    for (std::size_t i = first; i < words.size(); i += 3) {
-        points.emplace_back(*ExactFloat(words[i]), *ExactFloat(words[i + 1]), *ExactFloat(words[i + 2]));
+    out = AutopilotAction{};
+    if (start) {
+        out.kmh = *ExactFloat(words[2]);
+        out.watchAhead = *ExactFloat(words[3]);
+    } else {
+        const float from = *ExactFloat(words[2]);
+        if (from < -1.0f || from != std::floor(from) || from > 1e6f) {
+            problem = "\"" + words[2] + "\" is no point to reverse from (autopilot-route)";
+            return false;
+        }
+        out.reverseFrom = static_cast<int>(from);
+    }
+    for (std::size_t i = firstPoint; i < words.size(); i += 3) {
+        out.points.emplace_back(*ExactFloat(words[i]), *ExactFloat(words[i + 1]), *ExactFloat(words[i + 2]));
     }
     return true;
 }
@@ -175,9 +194,8 @@ bool ReplayPlayer::RunAction(const ReplayItem& item) {
     if (!IsAutopilotAction(item.words)) {
         return RunReplayedCommand(item.words, *m_game, problem) || Diverge(problem);
     }
-    float kmh = 0.0f;
-    std::vector<engine::Vec3> points;
-    ReadAutopilotAction(item.words, kmh, points, problem); // checked when the file was read
+    AutopilotAction action;
+    ReadAutopilotAction(item.words, action, problem); // checked when the file was read
     engine::SceneObject* object = world.FindObject(item.words[1]);
     engine::CarController* car = object ? object->GetComponent<engine::CarController>() : nullptr;
     if (!car) {
@@ -186,15 +204,16 @@ bool ReplayPlayer::RunAction(const ReplayItem& item) {
     if (item.words[0] == "autopilot") {
         auto& pilot = object->AddComponent<engine::Autopilot>();
         pilot.car = engine::Ref<engine::CarController>(car);
-        pilot.cruiseSpeedKmh = kmh;
-        pilot.SetPoints(std::move(points));
+        pilot.cruiseSpeedKmh = action.kmh;
+        pilot.watchAhead = action.watchAhead;
+        pilot.SetPoints(std::move(action.points));
         return true;
     }
     auto* pilot = object->GetComponent<engine::Autopilot>();
     if (!pilot) {
         return Diverge("no autopilot on \"" + item.words[1] + "\" to give the next route");
     }
-    pilot->SetPoints(std::move(points));
+    pilot->SetPoints(std::move(action.points), action.reverseFrom);
     return true;
 }
 
@@ -275,11 +294,9 @@ std::string ReplayMismatch(const Replay& replay, const std::string& file, const 
             continue;
         }
         std::string problem;
-        float kmh = 0.0f;
-        std::vector<engine::Vec3> points;
-        const bool known = IsAutopilotAction(item.words)
-                               ? ReadAutopilotAction(item.words, kmh, points, problem)
-                               : CheckReplayedCommand(item.words, problem);
+        AutopilotAction action;
+        const bool known = IsAutopilotAction(item.words) ? ReadAutopilotAction(item.words, action, problem)
+                                                         : CheckReplayedCommand(item.words, problem);
         if (!known) {
             return fmt::format("{}:{}: {}", file, item.line, problem);
         }

@@ -1,12 +1,15 @@
 #include "classic/classic_module.h"
 
+#include "classic/ClassicPause.h"
 #include "classic/Crop.h"
+#include "classic/FinishLine.h"
 #include "classic/GameOver.h"
 #include "classic/Levels.h"
 #include "classic/Loading.h"
 #include "classic/LoadingAd.h"
 #include "classic/MainMenu.h"
 #include "classic/MenuManager.h"
+#include "classic/SceneLevel.h"
 #include "classic/SetActive.h"
 #include "classic/Stars.h"
 #include "classic/TractorPoint.h"
@@ -31,4 +34,8 @@ void RegisterClassicComponents(engine::TypeRegistry& registry) {
     registry.Add<destroyer>();
     registry.Add<Crop>();
     registry.Add<Stars>();
+    // The classic levels as they are driven: the line that completes one, the pause, the scene's level.
+    registry.Add<FinishLine>();
+    registry.Add<ClassicPause>();
+    registry.Add<SceneLevel>();
 }

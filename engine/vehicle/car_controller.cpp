@@ -15,6 +15,8 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr int kWheels = 4;
 constexpr float kCreepSpeed = 0.5f; // m/s: below it, throttle against the motion drives instead of braking
+// Of the tyre's grip, what the brakes may use: an anti-lock system keeps a little in hand for steering.
+constexpr float kAntiLockShare = 0.85f;
 
 float Clamp(float v, float lo, float hi) {
     return std::isnan(v) ? 0.0f : std::clamp(v, lo, hi);
@@ -40,6 +42,7 @@ void CarController::Describe(TypeBuilder<CarController>& t) {
     t.Field("maxSpeedKmh", &CarController::maxSpeedKmh);
     t.Field("reverseSpeedKmh", &CarController::reverseSpeedKmh);
     t.Field("engineForce", &CarController::engineForce);
+    t.Field("engineBraking", &CarController::engineBraking);
     t.Field("maxSteerAngle", &CarController::maxSteerAngle);
     t.Field("maxLateralAcceleration", &CarController::maxLateralAcceleration);
     t.Field("steerSpeed", &CarController::steerSpeed);
@@ -178,17 +181,23 @@ void CarController::FixedUpdate() {
     const float turn = std::max(steerSpeed, 0.0f) * dt;
     m_steerAngle = m_steerAngle + std::clamp(target - m_steerAngle, -turn, turn);
 
-    // A brake is the largest impulse per step that may stop the wheel's roll.
-    const float brakeImpulse = std::max(brakeTorque, 0.0f) / radius * dt;
-    const float coastImpulse = std::max(rollingResistance, 0.0f) * mass * kGravity / kWheels * dt;
+    // A brake is the largest impulse per step that may stop the wheel's roll; no more than the
+    // tyre's grip under its share of the weight, so that a wheel never locks and skids.
+    const float wheelWeight = mass * kGravity / kWheels;
+    const float gripImpulse = kAntiLockShare * std::max(wheelFriction, 0.0f) * wheelWeight * dt;
+    const float brakeImpulse = std::min(std::max(brakeTorque, 0.0f) / radius * dt, gripImpulse);
+    const float coastImpulse = std::max(rollingResistance, 0.0f) * wheelWeight * dt;
+    // Shared by the two driven wheels; the coasting drag of all four comes on top.
+    const float engineImpulse =
+        throttle == 0.0f ? std::max(engineBraking, 0.0f) * mass * 0.5f * dt + coastImpulse : coastImpulse;
     for (int i = 0; i < wheels->Count(); ++i) {
         const bool front = i < 2;
         const float share = front ? brake : std::max(brake, handbrake);
         // A braked wheel gets no engine force (the physics ignores the brake of a driving wheel).
         const float force = (!front && share == 0.0f) ? drive * 0.5f : 0.0f;
         float impulse = share * brakeImpulse;
-        if (force == 0.0f && impulse == 0.0f) {
-            impulse = coastImpulse;
+        if (force == 0.0f) {
+            impulse = std::max(impulse, front ? coastImpulse : engineImpulse);
         }
         wheels->SetDrive(i, force, impulse);
         if (front) {

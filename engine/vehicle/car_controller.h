@@ -1,8 +1,11 @@
 #pragma once
+
 // The car controller of the vehicle package: drives the rigid body on its own object as a vehicle
-// on four ray-cast wheels (front steered, rear driven). Its defaults make a coach, steady, heavy to
-// turn and no faster than about 80 km/h, on a body of about 12 t: set the RigidBody's mass (its
-// default of 1 kg would be flung about by a coach's engine) and a centre of mass about 1 m up.
+// on four ray-cast wheels (front steered, rear driven). Its defaults make a 12 t coach: 0-50 km/h
+// in about 9 s, a top speed of about 90 km/h, engine braking that stops it within about 25 m once
+// the throttle is let go at 30 km/h, and brakes that stop it from 50 km/h in about 15 m. Set the
+// RigidBody's mass (its default of 1 kg would be flung about by a coach's engine) and a centre of
+// mass about 1 m up; a lighter or heavier vehicle wants its forces scaled with its mass.
 //
 // The body's object is laid out with its origin on the ground between the wheels, +Z forward:
 // the wheels stand at (+-track/2, -, wheelbaseOffset +- wheelbase/2), and their springs are set
@@ -14,7 +17,9 @@
 //     handbrakeInput; while it is not, those keep what the game wrote, and they apply.
 //   brakeTorque, brakeInput, handbrakeInput: brake torque per wheel at full brake, and the brake
 //     and handbrake (rear wheels) as shares of it; inputs above 1 count as 1, so 199000 is a full
-//     brake that locks the wheels and holds the coach where it stops.
+//     brake that holds the coach where it stops. The brakes never ask more of a wheel than its
+//     tyre can take (an anti-lock limit), so a torque far above the build's brakes, as the
+//     stop and the bay write, stops the coach as hard as the tyres allow and no harder.
 //   downforce: newtons per m/s of speed pressing the body onto its wheels.
 //   SetCurrentSpeed: sets the body's speed along its forward axis at once (0 stops it).
 
@@ -23,6 +28,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
 
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -50,6 +56,10 @@ public:
     // km/h along the body's forward axis, negative when rolling backwards.
     float CurrentSpeed() const;
     void SetCurrentSpeed(float kmh);
+    // Slower than this either way a vehicle counts as standing: doors may open, a driver waiting
+    // behind it may give way.
+    static constexpr float kStandingKmh = 1.0f;
+    bool IsStanding() const { return std::abs(CurrentSpeed()) < kStandingKmh; }
 
     void SetInput(const DrivingInput& input) { m_input = input; }
     const DrivingInput& Input() const { return m_input; }
@@ -62,16 +72,20 @@ public:
     // Set by the game.
     bool canControl = true;
     bool engineRunning = true;
-    float brakeTorque = 8000.0f; // N m per wheel at full brake
-    float brakeInput = 0.0f;     // 0..1
-    float handbrakeInput = 0.0f; // 0..1
-    float downforce = 25.0f;     // N per m/s
+    float brakeTorque = 11000.0f; // N m per wheel at full brake
+    float brakeInput = 0.0f;      // 0..1
+    float handbrakeInput = 0.0f;  // 0..1
+    float downforce = 25.0f;      // N per m/s
 
     // The build of the vehicle (editor fields; five buses differ by these and the body's mass).
-    float maxSpeedKmh = 80.0f;
+    float maxSpeedKmh = 90.0f;
     float reverseSpeedKmh = 18.0f;
-    float engineForce = 16000.0f; // N at the driven wheels at full throttle
-    float maxSteerAngle = 35.0f;  // degrees at the front wheels at walking pace
+    float engineForce = 20000.0f; // N at the driven wheels at full throttle
+    // m/s² the engine holds the vehicle back with while the throttle is released (through the
+    // driven wheels, down to a standstill, where it holds): what makes a coach slow to a stop
+    // when the driver lets go, rather than coast for a street's length.
+    float engineBraking = 1.3f;
+    float maxSteerAngle = 35.0f; // degrees at the front wheels at walking pace
     // m/s²: the front wheels turn no further than a turn this sharp at the present speed allows,
     // so a coach at speed answers full lock with a wide, steady curve.
     float maxLateralAcceleration = 4.0f;

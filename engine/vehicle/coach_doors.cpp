@@ -8,16 +8,9 @@
 
 namespace engine {
 
-namespace {
-
-constexpr float kStandingKmh = 1.0f; // slower than this the coach counts as standing
-
-} // namespace
-
 bool CoachDoors::WantsOpen() const {
     const CarController* coach = car.Get() ? car.Get() : GetComponent<CarController>();
-    return coach && !coach->canControl && !coach->engineRunning &&
-           std::abs(coach->CurrentSpeed()) < kStandingKmh;
+    return coach && !coach->canControl && !coach->engineRunning && coach->IsStanding();
 }
 
 void CoachDoors::Update() {

@@ -2,8 +2,10 @@
 #include "ambient/Flying.h"
 #include "ambient/PathPassenger.h"
 #include "ambient/ambient_module.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/transform.h"
+#include "engine/vehicle/car_controller.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/physics_scenes.h"
 
@@ -137,6 +139,176 @@ TEST_F(Ambient, GetNodeposGivesTheWorldPosition) {
     path.Owner().GetTransform().SetPosition({10, 0, 0}); // the nodes are its children
     EXPECT_EQ(path.GetNodepos(0), Vec3(11, 2, 3));
     EXPECT_EQ(path.GetNodepos(1), Vec3(14, 5, 6));
+}
+
+// Traffic on a road: one path down the road's middle, each car on the right of it.
+TEST_F(Ambient, LaneOffsetKeepsToTheRightBothWaysAndRoundCorners) {
+    world().Clock().SetHeadlessFrameSeconds(0.02);
+    // Up +Z, then a right turn towards +X.
+    PathPassenger& path = MakePath({{0, 0, 0}, {0, 0, 40}, {40, 0, 40}});
+    AgentTraffic& car = MakeWalker(path, {2, 0, 0});
+    car.startNode = 1; // it stands on its lane at the path's start
+    car.laneOffset = 2.0f;
+    car.speed = 10.0f;
+    car.ReachDistance = 0.25f;
+
+    struct Leg {
+        const char* why;
+        int node;        // walked to
+        bool back;       // walking back
+        Vec3 lane;       // the lane line it keeps to: 1 on the axis that stays fixed
+        float laneValue; // and where that axis sits
+    };
+    const Leg legs[] = {
+        {"up the first leg: right of +Z is +X", 1, false, {1, 0, 0}, 2.0f},
+        {"along the second: right of +X is -Z", 2, false, {0, 0, 1}, 38.0f},
+        {"back along the second: right of -X is +Z", 1, true, {0, 0, 1}, 42.0f},
+        {"back down the first: right of -Z is -X", 0, true, {1, 0, 0}, -2.0f},
+    };
+    for (const Leg& leg : legs) {
+        SCOPED_TRACE(leg.why);
+        ASSERT_TRUE(
+            StepUntil([&] { return car.CurrentNode() == leg.node && car.IsWalkingBack() == leg.back; }, 5000))
+            << "at node " << car.CurrentNode() << (car.IsWalkingBack() ? " walking back" : "");
+        // Half-way along the leg it is on its lane line.
+        StepFrames(100);
+        // (The reach radius of 0.5 m leaves it up to a few centimetres off at the start of a leg.)
+        EXPECT_NEAR(glm::dot(car.GetTransform().Position(), leg.lane), leg.laneValue, 0.3f);
+    }
+    // Corners are met on both lane lines at once: (2, 38) on the way out, (-2, 42) on the way back.
+    ASSERT_TRUE(StepUntil([&] { return car.CurrentNode() == 2 && !car.IsWalkingBack(); }, 5000));
+    const Vec3 out = car.GetTransform().Position();
+    EXPECT_NEAR(out.x, 2.0f, 0.6f);
+    EXPECT_NEAR(out.z, 38.0f, 0.6f);
+    ASSERT_TRUE(StepUntil([&] { return car.CurrentNode() == 1 && car.IsWalkingBack(); }, 5000));
+    ASSERT_TRUE(StepUntil([&] { return car.CurrentNode() == 0; }, 5000));
+    const Vec3 back = car.GetTransform().Position();
+    EXPECT_NEAR(back.x, -2.0f, 0.6f);
+    EXPECT_NEAR(back.z, 42.0f, 0.6f);
+}
+
+TEST_F(Ambient, StartNodeIsTheFirstWaypointWalkedTo) {
+    world().Clock().SetHeadlessFrameSeconds(0.02);
+    PathPassenger& path = MakePath({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}});
+    AgentTraffic& car = MakeWalker(path, {12, 0, 0});
+    car.startNode = 3;
+    StepFrames(20);
+    EXPECT_EQ(car.CurrentNode(), 3);
+    EXPECT_GT(car.GetTransform().Position().x, 12.0f);
+    // Past the end it clamps to the last waypoint.
+    AgentTraffic& other = MakeWalker(path, {25, 0, 0});
+    other.startNode = 9;
+    StepFrames(20);
+    EXPECT_GT(other.GetTransform().Position().x, 25.0f);
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+// A car watching the road stands for a body in its lane (the coach, another car) and drives on
+// once it has gone; a static collider or a trigger on the road never stops it.
+TEST_F(Ambient, LookAheadStandsForABodyInTheLaneNotForStaticsOrTriggers) {
+    enginetest::ProvidePhysics(world());
+    enginetest::MakeGround(world(), 400.0f);
+    struct Row {
+        const char* why;
+        bool body;
+        bool trigger;
+        float across; // the obstacle's offset across the lane
+        bool stops;
+    };
+    const Row rows[] = {
+        {"the coach across its lane", true, false, 0.0f, true},
+        {"the coach half in its lane, off its centre line", true, false, 1.6f, true},
+        {"a static wall", false, false, 0.0f, false},
+        {"a trigger volume", false, true, 0.0f, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        ResetWorld();
+        enginetest::ProvidePhysics(world());
+        enginetest::MakeGround(world(), 400.0f);
+        engine::SceneObject* obstacle = nullptr;
+        if (row.body) {
+            obstacle = &enginetest::MakeCoach(world(), {row.across, 0, 40}, 90.0f);
+        } else {
+            obstacle =
+                &enginetest::MakeTriggerBox(world(), "Obstacle", {row.across, 1, 40}, {12, 2, 2.5f}, 0);
+            obstacle->GetComponent<engine::BoxCollider>()->isTrigger = row.trigger;
+        }
+        PathPassenger& path = MakePath({{0, 0, 0}, {0, 0, 100}});
+        AgentTraffic& car = MakeWalker(path, {0, 0, 0});
+        car.speed = 10.0f;
+        car.lookAhead = 12.0f;
+        StepSeconds(8.0);
+        const float z = car.GetTransform().Position().z;
+        if (row.stops) {
+            // It stands with its nose a little more than keepDistance short of the coach's side
+            // (z = 38.75).
+            EXPECT_GT(z, 38.75f - car.noseDistance - car.keepDistance - 1.5f);
+            EXPECT_LT(z, 38.75f - car.noseDistance - car.keepDistance);
+            EXPECT_EQ(car.SpeedShare(), 0.0f);
+            world().Destroy(*obstacle);
+            StepSeconds(2.0);
+            EXPECT_GT(car.GetTransform().Position().z, z + 15.0f) << "drives on once the way is clear";
+        } else {
+            EXPECT_GT(z, 70.0f);
+        }
+    }
+}
+
+// A car reaching a junction as another crosses it waits for it, and both get through.
+TEST_F(Ambient, ACarWaitsForAnotherCrossingInFrontOfIt) {
+    enginetest::ProvidePhysics(world());
+    enginetest::MakeGround(world(), 400.0f);
+    const auto car = [&](const char* name, Vec3 from, Vec3 to, float speed) -> AgentTraffic& {
+        PathPassenger& path = MakePath({from, to});
+        AgentTraffic& walker = MakeWalker(path, from);
+        walker.Owner().SetName(name);
+        walker.startNode = 1;
+        walker.speed = speed;
+        walker.lookAhead = 12.0f;
+        walker.Owner().AddComponent<engine::RigidBody>().SetKinematic(true);
+        auto& collider = walker.Owner().AddComponent<engine::BoxCollider>();
+        collider.size = {1.8f, 1.5f, 4.4f};
+        collider.center = {0.0f, 0.75f, 0.0f}; // a car's origin is on the road
+        return walker;
+    };
+    // East comes up to the junction while North, slow, is crossing it.
+    AgentTraffic& north = car("North", {0, 0, -6}, {0, 0, 60}, 1.5f);
+    AgentTraffic& east = car("East", {-16, 0, 0}, {60, 0, 0}, 6.0f);
+    bool eastWaited = false;
+    float closest = 100.0f;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            eastWaited = eastWaited || east.SpeedShare() == 0.0f;
+            const Vec3 n = north.GetTransform().Position();
+            const Vec3 e = east.GetTransform().Position();
+            if (std::fabs(n.z) < 3.1f) {
+                closest = std::min(closest, -0.9f - (e.x + 2.2f)); // East's front to North's side
+            }
+            return n.z > 20.0f && e.x > 20.0f;
+        },
+        60 * 40));
+    EXPECT_TRUE(eastWaited);
+    EXPECT_GT(closest, 0.5f) << "East stood clear of North";
+}
+
+// Traffic is solid: a kinematic car is not shoved by the coach, and the coach does not pass through.
+TEST_F(Ambient, AKinematicCarStopsTheCoachAndIsNotPushed) {
+    enginetest::ProvidePhysics(world());
+    enginetest::MakeGround(world(), 400.0f);
+    engine::SceneObject& coach = enginetest::MakeCoach(world(), {0, 0, 0});
+    engine::SceneObject& car =
+        enginetest::MakeBox(world(), "Car", {0, 0.75f, 20}, {1.8f, 1.5f, 4.4f}, 1200.0f);
+    car.GetComponent<engine::RigidBody>()->SetKinematic(true);
+    StepSeconds(1.0);
+    auto* controller = coach.GetComponent<engine::CarController>();
+    engine::DrivingInput input;
+    input.throttle = 1.0f;
+    controller->SetInput(input);
+    StepSeconds(6.0);
+    EXPECT_EQ(car.GetTransform().Position(), Vec3(0, 0.75f, 20));
+    // The coach's front (6 m ahead of its origin) stays behind the car's back (z = 17.8).
+    EXPECT_LT(coach.GetTransform().Position().z + 6.0f, 17.9f);
 }
 
 class Flight : public Ambient {

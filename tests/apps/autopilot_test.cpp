@@ -1,8 +1,9 @@
 // The autopilot plays the shipped game: three levels in a row pay 505, 1,515 and 3,030 coins,
-// every level can be completed in order from a fresh save, two runs from the same fresh save and
-// seed replay exactly, and a seeded run ends in the committed golden state.
+// every level can be completed in order from a fresh save and within a fair share of its limit, two runs from
+// the same fresh save and seed replay exactly, and a seeded run ends in the committed golden state.
 
 #include "apps/autopilot_driver.h"
+#include "apps/level_facts.h"
 #include "apps/replay_player.h"
 #include "apps/replay_recorder.h"
 #include "engine/log/log.h"
@@ -13,11 +14,15 @@
 #include <gtest/gtest.h>
 #include <spdlog/fmt/fmt.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -73,6 +78,54 @@ TEST(Autopilot, AllLevelsCompleteInOrderFromAFreshSave) {
     EXPECT_GE(levels, 3);
     EXPECT_NE(out.str().find("autopilot: " + std::to_string(levels) + " levels completed"), std::string::npos)
         << out.str();
+
+    // A level whose bay is backed into: its replay gives the autopilot the point it reverses from,
+    // and plays back to the state it was recorded in.
+    std::optional<std::filesystem::path> reversing;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(save.Path() / busgame::ReplayRecorder::kFolderName)) {
+        std::ifstream in(entry.path());
+        for (std::string line; !reversing && std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string item, action, car;
+            int reverseFrom = -1;
+            if (words >> item >> action >> car >> reverseFrom && action == "autopilot-route" &&
+                reverseFrom >= 0) {
+                reversing = entry.path();
+            }
+        }
+    }
+    ASSERT_TRUE(reversing) << "no level of the set backs into its bay";
+    std::ostringstream played;
+    std::ostringstream playedErr;
+    EXPECT_EQ(busgame::RunReplayHeadless(reversing->string(), busgame::BootOptions{}, played, playedErr), 0)
+        << played.str() << playedErr.str();
+    EXPECT_NE(played.str().find(", as recorded"), std::string::npos) << played.str();
+}
+
+// Each level's time limit leaves a player room and still asks for driving: between 1.5 and 3 times
+// what the autopilot needs. The table is `busgame levels`' own.
+TEST(Autopilot, EveryTimeLimitIsBetweenOneAndAHalfAndThreeTimesTheAutopilotsTime) {
+    ASSERT_LEVEL_CONTENT();
+    enginetest::TempFolder scratch;
+    busgame::BootOptions boot = Boot(scratch);
+    const std::vector<busgame::LevelFacts> levels = busgame::MeasureLevels(boot, scratch.Path().string());
+    const std::string table = busgame::LevelsTable(levels);
+    ASSERT_GE(levels.size(), 8u) << table;
+    for (const busgame::LevelFacts& level : levels) {
+        SCOPED_TRACE("level " + std::to_string(level.level));
+        ASSERT_TRUE(level.completed) << level.stuck << "\n" << table;
+        EXPECT_GE(level.limitSeconds, 1.5f * level.autopilotSeconds) << table;
+        EXPECT_LE(level.limitSeconds, 3.0f * level.autopilotSeconds) << table;
+        EXPECT_GT(level.routeMetres, 100.0f) << table;
+    }
+    // The ramp: the first level is short with one turn; later ones turn more, and one is backed into.
+    EXPECT_EQ(levels.front().turns, 1) << table;
+    EXPECT_LT(levels.front().routeMetres, 250.0f) << table;
+    EXPECT_GE(levels.back().turns, 4) << table;
+    EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [](const auto& l) { return l.backsIntoBay; }))
+        << table;
+    std::cout << table;
 }
 
 TEST(Autopilot, AllLevelsRefusesASaveThatIsNotFresh) {

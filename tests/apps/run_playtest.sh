@@ -1,5 +1,10 @@
 #!/bin/sh
-# Runs one playtest on a fresh save folder. Usage: run_playtest.sh BUSGAME PLAYTEST SAVE_DIR
+# Runs one playtest on a fresh save folder. Usage: run_playtest.sh BUSGAME PLAYTEST SAVE_DIR [ARGS...]
+# (ARGS go to busgame: --build classic for the classic level set's playtests).
 set -eu
-rm -rf "$3"
-exec "$1" --headless --script "$2" --save-dir "$3" --seed 1
+busgame="$1"
+playtest="$2"
+save="$3"
+shift 3
+rm -rf "$save"
+exec "$busgame" --headless --script "$playtest" --save-dir "$save" --seed 1 "$@"

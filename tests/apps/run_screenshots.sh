@@ -49,9 +49,10 @@ if [ -z "$colour" ]; then
 fi
 "$check" "$out/boarding.png" --colour "$colour"
 
-# A tall phone's screen, driving: the chase camera frames the coach there too.
+# A tall phone's screen, driving towards the stop (before the fade into the boarding close-up): the
+# chase camera frames the coach there too.
 xvfb-run -a -s "-screen 0 1200x2400x24" "$busgame" --autopilot --window 1080x2340 --screenshot "$out/tall.png" \
-    --frames 420 --save-dir "$out/save-tall" --seed 1 | tee "$out/tall.txt"
+    --frames 300 --save-dir "$out/save-tall" --seed 1 | tee "$out/tall.txt"
 if ! grep -q "1080x2340" "$out/tall.txt"; then
     echo "busgame screenshots: the tall picture is not 1080x2340: $(cat "$out/tall.txt")" >&2
     exit 1

@@ -39,9 +39,9 @@ TEST_F(ClassicBuildTest, ABoxThatFallsOffEndsTheLevelOnGameOver) {
     ASSERT_TRUE(opened);
     SetInt("Level", 3);
     ASSERT_TRUE(world().Scenes().LoadNow("vesk6"));
-    StepFrames(1);
+    StepFrames(2); // the cargo is switched on in the first frame and counts itself in the second
     ASSERT_EQ(destroyer::RemBox, 3);
-    engine::SceneObject* box = world().FindObject("Truck/Box1");
+    engine::SceneObject* box = world().FindObject("TruckContent/Level3/Box1");
     ASSERT_NE(box, nullptr);
     box->GetTransform().SetPosition({30.0f, 2.0f, 30.0f}); // off the road, over the lost ground
     ASSERT_TRUE(StepUntil([&] { return world().Scenes().ActiveName() == "GameOver"; }, 300));

@@ -44,10 +44,11 @@ TEST_F(ClassicBuildTest, TheMenuStartsALevelAtBuildIndexOne) {
     StepFrames(1);
     EXPECT_TRUE(world().FindObject("Content/Level2")->ActiveSelf());
     EXPECT_FALSE(world().FindObject("Content/Level1")->ActiveSelf());
-    EXPECT_EQ(destroyer::RemBox, 4);
     const engine::Vec3 truck = world().FindObject("Truck")->GetTransform().Position();
     const engine::Vec3 start = world().FindObject("Placements/Start2")->GetTransform().Position();
     EXPECT_NEAR(glm::distance(truck, start), 0.0f, 1e-4f);
+    StepFrames(1); // the cargo switched on in the first frame counts itself in the next
+    EXPECT_EQ(destroyer::RemBox, 4);
     // The cargo rides on the truck: two seconds of physics lose nothing.
     StepSeconds(2.0);
     EXPECT_EQ(destroyer::RemBox, 4);

@@ -77,14 +77,18 @@ protected:
         return ready;
     }
 
-    // The level's route, from its "Route" child's waypoints in order.
-    static std::vector<Vec3> Route(const LevelProperties& level) {
+    // The level's route, from its "Route" child's waypoints in order; those from the first named
+    // "Reverse..." on are driven backwards.
+    static std::vector<Vec3> Route(const LevelProperties& level, int* reverseFrom = nullptr) {
         std::vector<Vec3> points;
         const engine::SceneObject* route = level.Owner().FindChild("Route");
         if (!route) {
             return points;
         }
         for (engine::Transform* waypoint : route->GetTransform().Children()) {
+            if (reverseFrom && *reverseFrom < 0 && waypoint->Owner().Name().starts_with("Reverse")) {
+                *reverseFrom = static_cast<int>(points.size());
+            }
             points.push_back(waypoint->Position());
         }
         return points;
@@ -97,8 +101,11 @@ protected:
         BusProperties& bus = *manager.busModel;
         auto& pilot = bus.Owner().AddComponent<engine::Autopilot>();
         pilot.car = bus.vehicleController;
-        pilot.SetPoints(Route(level));
+        int reverseFrom = -1;
+        std::vector<Vec3> route = Route(level, &reverseFrom);
+        pilot.SetPoints(std::move(route), reverseFrom);
         pilot.cruiseSpeedKmh = 36.0f;
+        pilot.watchAhead = 25.0f;
         const double start = world().Clock().Time();
         GamePlayUIManager& ui = *GamePlayUIManager::instance;
         StepUntil([&] { return ui.completePanel->ActiveSelf() || ui.failPanel->ActiveSelf(); }, 60 * 400);
@@ -158,7 +165,7 @@ TEST_F(LevelPlay, AConeKnockedOutOfItsVolumeFailsTheLevel) {
     ASSERT_TRUE(LoadLevel(2, 0));
     StepSeconds(1.0);
     EXPECT_FALSE(GamePlayUIManager::instance->failPanel->ActiveSelf());
-    engine::SceneObject* cone = world().FindObject("Levels/Level3/BayCones/Cone1");
+    engine::SceneObject* cone = world().FindObject("Levels/Level3/Bay/Cones/BayL1/Cone");
     ASSERT_TRUE(cone);
     EXPECT_EQ(cone->Layer(), 8);
     cone->GetTransform().SetPosition(cone->GetTransform().Position() + Vec3(0.0f, 0.0f, 30.0f));

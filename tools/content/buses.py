@@ -9,12 +9,14 @@ from models import measure, model, person
 # Buses: five that look and drive differently.
 
 BUSES = [
-    # colour, length, width, height, mass, max km/h, engine N, steer deg, wheelbase
-    dict(color=[0.95, 0.75, 0.1], length=12.0, width=2.5, height=2.7, mass=12000, speed=80, force=16000, steer=35, wheelbase=6.2),
-    dict(color=[0.85, 0.15, 0.12], length=10.5, width=2.4, height=2.6, mass=9500, speed=90, force=15000, steer=38, wheelbase=5.4),
-    dict(color=[0.15, 0.45, 0.85], length=13.0, width=2.55, height=3.2, mass=14500, speed=75, force=19000, steer=32, wheelbase=6.8),
-    dict(color=[0.2, 0.7, 0.3], length=11.0, width=2.5, height=3.9, mass=13000, speed=70, force=17000, steer=34, wheelbase=5.8),
-    dict(color=[0.95, 0.95, 0.95], length=13.5, width=2.55, height=3.4, mass=15500, speed=100, force=24000, steer=30, wheelbase=7.0),
+    # colour, length, width, height, mass, max km/h, engine N, steer deg, wheelbase. The engine's pull
+    # and the brakes scale with the mass: 0-50 km/h in 8 to 10 s, about 6.5 m/s² at full brake. The
+    # front wheels turn far enough for each to take a town corner of 11 m radius at walking pace.
+    dict(color=[0.95, 0.75, 0.1], length=12.0, width=2.5, height=2.7, mass=12000, speed=90, force=20000, steer=38, wheelbase=6.2),
+    dict(color=[0.85, 0.15, 0.12], length=10.5, width=2.4, height=2.6, mass=9500, speed=95, force=17000, steer=40, wheelbase=5.4),
+    dict(color=[0.15, 0.45, 0.85], length=13.0, width=2.55, height=3.2, mass=14500, speed=92, force=22500, steer=37, wheelbase=6.8),
+    dict(color=[0.2, 0.7, 0.3], length=11.0, width=2.5, height=3.9, mass=13000, speed=85, force=19500, steer=38, wheelbase=5.8),
+    dict(color=[0.95, 0.95, 0.95], length=13.5, width=2.55, height=3.4, mass=15500, speed=95, force=26500, steer=37, wheelbase=7.0),
 ]
 
 # The model each bus is drawn with, in showroom order.
@@ -77,6 +79,7 @@ def bus(index, spec):
     return {"object": obj(name, tag="Player", components=[
         comp("RigidBody", mass=float(spec["mass"]), centerOfMass=[0, 1.1, 0], angularDrag=0.5),
         comp("CarController", maxSpeedKmh=float(spec["speed"]), engineForce=float(spec["force"]),
+             brakeTorque=float(round(spec["mass"] * 6.5 * m["wheel_radius"] / 4, -2)),
              maxSteerAngle=float(spec["steer"]), wheelbase=m["wheelbase"], track=m["track"],
              wheelRadius=m["wheel_radius"], wheelObjects=["%s/%s" % (name, w) for w in wheels]),
         comp("BusProperties", rigidbody=name + "#RigidBody", vehicleController=name + "#CarController",

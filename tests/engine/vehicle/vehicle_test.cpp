@@ -4,10 +4,12 @@
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/follow_camera.h"
+#include "tests/support/driving_figures.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/physics_scenes.h"
 
 #include <cstring>
+#include <iostream>
 #include <vector>
 
 namespace {
@@ -61,19 +63,34 @@ TEST_F(Coach, RestsOnItsFourWheelsWithItsOriginOnTheGround) {
     EXPECT_NEAR(car->CurrentSpeed(), 0.0f, 0.2f);
 }
 
-TEST_F(Coach, DrivesLikeACoachAndTopsOutNearEightyKmh) {
-    Drive(1.0f);
-    StepSeconds(8.0);
-    // Heavy: a steady pull, nowhere near top speed yet.
-    EXPECT_GT(car->CurrentSpeed(), 25.0f);
-    EXPECT_LT(car->CurrentSpeed(), 55.0f);
-    StepSeconds(50.0);
-    EXPECT_GT(car->CurrentSpeed(), 70.0f);
-    EXPECT_LE(car->CurrentSpeed(), 81.0f);
-    // Straight and level all the way.
-    EXPECT_LT(std::fabs(Position().x), 1.0f);
+// The feel of the defaults, a 12 t coach: a steady pull, a coach's top speed, and it slows to a
+// stop by itself once let go (engine braking) instead of coasting on for a street's length.
+TEST_F(Coach, PullsAwayTopsOutAndStopsLikeACoach) {
+    coach->GetTransform().SetPosition({0.0f, 0.0f, -1900.0f});
+    StepSeconds(1.0);
+    const enginetest::DrivingFigures figures = enginetest::MeasureDrivingFigures(world(), *car);
+    std::cout << "[ figures  ] the default coach: " << figures << "\n";
+    EXPECT_GE(figures.zeroTo50Seconds, 8.0f);
+    EXPECT_LE(figures.zeroTo50Seconds, 10.0f);
+    EXPECT_NEAR(figures.topSpeedKmh, 90.0f, 3.0f);
+    EXPECT_LE(figures.coastFrom30Metres, 25.0f);
+    EXPECT_GE(figures.coastFrom30Metres, 12.0f); // it rolls on a little: no brake was pressed
+    EXPECT_LE(figures.brakeFrom50Metres, 20.0f);
+    EXPECT_GE(figures.reverseKmh, 10.0f);
+    EXPECT_LE(figures.reverseKmh, 19.0f);
+    EXPECT_TRUE(figures.straight);
     EXPECT_NEAR(Position().y, 0.0f, 0.15f);
-    EXPECT_GT(Position().z, 700.0f);
+}
+
+// Letting go stops it and then holds it: it does not creep on or roll back once stopped.
+TEST_F(Coach, ReleasedThrottleStopsAndHolds) {
+    Drive(1.0f);
+    ASSERT_TRUE(StepUntil([&] { return car->CurrentSpeed() > 20.0f; }, 60 * 20));
+    Drive(0.0f);
+    ASSERT_TRUE(StepUntil([&] { return std::fabs(car->CurrentSpeed()) < 0.05f; }, 60 * 15));
+    const Vec3 stopped = Position();
+    StepSeconds(5.0);
+    EXPECT_LT(glm::distance(Position(), stopped), 0.02f);
 }
 
 TEST_F(Coach, AtSpeedFullLockMakesAWideSteadyCurve) {
@@ -261,6 +278,115 @@ TEST_F(AutopilotDrive, SameRouteGivesBitIdenticalPoses) {
     const std::vector<float> second = run();
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
     EXPECT_GT(glm::length(Vec3(first[0], 0.0f, first[2])), 30.0f); // it did drive
+}
+
+// A town corner of radius 10 m: it slows before it, takes it at a bend's speed and keeps to the arc.
+TEST_F(AutopilotDrive, SlowsForABendAndKeepsToIt) {
+    std::vector<Vec3> route;
+    for (float z = 10.0f; z <= 60.0f; z += 5.0f) {
+        route.push_back({0.0f, 0.0f, z});
+    }
+    const Vec3 centre{10.0f, 0.0f, 60.0f};
+    for (int step = 1; step <= 6; ++step) {
+        const float a = glm::radians(15.0f * static_cast<float>(step));
+        route.push_back(centre + Vec3(-10.0f * std::cos(a), 0.0f, 10.0f * std::sin(a)));
+    }
+    for (float x = 15.0f; x <= 60.0f; x += 5.0f) {
+        route.push_back({x, 0.0f, 70.0f});
+    }
+    auto& pilot = Pilot(route);
+    pilot.cruiseSpeedKmh = 40.0f;
+    float fastest = 0.0f;
+    float inBend = 0.0f;
+    float furthestOff = 0.0f;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const Vec3 p = Position();
+            fastest = std::max(fastest, car->CurrentSpeed());
+            if (p.z > 60.0f && p.x < 10.0f) {
+                inBend = std::max(inBend, car->CurrentSpeed());
+                furthestOff =
+                    std::max(furthestOff, std::fabs(glm::distance(p * Vec3(1, 0, 1), centre) - 10.0f));
+            }
+            return pilot.IsFinished();
+        },
+        60 * 90));
+    EXPECT_GT(fastest, 25.0f);    // it did get going on the straights
+    EXPECT_LT(inBend, 20.0f);     // sqrt(1.6 m/s² x 10 m) is 14 km/h
+    EXPECT_LT(furthestOff, 1.5f); // on the arc, not across the corner
+}
+
+// Past a bay on the right that opens backwards at 45 degrees, it stops and backs into it.
+TEST_F(AutopilotDrive, BacksIntoABayBehindItAfterStopping) {
+    // The points backwards are for the rear axle (3.1 m behind the origin).
+    const Vec3 stopAt{0.0f, 0.0f, 40.0f};
+    const Vec3 mouth{4.0f, 0.0f, 26.0f};
+    const Vec3 bayAxis = glm::normalize(Vec3(1.0f, 0.0f, -1.0f));
+    auto& pilot =
+        Pilot({{0.0f, 0.0f, 20.0f}, stopAt, mouth, mouth + bayAxis * 6.0f, mouth + bayAxis * 12.0f});
+    pilot.reverseFrom = 2;
+    pilot.arriveRadius = 2.0f;
+    bool stoppedBeforeReversing = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (pilot.ReachedIndex() == 1 && std::fabs(car->CurrentSpeed()) < 0.5f) {
+                stoppedBeforeReversing = true;
+            }
+            return pilot.IsFinished();
+        },
+        60 * 90))
+        << "reached " << pilot.ReachedIndex() << " at " << Position().x << ", " << Position().z;
+    ASSERT_TRUE(StepUntil([&] { return std::fabs(car->CurrentSpeed()) < 0.1f; }, 60 * 5));
+    EXPECT_TRUE(stoppedBeforeReversing);
+    const Vec3 end = mouth + bayAxis * 12.0f;
+    const Vec3 rearAxle = Position() - coach->GetTransform().Forward() * 3.1f;
+    EXPECT_LT(glm::length((rearAxle - end) * Vec3(1, 0, 1)), 3.0f);
+    // It stands along the bay, facing out of it.
+    const Vec3 facing = glm::normalize(coach->GetTransform().Forward() * Vec3(1, 0, 1));
+    EXPECT_GT(glm::dot(facing, -bayAxis), 0.9f);
+}
+
+// A car crossing its way: it stands short of it, touching nothing, and drives on once it is gone.
+// A car crossing its way slowly: it stands short of it, touching nothing, and drives on once the
+// car has gone by.
+TEST_F(AutopilotDrive, WaitsForTrafficCrossingItsWay) {
+    auto& crossing = enginetest::MakeBox(world(), "Car", {-5.0f, 0.75f, 45.0f}, {4.4f, 1.5f, 1.8f}, 1200.0f);
+    crossing.GetComponent<engine::RigidBody>()->SetKinematic(true);
+    auto& pilot = Pilot({{0.0f, 0.0f, 100.0f}});
+    pilot.watchAhead = 25.0f;
+    pilot.watchFrom = 6.5f;
+    bool waited = false;
+    float closest = 1000.0f;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            // Walking pace across, as traffic held up at a junction.
+            Vec3 p = crossing.GetTransform().Position();
+            p.x += 0.8f / 60.0f;
+            crossing.GetTransform().SetPosition(p);
+            waited = waited || (pilot.IsWaiting() && std::fabs(car->CurrentSpeed()) < 0.5f);
+            if (std::fabs(p.x) < 4.0f) {
+                closest = std::min(closest, 45.0f - 0.9f - (Position().z + 6.0f));
+            }
+            return pilot.IsFinished();
+        },
+        60 * 60));
+    EXPECT_TRUE(waited);
+    EXPECT_GT(closest, 1.0f) << "its front stood clear of the car";
+}
+
+// A car that stands still in front of it is waiting for it (a car and the coach met at a
+// junction): after a couple of seconds it goes on instead of both waiting for ever.
+TEST_F(AutopilotDrive, GoesOnPastACarThatStandsWaitingForIt) {
+    auto& waiting = enginetest::MakeBox(world(), "Car", {0.0f, 0.75f, 45.0f}, {4.4f, 1.5f, 1.8f}, 1200.0f);
+    waiting.GetComponent<engine::RigidBody>()->SetKinematic(true);
+    auto& pilot = Pilot({{0.0f, 0.0f, 100.0f}});
+    pilot.watchAhead = 25.0f;
+    pilot.watchFrom = 6.5f;
+    ASSERT_TRUE(
+        StepUntil([&] { return pilot.IsWaiting() && std::fabs(car->CurrentSpeed()) < 0.3f; }, 60 * 20));
+    const double stoodAt = world().Clock().Time();
+    ASSERT_TRUE(StepUntil([&] { return car->CurrentSpeed() > 1.0f; }, 60 * 10));
+    EXPECT_NEAR(world().Clock().Time() - stoodAt, 2.0, 1.0);
 }
 
 TEST_F(Coach, FollowCameraSitsBehindAndAboveAndLooksAtTheCoach) {
