@@ -3,6 +3,7 @@
 #include "engine/media/shape.h"
 #include "engine/model/model_renderer.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_object.h"
 #include "play/Parking.h"
 
@@ -63,9 +64,19 @@ bool Repaint(engine::ModelRenderer& renderer, engine::Color colour) {
     return changed;
 }
 
+// What stands on a marker without being one: a body that can be knocked about (a cone), or the
+// box that watches it. Cones keep the colour that says "keep clear".
+bool IsProp(const engine::SceneObject& object) {
+    return object.GetComponent<engine::RigidBody>() != nullptr ||
+           object.FindComponent("BoxChecker") != nullptr;
+}
+
 int Recolour(engine::SceneObject& root, engine::Color colour) {
     int count = 0;
     Walk(root, [&](engine::SceneObject& object) {
+        if (IsProp(object)) {
+            return false;
+        }
         for (engine::Shape* shape : object.GetComponents<engine::Shape>()) {
             shape->color = {colour.r, colour.g, colour.b, shape->color.a};
             ++count;

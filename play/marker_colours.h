@@ -18,7 +18,8 @@ inline constexpr engine::Color kArrow = engine::Color::FromBytes(213, 94, 0); //
 
 // Recolours the shapes and the models' marking paints of the stop (the object whose child is the
 // trigger on layer 11) and of the bay (an object with a Parking) below `level`, and those of the
-// guide arrow (its object has an ArrowLookAt) below `bus`; see-through shapes keep their alpha.
+// guide arrow (its object has an ArrowLookAt) below `bus`; see-through shapes keep their alpha, and
+// the cones on a marker (bodies, and the boxes that watch them) keep theirs.
 // Returns how many shapes and models it recoloured.
 int Apply(engine::SceneObject& level, engine::SceneObject* bus);
 

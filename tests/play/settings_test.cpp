@@ -8,6 +8,7 @@
 #include "engine/model/model_renderer.h"
 #include "engine/ui/icon.h"
 #include "engine/ui/theme.h"
+#include "play/BoxChecker.h"
 #include "play/marker_colours.h"
 #include "progress/progress_keys.h"
 #include "tests/play/play_fixture.h"
@@ -107,6 +108,15 @@ TEST_F(SettingsTest, ColourSafeMarkersRecolourTheStopTheBayAndTheArrowOnly) {
     auto& arrowShape = world().CreateObject("Head", &arrow).AddComponent<engine::Shape>();
     auto& road = world().CreateObject("Road", &levels[0].properties->Owner()).AddComponent<engine::Shape>();
     const engine::Color roadColour = road.color;
+    // A cone in the bay, as the levels place them: a box that watches it, the cone a body inside.
+    auto& coneBox = world().CreateObject("ConeBox", &levels[0].bay->Owner());
+    coneBox.AddComponent<BoxChecker>();
+    auto& boxShape = coneBox.AddComponent<engine::Shape>();
+    auto& cone = world().CreateObject("Cone", &coneBox);
+    cone.AddComponent<engine::RigidBody>();
+    auto& coneShape = cone.AddComponent<engine::Shape>();
+    coneShape.color = {1.0f, 0.45f, 0.05f, 1.0f};
+    const engine::Color boxColour = boxShape.color;
 
     store->SetInt(progress::kColourSafe, 1);
     SpawnBus();
@@ -115,6 +125,9 @@ TEST_F(SettingsTest, ColourSafeMarkersRecolourTheStopTheBayAndTheArrowOnly) {
     EXPECT_EQ(bayShape.color, (engine::Color{bay.r, bay.g, bay.b, 0.5f})) << "see-through stays see-through";
     EXPECT_EQ(arrowShape.color, marker_colours::kArrow);
     EXPECT_EQ(road.color, roadColour);
+    EXPECT_EQ(coneShape.color, (engine::Color{1.0f, 0.45f, 0.05f, 1.0f}))
+        << "a cone keeps its keep-clear orange";
+    EXPECT_EQ(boxShape.color, boxColour);
 }
 
 // The markers drawn by models: their marking paints take the colours (the arrow's glow too), the
