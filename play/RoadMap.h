@@ -1,11 +1,12 @@
 #pragma once
 // The HUD's small map: the town's roads around the coach, the coach turned to its heading and the
 // goal (the stop, then the bay) as a dot, held to the map's edge while it lies beyond. The roads are
-// the Shapes below `roadsPath` (looked up once the town is there; each a rectangle across the
-// ground, turned a quarter or not), read once.
+// the flat Shapes anywhere below `roadsPath` (looked up once the town is there; each a rectangle
+// across the ground, turned a quarter or not), read once.
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/type_info.h"
 #include "engine/ui/mini_map.h"
 
@@ -22,5 +23,9 @@ public:
     void Update() override;
 
 private:
+    static constexpr float kFlatMetres = 0.05f; // a road's surface is no thicker than this
+
+    void ReadRoads(const engine::Transform& parent, engine::MiniMap& mini);
+
     bool m_roadsRead = false;
 };
