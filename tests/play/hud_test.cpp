@@ -40,9 +40,16 @@ TEST_F(HudTest, TheGoalIsTheStopUntilBoardingThenTheBay) {
     EXPECT_NE(hud->distanceText->text, "0 m") << "the level starts away from the stop";
 
     EnterStop();
-    Wait(7.8); // boarded, control back
+    Wait(1.0); // held at the stop
+    EXPECT_EQ(hud->goalText->text, DrivingHud::kBoardingGoal);
+    EXPECT_EQ(hud->distanceText->text, "") << "nothing to drive to while they board";
+    Wait(6.8); // boarded, control back
     EXPECT_EQ(hud->goalText->text, DrivingHud::kParkGoal);
     EXPECT_EQ(hud->distanceText->text, DistanceTo(*Current().destination));
+
+    EnterBay();
+    Wait(1.0); // held in the bay
+    EXPECT_EQ(hud->goalText->text, DrivingHud::kLeavingGoal);
 }
 
 TEST_F(HudTest, DistancesReadInMetresThenKilometres) {
