@@ -6,6 +6,7 @@
 #include "play/BusProperties.h"
 #include "play/GameManager.h"
 #include "play/LevelProperties.h"
+#include "play/Parking.h"
 
 #include <cmath>
 #include <cstdio>
@@ -61,13 +62,23 @@ void DrivingHud::Update() {
     // Boarding has begun once the level says so or the bus's goal has moved on to the bay.
     const bool boarded = level->isPicked || (level->cargoObj && bus->parkingPoint == level->cargoObj);
     const engine::SceneObject* goal = boarded ? level->cargoObj.Get() : level->newPos.Get();
-    if (goalText) {
-        goalText->text = boarded ? kParkGoal : kPickUpGoal;
-    }
     const engine::Vec3 gap =
         goal ? goal->GetTransform().Position() - bus->GetTransform().Position() : engine::Vec3(0.0f);
+    const float metres = std::sqrt(gap.x * gap.x + gap.z * gap.z);
+    // Held after boarding began: at the stop while they get on, in the level's bay once the coach
+    // has parked there, while they get off.
+    const engine::CarController* car = bus->vehicleController.Get();
+    const bool held = boarded && car && !car->canControl;
+    if (goalText) {
+        if (held) {
+            const Parking* bay = level->Owner().GetComponentInChildren<Parking>(true);
+            goalText->text = bay && bay->IsChecked() ? kLeavingGoal : kBoardingGoal;
+        } else {
+            goalText->text = boarded ? kParkGoal : kPickUpGoal;
+        }
+    }
     if (distanceText) {
-        distanceText->text = goal ? FormatDistance(std::sqrt(gap.x * gap.x + gap.z * gap.z)) : std::string();
+        distanceText->text = goal && !held ? FormatDistance(metres) : std::string();
     }
     if (goalPointer) {
         const engine::Camera* camera = engine::Camera::Drawn(GetWorld());

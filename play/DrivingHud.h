@@ -21,6 +21,9 @@ public:
 
     static constexpr const char* kPickUpGoal = "Pick up the passengers at the stop";
     static constexpr const char* kParkGoal = "Park at the bay";
+    // While the game holds the coach for its passengers there is nothing to drive to.
+    static constexpr const char* kBoardingGoal = "Passengers are getting on";
+    static constexpr const char* kLeavingGoal = "Passengers are getting off";
 
     engine::Ref<engine::Dial> speedDial;
     engine::Ref<engine::Text> speedText;

@@ -25,6 +25,25 @@ bool RoadMap::ColourSafe() {
     return *m_colourSafe;
 }
 
+// Every flat piece below the roads counts, at any depth: a town groups its asphalt by road and
+// stretch, and the kerbs and pavements beside it stand taller than a road's surface.
+void RoadMap::ReadRoads(const engine::Transform& parent, engine::MiniMap& mini) {
+    for (engine::Transform* child : parent.Children()) {
+        const engine::Shape* shape = child->Owner().GetComponent<engine::Shape>();
+        if (shape && shape->size.y <= kFlatMetres) {
+            const engine::Vec3 p = child->Position() + child->Rotation() * shape->offset;
+            engine::Vec2 size{shape->size.x, shape->size.z};
+            // A piece turned a quarter lies the other way across the ground.
+            const float yaw = std::fmod(std::fabs(child->EulerAngles().y), 180.0f);
+            if (yaw > 45.0f && yaw < 135.0f) {
+                size = {size.y, size.x};
+            }
+            mini.roads.push_back({{p.x, p.z}, size});
+        }
+        ReadRoads(*child, mini);
+    }
+}
+
 void RoadMap::Update() {
     engine::MiniMap* mini = map.Get();
     GameManager* manager = GameManager::instance.Get();
@@ -35,20 +54,7 @@ void RoadMap::Update() {
     if (!m_roadsRead) {
         if (engine::SceneObject* roads = GetWorld().FindObject(roadsPath)) {
             m_roadsRead = true;
-            for (engine::Transform* child : roads->GetTransform().Children()) {
-                const engine::Shape* shape = child->Owner().GetComponent<engine::Shape>();
-                if (!shape) {
-                    continue;
-                }
-                const engine::Vec3 p = child->Position();
-                engine::Vec2 size{shape->size.x, shape->size.z};
-                // A piece turned a quarter lies the other way across the ground.
-                const float yaw = std::fmod(std::fabs(child->EulerAngles().y), 180.0f);
-                if (yaw > 45.0f && yaw < 135.0f) {
-                    size = {size.y, size.x};
-                }
-                mini->roads.push_back({{p.x, p.z}, size});
-            }
+            ReadRoads(roads->GetTransform(), *mini);
         }
     }
     const engine::Vec3 at = bus->GetTransform().Position();

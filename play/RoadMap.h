@@ -1,12 +1,13 @@
 #pragma once
 // The HUD's small map: the town's roads around the coach, the coach turned to its heading and the
 // goal (the stop, then the bay) as a dot, held to the map's edge while it lies beyond. The roads are
-// the Shapes below `roadsPath` (looked up once the town is there; each a rectangle across the
-// ground, turned a quarter or not), read once. The goal's dot takes the colour-safe markers' colours
-// when the player chose them (read as the level starts, as the markers are).
+// the flat Shapes anywhere below `roadsPath` (looked up once the town is there; each a rectangle
+// across the ground, turned a quarter or not), read once. The goal's dot takes the colour-safe
+// markers' colours when the player chose them (read as the level starts, as the markers are).
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/type_info.h"
 #include "engine/ui/mini_map.h"
 
@@ -24,7 +25,10 @@ public:
     void Update() override;
 
 private:
+    static constexpr float kFlatMetres = 0.05f; // a road's surface is no thicker than this
+
     bool ColourSafe();
+    void ReadRoads(const engine::Transform& parent, engine::MiniMap& mini);
 
     bool m_roadsRead = false;
     std::optional<bool> m_colourSafe;

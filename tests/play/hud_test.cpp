@@ -43,9 +43,16 @@ TEST_F(HudTest, TheGoalIsTheStopUntilBoardingThenTheBay) {
     EXPECT_NE(hud->distanceText->text, "0 m") << "the level starts away from the stop";
 
     EnterStop();
-    Wait(7.8); // boarded, control back
+    Wait(1.0); // held at the stop
+    EXPECT_EQ(hud->goalText->text, DrivingHud::kBoardingGoal);
+    EXPECT_EQ(hud->distanceText->text, "") << "nothing to drive to while they board";
+    Wait(6.8); // boarded, control back
     EXPECT_EQ(hud->goalText->text, DrivingHud::kParkGoal);
     EXPECT_EQ(hud->distanceText->text, DistanceTo(*Current().destination));
+
+    EnterBay();
+    Wait(1.0); // held in the bay
+    EXPECT_EQ(hud->goalText->text, DrivingHud::kLeavingGoal);
 }
 
 TEST_F(HudTest, DistancesReadInMetresThenKilometres) {
@@ -110,6 +117,13 @@ TEST_F(HudTest, TheMapShowsTheRoadsTheCoachAndTheGoal) {
     turned.AddComponent<engine::Shape>().size = {10, 0.02f, 300};
     turned.GetTransform().SetEulerAngles({0, 90, 0});
     world().CreateObject("Lamp", &roads); // no shape: not a road
+    // A town grouping its asphalt by road and stretch: the surface counts at any depth, its
+    // pavement beside it (a kerb's height) does not.
+    auto& stretch = world().CreateObject("Stretch", &world().CreateObject("EastWest", &roads));
+    auto& surface = world().CreateObject("Surface", &stretch);
+    surface.AddComponent<engine::Shape>().size = {40, 0.02f, 9};
+    surface.GetTransform().SetPosition({20, 0, -30});
+    world().CreateObject("Pavement", &stretch).AddComponent<engine::Shape>().size = {40, 0.15f, 3};
     auto& o = world().CreateObject("Map");
     auto& mini = o.AddComponent<engine::MiniMap>();
     mini.metres = 100.0f;
@@ -118,9 +132,11 @@ TEST_F(HudTest, TheMapShowsTheRoadsTheCoachAndTheGoal) {
     Current().pickup->GetTransform().SetPosition({0, 0, 500}); // far to the north
     StepFrames(2);
 
-    ASSERT_EQ(mini.roads.size(), 2u);
+    ASSERT_EQ(mini.roads.size(), 3u);
     EXPECT_EQ(mini.roads[0].size, engine::Vec2(10, 300));
     EXPECT_EQ(mini.roads[1].size, engine::Vec2(300, 10)) << "a piece turned a quarter lies east to west";
+    EXPECT_EQ(mini.roads[2].size, engine::Vec2(40, 9)) << "a surface two levels down";
+    EXPECT_EQ(mini.roads[2].centre, engine::Vec2(20, -30));
     ASSERT_EQ(mini.markers.size(), 2u);
     EXPECT_EQ(mini.centre, engine::Vec2(0, 0));
 

@@ -86,8 +86,10 @@ def hud():
         # The two-view camera switch (the top view's CameraRotation).
         button("CameraButton", None, (-260, 20, 110, 110, tr), ["TopView#CameraRotation.CameraFunc()"], "#263238d0",
                rel="SafeArea", icon_name="Camera", navigable=False),
-        # The speedometer, bottom middle between the thumbs (above them on an upright phone).
-        obj("Speedometer", components=[place((-130, -280, 260, 260, bc), (-105, -490, 210, 210, bc), rel="SafeArea"),
+        # The speedometer: on a wide screen at the right under the buttons, where the coach in the
+        # middle of the chase view and the pedals below leave room; on an upright phone below the
+        # coach, between and above the thumbs.
+        obj("Speedometer", components=[place((-280, 170, 260, 260, tr), (-105, -490, 210, 210, bc), rel="SafeArea"),
                                        comp("Dial", thickness=18)], children=[
             obj("Plate", components=[stretch(inset=(24, 24, 24, 24)), comp("Panel", color="#000000a0", radius=200,
                                                                            raycastTarget=False)]),
