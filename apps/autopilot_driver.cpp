@@ -1,6 +1,7 @@
 #include "apps/autopilot_driver.h"
 
 #include "apps/program_log.h"
+#include "apps/replay_recorder.h"
 #include "apps/scene_query.h"
 #include "engine/physics/collider.h"
 #include "engine/store/progress_store.h"
@@ -62,6 +63,14 @@ private:
     void PlanRoute(engine::SceneObject& level);
     void WatchEnd(engine::Component& gameManager);
     engine::ProgressStore* Store() { return m_world.Find<engine::ProgressStore>(); }
+    void Record(const std::vector<std::string>& words) {
+        if (auto* recorder = m_world.Find<ReplayRecorder>()) {
+            recorder->RecordAction(words);
+        }
+    }
+    // The route given to the bus's autopilot, as the replay's "autopilot-route" takes it again.
+    void RecordRoute(const char* command, const std::vector<engine::Vec3>& points,
+                     std::vector<std::string> words);
     // The scene's controllers are looked for when the scene changes and then every half second
     // while absent, not every frame: a walk over a town's objects costs more than a frame.
     engine::Component* Cached(engine::Ref<engine::Component>& slot, std::string_view typeName) {
@@ -144,6 +153,9 @@ bool AutopilotDriverImpl::Press(engine::Button& button, const std::string& what)
                           button.Owner().Path(), what, centre.x, centre.y));
         return false;
     }
+    // The press reached the game without the input: a replay takes it again as this command.
+    Record(
+        {"click-at", ExactNumber(static_cast<double>(centre.x)), ExactNumber(static_cast<double>(centre.y))});
     Note("press " + what + " (\"" + button.Owner().Path() + "\")");
     m_nextPress = RealNow() + kPressInterval;
     m_menuIdleSince = RealNow();
@@ -232,6 +244,8 @@ void AutopilotDriverImpl::InGameplay(engine::Component& gameManager) {
         m_phase = Phase::ToBay;
         if (m_autopilot) {
             m_autopilot->SetPoints(m_toBay, m_toBayReverseFrom);
+            RecordRoute("autopilot-route", m_toBay,
+                        {m_car ? m_car->Owner().Path() : std::string(), std::to_string(m_toBayReverseFrom)});
         }
         m_legEndSince = -1.0;
     } else if (m_phase == Phase::ToBay && !driving) {
@@ -294,8 +308,21 @@ bool AutopilotDriverImpl::StartLevel(engine::Component& gameManager) {
     pilot.watchAhead = kTrafficWatchMetres;
     pilot.SetPoints(m_toStop);
     m_autopilot = engine::Ref<engine::Autopilot>(&pilot);
+    RecordRoute("autopilot", m_toStop,
+                {car->Owner().Path(), ExactNumber(pilot.cruiseSpeedKmh), ExactNumber(pilot.watchAhead)});
     m_phase = Phase::ToStop;
     return true;
+}
+
+void AutopilotDriverImpl::RecordRoute(const char* command, const std::vector<engine::Vec3>& points,
+                                      std::vector<std::string> words) {
+    words.insert(words.begin(), command);
+    for (const engine::Vec3& p : points) {
+        words.push_back(ExactNumber(p.x));
+        words.push_back(ExactNumber(p.y));
+        words.push_back(ExactNumber(p.z));
+    }
+    Record(words);
 }
 
 void AutopilotDriverImpl::PlanRoute(engine::SceneObject& level) {

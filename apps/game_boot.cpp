@@ -1,6 +1,8 @@
 #include "apps/game_boot.h"
 
+#include "apps/ad_card.h"
 #include "apps/all_components.h"
+#include "apps/replay_recorder.h"
 #include "engine/content/content_catalogue.h"
 #include "engine/content/game_data.h"
 #include "engine/content/scene_file.h"
@@ -16,15 +18,18 @@
 #include "engine/platform/desktop_ad_service.h"
 #include "engine/platform/desktop_platform.h"
 #include "engine/platform/haptics.h"
+#include "engine/platform/local_time.h"
 #include "engine/platform/settings.h"
 #include "engine/store/save_folder.h"
 #include "engine/store/sqlite_progress_store.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_focus.h"
 #include "engine/vehicle/driving_controls.h"
+#include "services/player_settings.h"
 
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 namespace busgame {
@@ -118,7 +123,9 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
         options.log->OnSaveFolderTaken();
     }
     platform.saveFolder = saveFolder.string();
-    platform.randomSeed = options.seed;
+    // A seed is always chosen here, so that a replay can give the same one again.
+    game.seed = options.seed ? *options.seed : std::random_device{}();
+    platform.randomSeed = game.seed;
     if (options.deterministic) {
         platform.ads.loadDelaySeconds = 0.0;
         platform.ads.initDelaySeconds = 0.0;
@@ -150,6 +157,26 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
     // hand-off between threads for every load.
     world.Scenes().SetWaitForAsyncLoads(options.deterministic);
     world.Get<engine::ContentCatalogue>().SetReadInLine(options.deterministic);
+    world.Provide<DesktopAdCard>(std::make_unique<DesktopAdCard>(world));
+    if (options.recordReplays) {
+        ReplayHeader header;
+        header.program = BUSGAME_VERSION;
+        header.build = options.build;
+        header.data = DataFingerprint(options.dataDir);
+        header.seed = game.seed;
+        header.store = world.Get<engine::ProgressStore>().ListEntries();
+        // Last, so that it sees each frame end after every other service.
+        auto recorder = std::make_unique<ReplayRecorder>(world, saveFolder, std::move(header));
+        game.recorder = recorder.get();
+        world.Provide<engine::LocalClock>(std::make_unique<RecordingLocalClock>(
+            std::make_unique<engine::SystemLocalClock>(), *game.recorder));
+        world.Provide<ReplayRecorder>(std::move(recorder));
+    }
+    if (options.beforeFirstScene) {
+        options.beforeFirstScene(game);
+    }
+    // The player's settings from the store (a replay's own, put in place just above).
+    player_settings::Apply(world);
 
     if (world.Scenes().Build().empty()) {
         error = "busgame: [" + folder.BuildFile(options.build) + "] the build lists no scene to play";
@@ -165,7 +192,7 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
 
 } // namespace
 
-void StepHeadless(engine::World& world, bool deterministic) {
+void StepHeadless(engine::World& world, bool deterministic, std::optional<double> realSeconds) {
     if (deterministic) {
         // Nothing to wait for when the catalogue reads in line (a deterministic boot); a world set
         // up otherwise still gets its loads at the same frames.
@@ -184,7 +211,11 @@ void StepHeadless(engine::World& world, bool deterministic) {
             }
         }
     }
-    world.Step();
+    if (realSeconds) {
+        world.Step(*realSeconds);
+    } else {
+        world.Step();
+    }
 }
 
 } // namespace busgame

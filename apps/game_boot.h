@@ -10,24 +10,35 @@
 #include "engine/store/save_folder_lock.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace busgame {
 
+class ReplayRecorder;
+struct BootedGame;
+
 struct BootOptions {
     std::string dataDir = BUSGAME_DATA_DIR; // the data folder (builds, scenes, content, settings)
     std::string build = "current";          // data/builds/<build>.json
     std::string saveDir;                    // the save folder; "" for $XDG_DATA_HOME/busgame
     std::optional<std::uint32_t> seed;      // the game's random numbers; none: from the system
-    // Headless runs: ad loads finish at once and scenes and templates are read in line on the
-    // main thread, each ready at the frame that asks, so that a run depends on nothing but its
-    // inputs. The window keeps the real delays and the loading threads.
+    // Ad loads finish at once and scenes and templates are read in line on the main thread, each
+    // ready at the frame that asks, so that a run depends on nothing but its inputs. Every game the
+    // program plays is booted so, the window's too, so that its replays play back alike; tests
+    // leave it off to exercise the loading threads and the ads' delays.
     bool deterministic = false;
     // The program's log (the file, the console at its level), added to the game's log beside the
     // capture every run keeps. None: the lines stay in the capture (tests).
     std::shared_ptr<ProgramLog> log;
+    // Every level run is written as a replay in the save folder (replay_recorder.h); a replay
+    // being played back records nothing.
+    bool recordReplays = true;
+    // Called once every service is provided, before build index 0 loads: a replay puts the
+    // progress and the clock it recorded in place here.
+    std::function<void(BootedGame&)> beforeFirstScene;
 };
 
 struct BootedGame {
@@ -36,6 +47,8 @@ struct BootedGame {
     std::shared_ptr<engine::SaveFolderLock> saveLock;
     std::unique_ptr<engine::World> world;
     std::shared_ptr<engine::CaptureSink> log; // every line of the run, for the scripts and the timeline
+    std::uint32_t seed = 0;                   // of the game's random numbers, given or drawn at boot
+    ReplayRecorder* recorder = nullptr;       // owned by the world; null when not recording
 };
 
 // Returns a game at build index 0 (before its first frame), or nothing with `error` set to the one
@@ -45,6 +58,8 @@ std::optional<BootedGame> BootGame(const BootOptions& options, std::string& erro
 
 // One frame as the headless runs take it: in deterministic mode, first waits until the content
 // being read on worker threads is ready, so that it is delivered at the same frame every run.
-void StepHeadless(engine::World& world, bool deterministic);
+// The frame lasts `realSeconds` (the window's measured frames, a replay's recorded ones), else the
+// clock's headless frame duration.
+void StepHeadless(engine::World& world, bool deterministic, std::optional<double> realSeconds = std::nullopt);
 
 } // namespace busgame

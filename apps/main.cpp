@@ -1,7 +1,8 @@
 // busgame: the program players and testers run.
 // Reads top to bottom: parse the command line, open the log, then play in the window, or
 // headless: the autopilot, a scripted playtest, or plain frames. The tools (store,
-// notifications, levels) answer first. Each game takes its save folder for itself as it boots.
+// notifications, levels) answer first, and a replay is played in the window or headless. Each
+// game takes its save folder for itself as it boots.
 
 #include "apps/alsa_messages.h"
 #include "apps/autopilot_driver.h"
@@ -10,19 +11,64 @@
 #include "apps/levels_command.h"
 #include "apps/notifications_command.h"
 #include "apps/program_log.h"
+#include "apps/replay_player.h"
+#include "apps/save_command.h"
 #include "apps/script_runner.h"
 #include "apps/store_command.h"
 #include "apps/window_loop.h"
+#include "engine/store/save_folder_lock.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 namespace {
+
+// The save folder held for an import by the lock every game takes for its life: refused while a
+// game runs there, and no game starts there while the import writes.
+std::shared_ptr<void> HoldSaveFolder(const std::filesystem::path& folder, std::string& why) {
+    engine::SaveFolderLock::Result lock = engine::SaveFolderLock::Acquire(folder);
+    if (lock.status != engine::SaveFolderLock::Status::Held) {
+        why = lock.message;
+        return nullptr;
+    }
+    return lock.lock;
+}
+
+// `busgame replay FILE [--headless]`: in the window unless told otherwise or there is no display.
+int PlayReplay(const std::string& file, bool headless, const busgame::BootOptions& boot) {
+    if (headless) {
+        return busgame::RunReplayHeadless(file, boot, std::cout, std::cerr);
+    }
+    busgame::Replay replay;
+    std::string error;
+    if (!busgame::LoadReplayToPlay(file, boot.dataDir, replay, error)) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    busgame::WindowRunOptions window;
+    window.boot = boot;
+    window.replay = &replay;
+    window.replayFile = file;
+    for (const busgame::ReplayItem& item : replay.items) {
+        if (item.kind == busgame::ReplayItem::Kind::Screen) {
+            window.width = item.width; // the window the replay was recorded in, or the headless screen
+            window.height = item.height;
+            break;
+        }
+    }
+    const busgame::WindowResult played = busgame::RunWindow(window, std::cout, std::cerr);
+    if (played.outcome == busgame::WindowOutcome::NoDisplay) {
+        return busgame::RunReplayHeadless(file, boot, std::cout, std::cerr);
+    }
+    return played.exitCode;
+}
 
 int Run(int argc, char** argv) {
     // 1. The command line.
@@ -72,7 +118,15 @@ int Run(int argc, char** argv) {
     app.add_flag(
         "-v,--verbose", verbose,
         "Show every log line on the console, not only warnings and errors (the log file keeps them all)");
+    CLI::App* replayCommand = app.add_subcommand(
+        "replay", "Play back a replay (a level run kept in the save folder's replays folder) and say "
+                  "whether it ends in the state its recording did");
+    std::string replayFile;
+    bool replayHeadless = false;
+    replayCommand->add_option("FILE", replayFile, "The replay file")->required();
+    replayCommand->add_flag("--headless", replayHeadless, "Play it without a window");
     const auto storeCommand = AddStoreCommand(app);
+    busgame::SaveCommand saveCommand(app);
     busgame::NotificationsCommand notifications(app);
     busgame::LevelsCommand levels(app);
     CLI11_PARSE(app, argc, argv);
@@ -86,11 +140,17 @@ int Run(int argc, char** argv) {
     if (storeCommand->IsChosen()) {
         return storeCommand->Run(boot.saveDir, std::cout, std::cerr);
     }
+    if (saveCommand.IsChosen()) {
+        return saveCommand.Run(boot.saveDir, HoldSaveFolder, std::cout, std::cerr);
+    }
     if (notifications.IsChosen()) {
         return notifications.Run(std::cout, std::cerr);
     }
     if (levels.IsChosen()) {
         return levels.Run(boot, std::cout, std::cerr);
+    }
+    if (replayCommand->parsed()) {
+        return PlayReplay(replayFile, headless || replayHeadless, boot);
     }
 
     // 2. The log: every line to the log file, warnings and errors (or, verbose, all) to the console.

@@ -2,6 +2,7 @@
 
 #include "apps/script_runner.h"
 
+#include "apps/replay_recorder.h"
 #include "apps/scene_query.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
@@ -198,6 +199,7 @@ public:
         m_problem = std::move(what);
         return false;
     }
+    const std::string& Problem() const { return m_problem; }
     // One frame, unless the game has asked to quit: a quit game runs no more frames, and the
     // playtest ends after the command that saw it. In the window the frame is the window's.
     void Frame() {
@@ -293,6 +295,10 @@ const char* ClickResultName(engine::UiEvents::ClickResult result) {
 }
 
 engine::FakeLocalClock& ScriptClock(engine::World& world) {
+    // A recorded game keeps its clock, which records what the playtest's clock reads.
+    if (auto* recorded = dynamic_cast<RecordingLocalClock*>(world.Find<engine::LocalClock>())) {
+        return recorded->Fake();
+    }
     if (auto* clock = dynamic_cast<engine::FakeLocalClock*>(world.Find<engine::LocalClock>())) {
         return *clock;
     }
@@ -457,13 +463,15 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "close the full-screen ad on screen, as its close button does (a rewarded one pays its reward "
      "first)",
-     [](ScriptRunner& r, const Args&) { return CloseAd(r, false); }},
+     [](ScriptRunner& r, const Args&) { return CloseAd(r, false); },
+     true},
     {"ad reward",
      {},
      "",
      "close the rewarded ad on screen, watched to the end so that it pays its reward; fails when the "
      "ad on screen is not a rewarded one",
-     [](ScriptRunner& r, const Args&) { return CloseAd(r, true); }},
+     [](ScriptRunner& r, const Args&) { return CloseAd(r, true); },
+     true},
     {"store int",
      {Arg(K::Text, "KEY"), Arg(K::Integer, "N")},
      "",
@@ -471,7 +479,8 @@ const std::vector<ScriptCommandSpec> kCommands = {
      [](ScriptRunner& r, const Args& a) {
          engine::ProgressStore* store = r.Store();
          return store && (store->SetInt(a[0], Integer(a[1])), true);
-     }},
+     },
+     true},
     {"store float",
      {Arg(K::Text, "KEY"), Arg(K::Number, "X")},
      "",
@@ -479,7 +488,8 @@ const std::vector<ScriptCommandSpec> kCommands = {
      [](ScriptRunner& r, const Args& a) {
          engine::ProgressStore* store = r.Store();
          return store && (store->SetFloat(a[0], Float(a[1])), true);
-     }},
+     },
+     true},
     {"store string",
      {Arg(K::Text, "KEY"), Arg(K::Text, "\"TEXT\"")},
      "",
@@ -487,7 +497,8 @@ const std::vector<ScriptCommandSpec> kCommands = {
      [](ScriptRunner& r, const Args& a) {
          engine::ProgressStore* store = r.Store();
          return store && (store->SetString(a[0], a[1]), true);
-     }},
+     },
+     true},
     {"clock set",
      {Arg(K::LocalTime, "2026-03-01T09:30:00.0000000+01:00")},
      "",
@@ -513,7 +524,8 @@ const std::vector<ScriptCommandSpec> kCommands = {
          const auto result = r.World().Get<engine::UiEvents>().Click(a[0]);
          return result == engine::UiEvents::ClickResult::Clicked ||
                 r.Fail("expected a click on \"" + a[0] + "\", found " + ClickResultName(result));
-     }},
+     },
+     true},
     {"click-at",
      {Arg(K::Number, "X"), Arg(K::Number, "Y")},
      "pixels from the top-left",
@@ -523,7 +535,8 @@ const std::vector<ScriptCommandSpec> kCommands = {
          return result == engine::UiEvents::ClickResult::Clicked ||
                 r.Fail(fmt::format("expected a click at ({}, {}), found {}", a[0], a[1],
                                    ClickResultName(result)));
-     }},
+     },
+     true},
     {"gui-click",
      {Arg(K::Number, "X"), Arg(K::Number, "Y")},
      "pixels from the top-left",
@@ -531,7 +544,8 @@ const std::vector<ScriptCommandSpec> kCommands = {
      [](ScriptRunner& r, const Args& a) {
          r.World().Get<engine::Gui>().InjectClick(Point(a, 0));
          return true;
-     }},
+     },
+     true},
     {"slider",
      {Arg(K::Text, "PATH"), Arg(K::Number, "VALUE")},
      "",
@@ -539,7 +553,8 @@ const std::vector<ScriptCommandSpec> kCommands = {
      [](ScriptRunner& r, const Args& a) {
          return r.World().Get<engine::UiEvents>().SetSliderValue(a[0], Float(a[1])) ||
                 r.Fail("expected a shown, interactable slider at \"" + a[0] + "\"");
-     }},
+     },
+     true},
     {"touch begin",
      {Arg(K::Integer, "FINGER"), Arg(K::Number, "X"), Arg(K::Number, "Y")},
      "",
@@ -689,12 +704,14 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Text, "PATH"), Arg(K::Text, "OTHER_PATH")},
      "",
      "the collider on `OTHER_PATH` enters or leaves the trigger of `PATH`",
-     [](ScriptRunner& r, const Args& a) { return TriggerEvent(r, a, true); }},
+     [](ScriptRunner& r, const Args& a) { return TriggerEvent(r, a, true); },
+     true},
     {"trigger exit",
      {Arg(K::Text, "PATH"), Arg(K::Text, "OTHER_PATH")},
      "",
      "the collider on `OTHER_PATH` enters or leaves the trigger of `PATH`",
-     [](ScriptRunner& r, const Args& a) { return TriggerEvent(r, a, false); }},
+     [](ScriptRunner& r, const Args& a) { return TriggerEvent(r, a, false); },
+     true},
     {"mark",
      {Arg(K::Text, "PATH")},
      "",
@@ -1054,6 +1071,11 @@ bool ScriptRunner::Run(std::string& error) {
         const ScriptCommand& command = m_script.commands[i];
         std::size_t nameWords = 0;
         const ScriptCommandSpec* spec = FindCommand(command.words, nameWords);
+        if (spec->replayed) {
+            if (auto* recorder = m_world.Find<ReplayRecorder>()) {
+                recorder->RecordAction(command.words);
+            }
+        }
         if (!spec->run(*this, ArgumentsOf(command, nameWords))) {
             error = fmt::format("{}:{}: {}", m_script.file, command.line, m_problem);
             return false;
@@ -1070,6 +1092,32 @@ bool ScriptRunner::Run(std::string& error) {
     m_out << "playtest " << m_script.file << ": " << ran << " commands, passed after "
           << m_world.Clock().FrameCount() << " frames\n";
     return true;
+}
+
+bool CheckReplayedCommand(const std::vector<std::string>& words, std::string& problem) {
+    std::size_t nameWords = 0;
+    const ScriptCommandSpec* spec = FindCommand(words, nameWords);
+    if (!spec || !spec->replayed) {
+        problem = "\"" + (words.empty() ? std::string() : words[0]) + "\" is no action a replay takes";
+        return false;
+    }
+    ScriptCommand command;
+    command.words = words;
+    return CheckArguments(*spec, ArgumentsOf(command, nameWords), problem);
+}
+
+bool RunReplayedCommand(const std::vector<std::string>& words, BootedGame& game, std::string& problem) {
+    if (!CheckReplayedCommand(words, problem)) {
+        return false;
+    }
+    std::size_t nameWords = 0;
+    const ScriptCommandSpec* spec = FindCommand(words, nameWords);
+    ScriptCommand command;
+    command.words = words;
+    const Script none;
+    std::ostringstream out;
+    ScriptRunner runner(none, game, out, {});
+    return spec->run(runner, ArgumentsOf(command, nameWords)) || (problem = runner.Problem(), false);
 }
 
 bool RunScript(const Script& script, BootedGame& game, std::ostream& out, std::string& error,

@@ -59,6 +59,9 @@ struct ScriptCommandSpec {
     std::string_view help;
     // Runs the checked arguments; false (with the runner's problem set) when it failed.
     bool (*run)(ScriptRunner& runner, const std::vector<std::string>& args) = nullptr;
+    // It acts on the world itself rather than through the input (a click by path, a stored value,
+    // a trigger): a recorded game keeps its words, and a replay runs it again before the same frame.
+    bool replayed = false;
 
     // "until scene NAME [REAL_SECONDS]", with the note after it.
     std::string Usage() const;
@@ -81,6 +84,11 @@ bool LoadScript(const std::string& file, Script& out, std::string& error);
 // step of 1/60 s.
 bool RunScript(const Script& script, BootedGame& game, std::ostream& out, std::string& error,
                const std::function<void()>& frame = {});
+
+// A command a replay runs again (its row `replayed`), as the recorder kept its words: false with the
+// reason when the words are no such command. CheckReplayedCommand only reads them.
+bool CheckReplayedCommand(const std::vector<std::string>& words, std::string& problem);
+bool RunReplayedCommand(const std::vector<std::string>& words, BootedGame& game, std::string& problem);
 
 // `busgame --headless --script FILE`: 0 when the playtest passed, 1 when an expectation failed or
 // the game did not boot, 2 for a bad script.

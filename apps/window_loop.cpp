@@ -6,6 +6,7 @@
 #include "apps/window_loop.h"
 
 #include "apps/autopilot_driver.h"
+#include "apps/replay_player.h"
 #include "apps/scene_query.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
@@ -100,7 +101,8 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
     settings.fullscreen = remembers && RemembersFullscreen(saveFolder);
     engine::WindowOpenResult opened = engine::Window::Open(settings, &startupLog);
     if (opened.status == engine::WindowStatus::NoDisplay) {
-        err << "busgame: no display (" << opened.error << "); playing the headless autoplay instead\n";
+        err << "busgame: no display (" << opened.error << "); playing "
+            << (options.replay ? "the replay headless" : "the headless autoplay") << " instead\n";
         result.outcome = WindowOutcome::NoDisplay;
         return result;
     }
@@ -121,23 +123,40 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
         return result;
     }
 
-    // 3. The game, with the window's input (its game pad takes the haptics' rumble) and sounds.
+    // 3. The game, with the window's input (its game pad takes the haptics' rumble) and sounds;
+    // or the game of a replay, which takes its input from the replay alone. Content and ads
+    // arrive at the frame that asks for them, as in a headless run, so that the window's game
+    // can be replayed; a load takes milliseconds, which the frame's duration then holds.
     const bool fixedFrames = !options.screenshot.empty();
     BootOptions boot = options.boot;
-    boot.deterministic = fixedFrames;
-    std::optional<BootedGame> game = BootGame(boot, error);
-    if (!game) {
-        // BootGame has said why.
-        result.exitCode = 1;
-        return result;
+    boot.deterministic = true;
+    std::optional<BootedGame> game;
+    std::optional<ReplayPlayer> player;
+    if (options.replay) {
+        player.emplace(*options.replay, boot);
+        if (!player->Boot(error)) {
+            err << error << "\n";
+            result.exitCode = 1;
+            return result;
+        }
+    } else {
+        game = BootGame(boot, error);
+        if (!game) {
+            // BootGame has said why.
+            result.exitCode = 1;
+            return result;
+        }
     }
-    engine::World& world = *game->world;
-    world.Screen() = {window.DrawableWidth(), window.DrawableHeight()};
+    engine::World& world = player ? *player->Game().world : *game->world;
+    if (!player) {
+        world.Screen() = {window.DrawableWidth(), window.DrawableHeight()};
+    }
     engine::Input& input = world.Get<engine::Input>();
     auto sdlSource = std::make_unique<engine::SdlInputSource>(world.Screen());
     engine::SdlInputSource& sdlInput = *sdlSource;
-    input.AddSource(std::move(sdlSource));
-    input.SetEventFilter(engine::AdOverlayFilter(world));
+    if (!player) {
+        input.AddSource(std::move(sdlSource));
+    }
     std::unique_ptr<engine::SdlAudioDevice> sound = engine::SdlAudioDevice::Open(error);
     std::optional<engine::SoundDirector> director;
     if (sound) {
@@ -154,14 +173,18 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
     // 4. The loop. One frame: input, the world's frame (input step, fixed steps, updates, GUI),
     // drawing, sounds; false once the player closed the window or the game quit. A browser build
     // calls it from its per-frame callback instead of this loop.
-    auto last = std::chrono::steady_clock::now();
+    const auto started = std::chrono::steady_clock::now();
+    std::int64_t steppedMicros = 0;
+    bool replayOver = false;
     const auto frame = [&](bool lastFrame) {
         bool toggle = false;
         if (!window.PollEvents([&](const SDL_Event& event) {
                 toggle = toggle || IsFullscreenToggle(event);
-                sdlInput.Feed(event);
+                if (!player) {
+                    sdlInput.Feed(event);
+                }
             }) ||
-            world.IsQuitRequested()) {
+            world.IsQuitRequested() || replayOver) {
             return false;
         }
         if (toggle && remembers) {
@@ -172,7 +195,9 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
                 world.Logger().Warning("{}", failed);
             }
         }
-        world.Screen() = {window.DrawableWidth(), window.DrawableHeight()};
+        if (!player) {
+            world.Screen() = {window.DrawableWidth(), window.DrawableHeight()};
+        }
         if (driver && !driver->BeforeFrame() && options.frames == 0) {
             out << (autoplay.completed ? "autopilot: level completed\n"
                                        : "autopilot stuck: " + autoplay.stuck + "\n");
@@ -180,12 +205,26 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
         }
 
         window.BeginFrame();
-        if (fixedFrames) {
+        if (player) {
+            // The session up to the level run, at once and undrawn; then a frame per frame drawn.
+            bool more = true;
+            while (more && world.Clock().FrameCount() + 1 < options.replay->header.startFrame) {
+                more = player->StepFrame();
+            }
+            if (!more || !player->StepFrame()) {
+                result.exitCode = ReportReplay(options.replayFile, *player, *options.replay, out, err);
+                replayOver = true;
+            }
+        } else if (fixedFrames) {
             StepHeadless(world, true);
         } else {
-            const auto now = std::chrono::steady_clock::now();
-            world.Step(std::chrono::duration<double>(now - last).count());
-            last = now;
+            // Whole microseconds, so that a replay's file holds each frame's duration exactly;
+            // the remainder is carried, so the clock never drifts from the wall.
+            const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::steady_clock::now() - started)
+                                    .count();
+            StepHeadless(world, true, static_cast<double>(micros - steppedMicros) / 1e6);
+            steppedMicros = micros;
         }
         renderer->DrawFrame(world, window.DrawableWidth(), window.DrawableHeight());
         if (director) {
@@ -235,6 +274,7 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
     director.reset();
     sound.reset();
     game.reset();
+    player.reset();
     renderer.reset();
     return result;
 }

@@ -10,13 +10,20 @@
 
 namespace busgame {
 
+struct Replay;
+
 struct WindowRunOptions {
     BootOptions boot;
     int frames = 0;           // stop after this many frames; 0: until the window is closed
     std::string screenshot;   // a PNG of the last frame; frames then step 1/60 s of game time each
     int screenshotShrink = 1; // the PNG this many times smaller each way (small pictures for docs)
     bool autopilot = false;   // the autopilot plays (the menu, then the level) in the window
-    int width = 1280;         // the window's first size, screen coordinates
+    // A replay to play back instead of a game (replay_player.h): the frames before its level run
+    // are played at once, undrawn, and the level run at the pace it was recorded; the window
+    // closes at its end. The keys and the mouse then only close the window.
+    const Replay* replay = nullptr;
+    std::string replayFile; // as named in the lines about it
+    int width = 1280;       // the window's first size, screen coordinates
     int height = 720;
     // A playtest to play in the window (its frames are the window's); the screenshot, when asked
     // for, is taken after its last line. Checked before the window opens.

@@ -33,11 +33,14 @@ void TouchDrivingControls::OnDisable() {
 }
 
 bool TouchDrivingControls::WantsControls() const {
+    auto* store = GetWorld().Find<engine::ProgressStore>();
+    if (store && progress::TouchControlsHidden(*store)) {
+        return false;
+    }
     const auto* input = GetWorld().Find<engine::Input>();
     if (input && input->HasSeenTouchScreen()) {
         return true;
     }
-    auto* store = GetWorld().Find<engine::ProgressStore>();
     return store && progress::TouchControlsForMouse(*store);
 }
 

@@ -7,8 +7,10 @@
 //
 // The controls show once a touch screen has been touched (Input::HasSeenTouchScreen), or from
 // the start when the "TouchControls" progress key asks for them with a mouse (the mouse's left
-// button then works them as a finger). With "TiltSteering" set, tilting the device steers instead
-// of the steering buttons, which then hide: a sideways tilt of kTiltFullLock g is full lock.
+// button then works them as a finger); "TouchControls" 2 (the Settings panel's "Keys & pad")
+// hides them, and the tilt steers nothing then. With "TiltSteering" set, tilting the device steers
+// instead of the steering buttons, which then hide: a sideways tilt of kTiltFullLock g is full lock.
+// Both are read every frame, so a choice made in the Settings panel holds at once.
 //
 // Held steering buttons ease the wheel to full lock in DrivingControls::kKeySteerSeconds, and
 // back to the centre when let go, on the game clock, as the keys do.

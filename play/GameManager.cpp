@@ -31,6 +31,13 @@ void GameManager::Awake() {
     GetWorld().Clock().SetTimeScale(1.0f);
     engine::TakeSharedInstance(instance, *this);
     GoogleAdMobController::RequestBannerOnInstance();
+    // The player's camera distance: nearer or farther along the same line of sight, once for this
+    // load of the scene (the next load starts again from the scene's own distance).
+    if (auto* store = GetWorld().Find<engine::ProgressStore>(); store && vehicleCamera) {
+        const float share = progress::CameraDistance(*store);
+        vehicleCamera->distance *= share;
+        vehicleCamera->height *= share;
+    }
 }
 
 void GameManager::SpawnLevels() {
@@ -134,10 +141,20 @@ engine::Routine GameManager::CompleteCor() {
     // The reward of the level played: a "LevelSelected" outside the list played level 0, and
     // paying by the stored value would pay (or take) what no level is worth.
     const int reward = progress::LevelReward(LevelNumber);
+    const int before = store.GetInt(progress::kTotalCoins);
     progress::AddCoinsSaturating(store, progress::kTotalCoins, reward);
     // The further step on the balance: a hundred times the reward again, never a multiple of
     // the balance (which would leave the 32-bit range within a few levels).
-    progress::AddCoinsSaturating(store, progress::kTotalCoins, 100LL * reward);
+    const int after = progress::AddCoinsSaturating(store, progress::kTotalCoins, 100LL * reward);
+    // What the run gave, for the complete panel: the time, the stars and the coins.
+    int stars = 0;
+    if (const LevelProperties* level = CurrentLevel()) {
+        progress::RecordCompletion(store, LevelNumber, level->ElapsedSeconds(), level->timedata);
+        stars = progress::StarsForTime(level->ElapsedSeconds(), level->timedata);
+    }
+    if (GamePlayUIManager* ui = GamePlayUIManager::instance.Get()) {
+        ui->ShowRunResult(after - before, stars);
+    }
     Logger().Info("{}  {}", store.GetInt(progress::kLevelUnlocked), store.GetInt(progress::kLevelSelected));
 
     const int unlocked = store.GetInt(progress::kLevelUnlocked);

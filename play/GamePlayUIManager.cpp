@@ -4,6 +4,7 @@
 #include "engine/platform/links.h"
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
+#include "engine/ui/theme.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/follow_camera.h"
 #include "play/BusProperties.h"
@@ -18,6 +19,8 @@ void GamePlayUIManager::Describe(engine::TypeBuilder<GamePlayUIManager>& t) {
     t.Field("timeText", &GamePlayUIManager::timeText);
     t.Field("takeToTheGarageImg", &GamePlayUIManager::takeToTheGarageImg);
     t.Field("failReasonText", &GamePlayUIManager::failReasonText);
+    t.Field("completeCoinsText", &GamePlayUIManager::completeCoinsText);
+    t.Field("completeStars", &GamePlayUIManager::completeStars);
     t.Operation("OnPauseClick", &GamePlayUIManager::OnPauseClick);
     t.Operation("OnResumeClick", &GamePlayUIManager::OnResumeClick);
     t.Operation("FailPanleShow", &GamePlayUIManager::FailPanleShow);
@@ -64,6 +67,17 @@ void GamePlayUIManager::OnHomeClick() {
 
 void GamePlayUIManager::OnRestartClick() {
     GetWorld().Scenes().LoadScene(GetWorld().Scenes().ActiveBuildIndex());
+}
+
+void GamePlayUIManager::ShowRunResult(int coins, int stars) {
+    if (completeCoinsText) {
+        completeCoinsText->text = "+" + std::to_string(coins);
+    }
+    for (std::size_t i = 0; i < completeStars.size(); ++i) {
+        if (engine::Icon* star = completeStars[i].Get()) {
+            star->color = static_cast<int>(i) < stars ? engine::theme::kAccent : kUnearnedStar;
+        }
+    }
 }
 
 void GamePlayUIManager::TakeToTheGarage() {

@@ -8,7 +8,10 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
+#include "engine/ui/icon.h"
 #include "engine/ui/text.h"
+
+#include <vector>
 
 class GamePlayUIManager : public engine::Component {
 public:
@@ -17,6 +20,9 @@ public:
 
     // The game clock while paused.
     static constexpr float kPausedTimeScale = 0.0000001f;
+    // A star the run did not earn, on the complete panel's box; opaque, as an icon's overlapping
+    // strokes would show.
+    static constexpr engine::Color kUnearnedStar = engine::Color::FromBytes(52, 66, 88);
 
     static inline engine::Ref<GamePlayUIManager> instance;
 
@@ -29,6 +35,10 @@ public:
     engine::Ref<engine::SceneObject> takeToTheGarageImg;
     // The fail panel's line that says why the level failed.
     engine::Ref<engine::Text> failReasonText;
+    // The coins the run earned, on the complete panel ("+505"); optional.
+    engine::Ref<engine::Text> completeCoinsText;
+    // The complete panel's stars, left to right: the run's lit, the rest dimmed; optional.
+    std::vector<engine::Ref<engine::Icon>> completeStars;
 
     void Awake() override;
 
@@ -41,6 +51,9 @@ public:
     // Shows the garage hint; 4 s later the player drives again.
     void TakeToTheGarage();
     void RateUsButton();
+    // What the run earned on the complete panel: `coins` on completeCoinsText, and `stars` (0 to 3)
+    // of completeStars lit.
+    void ShowRunResult(int coins, int stars);
 
 private:
     engine::Routine takeToTheGaregeCor();

@@ -2,11 +2,14 @@
 
 #include "engine/media/animator.h"
 #include "engine/scene/world.h"
+#include "engine/store/progress_store.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/follow_camera.h"
 #include "play/BusProperties.h"
 #include "play/GameManager.h"
 #include "play/GamePlayUIManager.h"
+#include "play/marker_colours.h"
+#include "progress/progress_keys.h"
 
 #include <charconv>
 #include <cmath>
@@ -63,8 +66,14 @@ void LevelProperties::SpawnPlayer() {
         manager->vehicleCamera->target = bus->vehicleController;
     }
     bus->parkingPoint = newPos;
+    if (auto* store = GetWorld().Find<engine::ProgressStore>()) {
+        m_limitScale = progress::TimeLimitScale(*store);
+        if (progress::ColourSafeMarkers(*store)) {
+            marker_colours::Apply(Owner(), &bus->Owner());
+        }
+    }
     isTime = true;
-    SetLabel(FormatPlain(timedata));
+    SetLabel(FormatPlain(TimeLimit()));
 }
 
 void LevelProperties::SetLabel(const std::string& text) {
@@ -77,9 +86,9 @@ void LevelProperties::Update() {
     if (!isTime) {
         return;
     }
-    if (!(_starttime > timedata)) {
+    if (!(_starttime > TimeLimit())) {
         _starttime += GetWorld().Clock().DeltaTime();
-        SetLabel(FormatSeconds(timedata - _starttime));
+        SetLabel(FormatSeconds(TimeLimit() - _starttime));
         return;
     }
     isTime = false;

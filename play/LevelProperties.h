@@ -4,6 +4,10 @@
 // One level of the gameplay scene, on an object that is inactive until SpawnLevels activates it.
 // Activation places the bus at the start, points the vehicle camera and the guide arrow, and
 // starts the countdown; the countdown fails the level once when it runs out.
+//
+// Two of the player's settings are read when the level starts: the relaxed timer makes the limit
+// TimeLimit() (timedata x 1.5; timedata itself stays the level's own), and colour-safe markers
+// recolour the stop, the bay and the arrow.
 
 #include "engine/base/ref.h"
 #include "engine/media/animator.h"
@@ -32,6 +36,8 @@ public:
     void SpawnPlayer();
 
     float ElapsedSeconds() const { return _starttime; }
+    // The limit the countdown runs to: timedata, x 1.5 with the relaxed timer.
+    float TimeLimit() const { return timedata * m_limitScale; }
 
     // The label's "00" form: whole seconds to the nearest, at least two digits. A remainder that
     // rounds to zero shows as 00, also when it is just below zero.
@@ -42,5 +48,6 @@ public:
 private:
     void SetLabel(const std::string& text);
 
-    float _starttime = 0.0f; // game time since the level started; never reset
+    float _starttime = 0.0f;   // game time since the level started; never reset
+    float m_limitScale = 1.0f; // the relaxed timer's, read when the level starts
 };

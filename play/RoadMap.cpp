@@ -2,16 +2,27 @@
 
 #include "engine/media/shape.h"
 #include "engine/scene/world.h"
+#include "engine/store/progress_store.h"
 #include "engine/ui/theme.h"
 #include "play/BusProperties.h"
 #include "play/GameManager.h"
 #include "play/LevelProperties.h"
+#include "play/marker_colours.h"
+#include "progress/progress_keys.h"
 
 #include <cmath>
 
 void RoadMap::Describe(engine::TypeBuilder<RoadMap>& t) {
     t.Field("map", &RoadMap::map);
     t.Field("roadsPath", &RoadMap::roadsPath);
+}
+
+bool RoadMap::ColourSafe() {
+    if (!m_colourSafe) {
+        auto* store = GetWorld().Find<engine::ProgressStore>();
+        m_colourSafe = store && progress::ColourSafeMarkers(*store);
+    }
+    return *m_colourSafe;
 }
 
 // Every flat piece below the roads counts, at any depth: a town groups its asphalt by road and
@@ -54,7 +65,11 @@ void RoadMap::Update() {
         const bool boarded = level->isPicked || (level->cargoObj && bus->parkingPoint == level->cargoObj);
         if (const engine::SceneObject* goal = boarded ? level->cargoObj.Get() : level->newPos.Get()) {
             const engine::Vec3 g = goal->GetTransform().Position();
-            mini->markers.push_back({{g.x, g.z}, engine::theme::kAccent, engine::UiIcon::None, 0.0f, true});
+            // With colour-safe markers the dot takes the colour of the marker it stands for.
+            const engine::Color colour = !ColourSafe() ? engine::theme::kAccent
+                                         : boarded     ? marker_colours::kBay
+                                                       : marker_colours::kStop;
+            mini->markers.push_back({{g.x, g.z}, colour, engine::UiIcon::None, 0.0f, true});
         }
     }
     // Clockwise from north (+z) on the map, as the coach heads.

@@ -2,7 +2,8 @@
 // The HUD's small map: the town's roads around the coach, the coach turned to its heading and the
 // goal (the stop, then the bay) as a dot, held to the map's edge while it lies beyond. The roads are
 // the flat Shapes anywhere below `roadsPath` (looked up once the town is there; each a rectangle
-// across the ground, turned a quarter or not), read once.
+// across the ground, turned a quarter or not), read once. The goal's dot takes the colour-safe
+// markers' colours when the player chose them (read as the level starts, as the markers are).
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/type_info.h"
 #include "engine/ui/mini_map.h"
 
+#include <optional>
 #include <string>
 
 class RoadMap : public engine::Component {
@@ -25,7 +27,9 @@ public:
 private:
     static constexpr float kFlatMetres = 0.05f; // a road's surface is no thicker than this
 
+    bool ColourSafe();
     void ReadRoads(const engine::Transform& parent, engine::MiniMap& mini);
 
     bool m_roadsRead = false;
+    std::optional<bool> m_colourSafe;
 };

@@ -1,9 +1,12 @@
 #include "progress/progress_keys.h"
 
 #include "engine/base/assert.h"
+#include "engine/platform/local_time.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace progress {
@@ -15,6 +18,106 @@ std::string BuyKey(int bus) {
     std::string key(kBuyPrefix);
     key.append(digits, end);
     return key;
+}
+
+namespace {
+
+std::string Numbered(std::string_view prefix, int n) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    std::string key(prefix);
+    key.append(digits, end);
+    return key;
+}
+
+// The number of "PREFIX<n>" written as BuyKey writes it (no sign, no leading zeros), or -1.
+int NumberAfter(std::string_view key, std::string_view prefix) {
+    if (!key.starts_with(prefix) || key.size() == prefix.size() || key.size() > prefix.size() + 9) {
+        return -1;
+    }
+    const std::string_view digits = key.substr(prefix.size());
+    if (digits.size() > 1 && digits[0] == '0') {
+        return -1;
+    }
+    int n = -1;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return ec == std::errc() && ptr == digits.data() + digits.size() ? n : -1;
+}
+
+// The range of a family key, or nothing.
+std::optional<KeyInfo> FamilyInfo(std::string_view key) {
+    using engine::ProgressType;
+    if (const int bus = NumberAfter(key, kBuyPrefix); bus >= 0 && bus <= 5) {
+        return KeyInfo{key, ProgressType::Int, 0, 1};
+    }
+    if (const int level = NumberAfter(key, kBestTimePrefix); level >= 0 && level < kMaxLevels) {
+        return KeyInfo{key, ProgressType::Float, 0, 1e6};
+    }
+    if (const int level = NumberAfter(key, kStarsPrefix); level >= 0 && level < kMaxLevels) {
+        return KeyInfo{key, ProgressType::Int, 0, 3};
+    }
+    return std::nullopt;
+}
+
+std::optional<KeyInfo> InfoOf(std::string_view key) {
+    for (const KeyInfo& info : kKeys) {
+        if (info.key == key) {
+            return info;
+        }
+    }
+    return FamilyInfo(key);
+}
+
+} // namespace
+
+std::string BestTimeKey(int level) {
+    ENGINE_ASSERT(level >= 0, "level indices start at 0: a best-time key has no sign");
+    return Numbered(kBestTimePrefix, level);
+}
+
+std::string StarsKey(int level) {
+    ENGINE_ASSERT(level >= 0, "level indices start at 0: a stars key has no sign");
+    return Numbered(kStarsPrefix, level);
+}
+
+std::optional<engine::ProgressType> KeyType(std::string_view key) {
+    const std::optional<KeyInfo> info = InfoOf(key);
+    return info ? std::optional(info->type) : std::nullopt;
+}
+
+std::string ValueProblem(const engine::ProgressEntry& entry) {
+    const std::optional<KeyInfo> info = InfoOf(entry.key);
+    if (!info) {
+        return "\"" + entry.key + "\" is not a key the game keeps";
+    }
+    if (engine::TypeOf(entry.value) != info->type) {
+        return "\"" + entry.key + "\" holds " + std::string(engine::ProgressTypeName(info->type)) + ", not " +
+               std::string(engine::ProgressTypeName(engine::TypeOf(entry.value)));
+    }
+    if (const std::string* text = std::get_if<std::string>(&entry.value)) {
+        std::string why;
+        if (entry.key == kNotificationTime && !text->empty() &&
+            !engine::ParseRoundTripAsWritten(*text, &why)) {
+            return "\"" + entry.key + "\": \"" + *text + "\" is not a moment (" + why + ")";
+        }
+        return "";
+    }
+    // Each through double on its own: an int and a float meeting in one expression become a
+    // float, which rounds a 32-bit balance past the range it is checked against.
+    const double number = std::holds_alternative<int>(entry.value)
+                              ? static_cast<double>(std::get<int>(entry.value))
+                              : static_cast<double>(std::get<float>(entry.value));
+    if (!(number >= info->min && number <= info->max)) {
+        char text[96];
+        if (info->max >= std::numeric_limits<int>::max()) {
+            std::snprintf(text, sizeof text, "\": expected at least %.9g, found %.9g", info->min, number);
+        } else {
+            std::snprintf(text, sizeof text, "\": expected %.9g to %.9g, found %.9g", info->min, info->max,
+                          number);
+        }
+        return "\"" + entry.key + text;
+    }
+    return "";
 }
 
 int LevelSelected(engine::ProgressStore& store) {
@@ -75,11 +178,16 @@ void SetNotificationTime(engine::ProgressStore& store, std::string_view moment) 
     store.SetString(kNotificationTime, moment);
 }
 bool TouchControlsForMouse(engine::ProgressStore& store) {
-    return store.GetInt(kTouchControls) != 0;
+    const int choice = store.GetInt(kTouchControls);
+    return choice != 0 && choice != 2;
+}
+
+bool TouchControlsHidden(engine::ProgressStore& store) {
+    return store.GetInt(kTouchControls) == 2;
 }
 
 bool TiltSteering(engine::ProgressStore& store) {
-    return store.GetInt(kTiltSteering) != 0;
+    return store.GetInt(kTiltSteering) != 0 && !TouchControlsHidden(store);
 }
 
 int Next(engine::ProgressStore& store) {
@@ -179,6 +287,95 @@ VolumeAtStart RestoreMasterVolume(engine::ProgressStore& store) {
 
 int LitStars(int starCount) {
     return starCount >= 1 && starCount <= 3 ? starCount : 0;
+}
+
+bool RemindersOn(engine::ProgressStore& store) {
+    return store.GetInt(kRemindersOff) == 0;
+}
+void SetRemindersOn(engine::ProgressStore& store, bool on) {
+    store.SetInt(kRemindersOff, on ? 0 : 1);
+}
+bool VibrationOn(engine::ProgressStore& store) {
+    return store.GetInt(kVibrationOff) == 0;
+}
+void SetVibrationOn(engine::ProgressStore& store, bool on) {
+    store.SetInt(kVibrationOff, on ? 0 : 1);
+}
+
+ControlMode GetControlMode(engine::ProgressStore& store) {
+    if (TouchControlsHidden(store)) {
+        return ControlMode::KeysAndPad;
+    }
+    return TiltSteering(store) ? ControlMode::Tilt : ControlMode::OnScreen;
+}
+void SetControlMode(engine::ProgressStore& store, ControlMode mode) {
+    const bool keysAndPad = mode == ControlMode::KeysAndPad;
+    if (keysAndPad || TouchControlsHidden(store)) {
+        store.SetInt(kTouchControls, keysAndPad ? 2 : 0);
+    }
+    store.SetInt(kTiltSteering, mode == ControlMode::Tilt ? 1 : 0);
+}
+
+float CameraDistance(engine::ProgressStore& store) {
+    const float share = store.GetFloat(kCameraDistance);
+    if (share == 0.0f || std::isnan(share)) {
+        return 1.0f; // never set (a stored 0 reads the same)
+    }
+    return std::clamp(share, kMinCameraDistance, kMaxCameraDistance);
+}
+void SetCameraDistance(engine::ProgressStore& store, float share) {
+    store.SetFloat(kCameraDistance, std::clamp(share, kMinCameraDistance, kMaxCameraDistance));
+}
+
+bool RelaxedTimer(engine::ProgressStore& store) {
+    return store.GetInt(kRelaxedTimer) != 0;
+}
+float TimeLimitScale(engine::ProgressStore& store) {
+    return RelaxedTimer(store) ? kRelaxedTimeScale : 1.0f;
+}
+bool LargeText(engine::ProgressStore& store) {
+    return store.GetInt(kLargeText) != 0;
+}
+bool ColourSafeMarkers(engine::ProgressStore& store) {
+    return store.GetInt(kColourSafe) != 0;
+}
+
+GraphicsQuality GetGraphicsQuality(engine::ProgressStore& store) {
+    const int quality = store.GetInt(kGraphicsQuality);
+    return quality == 1   ? GraphicsQuality::Medium
+           : quality == 2 ? GraphicsQuality::Low
+                          : GraphicsQuality::High;
+}
+
+float BestTime(engine::ProgressStore& store, int level) {
+    return store.GetFloat(BestTimeKey(level));
+}
+int Stars(engine::ProgressStore& store, int level) {
+    return std::clamp(store.GetInt(StarsKey(level)), 0, 3);
+}
+
+int StarsForTime(float elapsedSeconds, float limitSeconds) {
+    const float left = limitSeconds - elapsedSeconds;
+    if (left >= 0.5f * limitSeconds) {
+        return 3;
+    }
+    return left >= 0.25f * limitSeconds ? 2 : 1;
+}
+
+bool RecordCompletion(engine::ProgressStore& store, int level, float elapsedSeconds, float limitSeconds) {
+    if (level < 0 || !(elapsedSeconds >= 0.0f)) {
+        return false;
+    }
+    const int stars = StarsForTime(elapsedSeconds, limitSeconds);
+    if (stars > Stars(store, level)) {
+        store.SetInt(StarsKey(level), stars);
+    }
+    const float best = BestTime(store, level);
+    if (best > 0.0f && best <= elapsedSeconds) {
+        return false;
+    }
+    store.SetFloat(BestTimeKey(level), elapsedSeconds);
+    return true;
 }
 
 } // namespace progress

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,10 @@ inline constexpr std::string_view kVolume = "Volume";                     // flo
 inline constexpr std::string_view kCoins = "Coins";                       // int: +50 per ad reward
 inline constexpr std::string_view kIsFirstLaunch = "IsFirstLaunch";       // int: 1 after the first start
 inline constexpr std::string_view kNotificationTime = "NotificationTime"; // string: reminder clock start
-// The driving controls, read when a level starts.
+// The driving controls, read as a level plays; the Settings panel's "Controls" writes both (see
+// ControlMode).
 inline constexpr std::string_view kTouchControls =
-    "TouchControls"; // int: 1 = on-screen controls for the mouse too
+    "TouchControls"; // int: 0 = on-screen controls on a touch screen, 1 = for the mouse too, 2 = none
 inline constexpr std::string_view kTiltSteering = "TiltSteering"; // int: 1 = steer by tilting the device
 // The classic level set.
 inline constexpr std::string_view kNext = "Next";         // int: 1 = list menu opens behind a short overlay
@@ -45,24 +47,54 @@ inline constexpr std::array<std::string_view, 24> kLevelFlags = {
 inline constexpr std::array<std::string_view, 20> kStarCounts = {
     "FS1",  "FS2",  "FS3",  "FS4",  "FS5",  "FS6",  "FS7",  "FS8",  "FS9",  "FS10",
     "FS11", "FS12", "FS13", "FS14", "FS15", "FS16", "FS17", "FS18", "FS19", "FS20"};
+// The settings players ask for, beside the design's volume, music and sound; read when the game
+// starts and when a level starts. Each reads 0 while missing, and 0 is the design's behaviour.
+inline constexpr std::string_view kRemindersOff = "RemindersOff";     // int: 1 = no return reminder
+inline constexpr std::string_view kVibrationOff = "VibrationOff";     // int: 1 = no haptics, no pad rumble
+inline constexpr std::string_view kCameraDistance = "CameraDistance"; // float: x the camera's distance; 0 = 1
+inline constexpr std::string_view kRelaxedTimer = "RelaxedTimer";     // int: 1 = every time limit +50%
+inline constexpr std::string_view kLargeText = "LargeText";           // int: 1 = larger text on every screen
+inline constexpr std::string_view kColourSafe = "ColourSafeMarkers";  // int: 1 = stop, bay, arrow colour-safe
+inline constexpr std::string_view kGraphicsQuality = "GraphicsQuality"; // int: see GraphicsQuality
+// What a finished level gives, per level of the current game ("BestTime" + index, "Stars" + index,
+// the index as "LevelSelected" counts): see BestTimeKey and StarsKey.
+inline constexpr std::string_view kBestTimePrefix = "BestTime"; // float: fewest seconds taken; 0 = none
+inline constexpr std::string_view kStarsPrefix = "Stars";       // int: 1 to 3 stars earned; 0 = none
 
+// What a key may hold: its type and, for numbers, the range a save's import accepts (what the
+// game itself writes). A missing key reads 0, 0.0 or "", which is each key's default.
 struct KeyInfo {
     std::string_view key;
     engine::ProgressType type = engine::ProgressType::Int;
+    double min = 0.0;
+    double max = 2147483647.0;
 };
 
-// Every fixed key with its type, current game first. The "Buy" family has no end, so it is
-// not listed here; see BuyKey.
+// Every fixed key with its type and range, current game first. The families ("Buy", "BestTime",
+// "Stars" followed by a number) have no end, so they are not listed here; see KeyType.
 inline constexpr auto kKeys = [] {
     using engine::ProgressType;
     constexpr KeyInfo fixed[] = {
-        {kLevelSelected, ProgressType::Int}, {kLevelUnlocked, ProgressType::Int},
-        {kTotalCoins, ProgressType::Int},    {kCarNo, ProgressType::Int},
-        {kVolume, ProgressType::Float},      {kCoins, ProgressType::Int},
-        {kIsFirstLaunch, ProgressType::Int}, {kNotificationTime, ProgressType::String},
-        {kTouchControls, ProgressType::Int}, {kTiltSteering, ProgressType::Int},
-        {kNext, ProgressType::Int},          {kSteering, ProgressType::Int},
-        {kLevel, ProgressType::Int},
+        {kLevelSelected, ProgressType::Int},
+        {kLevelUnlocked, ProgressType::Int},
+        {kTotalCoins, ProgressType::Int},
+        {kCarNo, ProgressType::Int, 0, 4}, // the showroom's five buses
+        {kVolume, ProgressType::Float, 0, 1},
+        {kCoins, ProgressType::Int},
+        {kIsFirstLaunch, ProgressType::Int, 0, 1},
+        {kNotificationTime, ProgressType::String}, // empty, or a moment in engine::FormatRoundTrip's form
+        {kTouchControls, ProgressType::Int, 0, 2},
+        {kTiltSteering, ProgressType::Int, 0, 1},
+        {kNext, ProgressType::Int, 0, 1},
+        {kSteering, ProgressType::Int, 0, 2},
+        {kLevel, ProgressType::Int, 0, 24},
+        {kRemindersOff, ProgressType::Int, 0, 1},
+        {kVibrationOff, ProgressType::Int, 0, 1},
+        {kCameraDistance, ProgressType::Float, 0, 2},
+        {kRelaxedTimer, ProgressType::Int, 0, 1},
+        {kLargeText, ProgressType::Int, 0, 1},
+        {kColourSafe, ProgressType::Int, 0, 1},
+        {kGraphicsQuality, ProgressType::Int, 0, 2},
     };
     std::array<KeyInfo, std::size(fixed) + kLevelFlags.size() + kStarCounts.size()> keys{};
     std::size_t n = 0;
@@ -70,10 +102,10 @@ inline constexpr auto kKeys = [] {
         keys[n++] = key;
     }
     for (std::string_view key : kLevelFlags) {
-        keys[n++] = {key, ProgressType::Int};
+        keys[n++] = {key, ProgressType::Int, 0, 1};
     }
     for (std::string_view key : kStarCounts) {
-        keys[n++] = {key, ProgressType::Int};
+        keys[n++] = {key, ProgressType::Int, 0, 3};
     }
     return keys;
 }();
@@ -81,6 +113,17 @@ inline constexpr auto kKeys = [] {
 // "Buy" followed by the bus number in decimal, no sign, no leading zeros: BuyKey(3) == "Buy3".
 // `bus` must not be negative.
 std::string BuyKey(int bus);
+// The same for the level at index `level` (not negative): "BestTime0", "Stars7".
+std::string BestTimeKey(int level);
+std::string StarsKey(int level);
+
+// The type a key of the game holds: a key of kKeys, or of a family ("Buy0" .. "Buy5",
+// "BestTime" / "Stars" with a level index below kMaxLevels); nothing for a key the game never writes.
+inline constexpr int kMaxLevels = 1000;
+std::optional<engine::ProgressType> KeyType(std::string_view key);
+// Why `entry` is not a value the game could have written ("" when it could): a key it does not
+// keep, another type, a number out of the key's range, a reminder moment that does not parse.
+std::string ValueProblem(const engine::ProgressEntry& entry);
 
 // Typed accessors; a missing key reads as the type's zero.
 int LevelSelected(engine::ProgressStore& store);
@@ -105,8 +148,10 @@ int IsFirstLaunch(engine::ProgressStore& store);
 void SetIsFirstLaunch(engine::ProgressStore& store, int value);
 std::string NotificationTime(engine::ProgressStore& store);
 void SetNotificationTime(engine::ProgressStore& store, std::string_view moment);
-// Any value but 0 switches the choice on.
+// "TouchControls" 2 hides the on-screen controls; any other value but 0 shows them for the mouse
+// too. "TiltSteering": any value but 0 switches it on, unless the on-screen controls are hidden.
 bool TouchControlsForMouse(engine::ProgressStore& store);
+bool TouchControlsHidden(engine::ProgressStore& store);
 bool TiltSteering(engine::ProgressStore& store);
 int Next(engine::ProgressStore& store);
 void SetNext(engine::ProgressStore& store, int value);
@@ -158,5 +203,59 @@ VolumeAtStart RestoreMasterVolume(engine::ProgressStore& store);
 
 // Stars a classic star count lights: 1, 2 or 3; any other value lights none.
 int LitStars(int starCount);
+
+// ---- the settings players ask for ----
+
+// Return reminders and haptics are on unless switched off.
+bool RemindersOn(engine::ProgressStore& store);
+void SetRemindersOn(engine::ProgressStore& store, bool on);
+bool VibrationOn(engine::ProgressStore& store);
+void SetVibrationOn(engine::ProgressStore& store, bool on);
+
+// How the bus is driven besides the keys and a game pad, which always work: the Settings panel's
+// one choice over "TouchControls" and "TiltSteering".
+enum class ControlMode {
+    OnScreen,   // the on-screen buttons (on a touch screen, or for the mouse too); the default
+    Tilt,       // tilting the device steers; the pedals stay on screen
+    KeysAndPad, // no on-screen controls at all ("TouchControls" 2)
+};
+ControlMode GetControlMode(engine::ProgressStore& store);
+// Writes both keys; the on-screen controls' mouse choice ("TouchControls" 1) is kept by OnScreen
+// and Tilt, and KeysAndPad replaces it.
+void SetControlMode(engine::ProgressStore& store, ControlMode mode);
+
+// The vehicle camera's distance from the bus as a share of the level's own: 1 unless set, held
+// within kMinCameraDistance .. kMaxCameraDistance.
+inline constexpr float kMinCameraDistance = 0.6f;
+inline constexpr float kMaxCameraDistance = 1.6f;
+float CameraDistance(engine::ProgressStore& store);
+void SetCameraDistance(engine::ProgressStore& store, float share);
+
+// Every time limit x kRelaxedTimeScale while the relaxed timer is on, else x 1.
+inline constexpr float kRelaxedTimeScale = 1.5f;
+bool RelaxedTimer(engine::ProgressStore& store);
+float TimeLimitScale(engine::ProgressStore& store);
+bool LargeText(engine::ProgressStore& store);
+bool ColourSafeMarkers(engine::ProgressStore& store);
+
+enum class GraphicsQuality {
+    High = 0,   // shadows and anti-aliasing (the design's look)
+    Medium = 1, // shadows, no anti-aliasing
+    Low = 2,    // neither: for slow machines
+};
+GraphicsQuality GetGraphicsQuality(engine::ProgressStore& store); // outside the three: High
+
+// ---- what a finished level gives ----
+
+// The fewest seconds a completion of level `level` has taken (0: never completed), and the most
+// stars earned there (0 to 3).
+float BestTime(engine::ProgressStore& store, int level);
+int Stars(engine::ProgressStore& store, int level);
+// Stars by the time left of the level's own limit (not the relaxed one): 3 with at least half of
+// it left, 2 with at least a quarter, else 1.
+int StarsForTime(float elapsedSeconds, float limitSeconds);
+// A completion of `level` in `elapsedSeconds`: keeps the best time and the most stars. True when
+// the time is a new best.
+bool RecordCompletion(engine::ProgressStore& store, int level, float elapsedSeconds, float limitSeconds);
 
 } // namespace progress

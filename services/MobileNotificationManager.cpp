@@ -69,7 +69,23 @@ void MobileNotificationManager::Start() {
     if (progress::IsFirstLaunch(store) == 0) {
         progress::SetIsFirstLaunch(store, 1);
     }
+    s_latest = engine::Ref<MobileNotificationManager>(*this);
     CreateAndroidNotification();
+}
+
+void MobileNotificationManager::SwitchReminders(engine::World& world, bool on) {
+    if (auto* store = world.Find<engine::ProgressStore>()) {
+        progress::SetRemindersOn(*store, on);
+    }
+    if (!on) {
+        if (auto* notifications = world.Find<engine::NotificationService>()) {
+            notifications->CancelAllNotifications();
+        }
+        return;
+    }
+    if (MobileNotificationManager* latest = s_latest.Get(); latest && !latest->messages.empty()) {
+        latest->ScheduleReminder();
+    }
 }
 
 void MobileNotificationManager::SetDefaultNotification() {
@@ -81,6 +97,14 @@ void MobileNotificationManager::CreateAndroidNotification() {
         return;
     }
     engine::World& world = GetWorld();
+    if (auto* store = world.Find<engine::ProgressStore>(); store && !progress::RemindersOn(*store)) {
+        // Switched off: a reminder scheduled before (by an earlier version, or before the switch)
+        // must not come either.
+        if (auto* notifications = world.Find<engine::NotificationService>()) {
+            notifications->CancelAllNotifications();
+        }
+        return;
+    }
     const int count = static_cast<int>(messages.size());
     int index = world.Get<engine::Random>().RandomRange(0, count);
     if (index < 0 || index >= count) {
@@ -103,7 +127,24 @@ void MobileNotificationManager::CreateAndroidNotification() {
         Logger().Info("GT>> sending notification return");
         return;
     }
+    Send(world, text);
+}
 
+void MobileNotificationManager::ScheduleReminder() {
+    engine::World& world = GetWorld();
+    if (!world.Find<engine::LocalClock>() || !world.Find<engine::NotificationService>() ||
+        !world.Find<engine::Random>()) {
+        return;
+    }
+    const int count = static_cast<int>(messages.size());
+    int index = world.Get<engine::Random>().RandomRange(0, count);
+    if (index < 0 || index >= count) {
+        index = 0;
+    }
+    Send(world, messages[static_cast<std::size_t>(index)]);
+}
+
+void MobileNotificationManager::Send(engine::World& world, const std::string& text) {
     engine::NotificationService& notifications = world.Get<engine::NotificationService>();
     notifications.CancelAllNotifications();
     notifications.RegisterChannel(ReminderChannel());

@@ -10,10 +10,15 @@
 // A stored moment that does not parse is logged, replaced by the present moment, and the
 // reminder is scheduled, so the reminder is never stuck unscheduled for good.
 //
+// A player who switched return reminders off ("RemindersOff") gets none: each start cancels the
+// scheduled one instead. SwitchReminders turns them off (cancelled at once) or on again (scheduled
+// at once, as a start schedules it, whatever the 28,900 s rule would say, since none is left).
+//
 // Services it uses: ProgressStore, LocalClock, NotificationService, Random, and Application (the
 // title is the product name). Without one of the first four it logs a warning and schedules
 // nothing. The stored moment form is engine::FormatRoundTrip's: "2026-03-01T09:30:00.1234567+01:00".
 
+#include "engine/base/ref.h"
 #include "engine/platform/local_time.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
@@ -55,10 +60,20 @@ public:
     static engine::Ticks GetGameTime(engine::World& world, std::string_view key, bool setIfNull,
                                      bool isInverse);
 
+    // Stores the player's choice and acts on it through the copy that started last; without one
+    // (a world with no reminder component) only the choice is stored, and off still cancels.
+    static void SwitchReminders(engine::World& world, bool on);
+
     void Awake() override;
     void Start() override;
 
 private:
     void CreateAndroidNotification();
     void SetDefaultNotification();
+    void ScheduleReminder();
+    // Replaces the scheduled reminder with one of `text`: 8 hours from now, then daily.
+    static void Send(engine::World& world, const std::string& text);
+
+    // The copy that started last: the one a switched setting reschedules through.
+    static inline engine::Ref<MobileNotificationManager> s_latest;
 };

@@ -17,25 +17,93 @@ LEVELS = int(sys.argv[1]) if len(sys.argv) > 1 else 8
 C = "MenuController#MainMenuScript."
 
 # ---- main panel ----
-settings_panel = dialog("SettingsPanel", (510, 170, 900, 740), (90, 560, 900, 740), [
-        obj("VolumeIcon", components=[place((70, 160, 70, 70)), comp("Icon", icon="Sound", color=TEXT)]),
-        obj("VolumeLabel", components=[place((160, 150, 220, 90)), text("Volume", 44, align="Left", bold=True)]),
-        obj("VolumeSlider", components=[place((390, 175, 440, 40)),
-            comp("Slider", value=1.0, minValue=0.0, maxValue=1.0, onValueChanged=[C + "OnVolumeChange()"],
-                 backgroundColor="#33415a", fillColor=ACCENT, handleColor="#ffffff")]),
-        # The button shown is the one that switches to the other state.
-        button("MusicOn", "Music is off: switch on", (70, 280, 760, 110), [C + "MusioOnOff()"], NEUTRAL,
-               icon_name="Music", active=False),
-        button("MusicOff", "Music is on: switch off", (70, 280, 760, 110), [C + "MusioOnOff()"], SECONDARY,
-               icon_name="Music"),
-        button("SoundOn", "Sound is off: switch on", (70, 420, 760, 110), [C + "AudioOnOff()"], NEUTRAL,
-               icon_name="Sound", active=False),
-        button("SoundOff", "Sound is on: switch off", (70, 420, 760, 110), [C + "AudioOnOff()"], SECONDARY,
-               icon_name="Sound"),
-        button("CloseButton", "Close", (280, 590, 340, 110),
-               ["Canvas/MenuPanel/SettingsPanel/CloseButton#ObjectSwitch.SetTargetActive(false)"], NEUTRAL,
-               icon_name="Close", cancel=True, extra_components=[switch("Canvas/MenuPanel/SettingsPanel")]),
-    ], title_text="Settings")
+# The settings, a row each: its name, and a slider or a button that shows the setting's value and
+# changes it. The design's volume, music and sound come first, with the reminder and the vibration;
+# then the controls, the camera, the accessibility choices and the graphics. Two columns on a wide
+# screen, one on a tall one; the box stays below the coin bar, which is drawn over the dimmed menu.
+S = "Canvas/MenuPanel/SettingsPanel/"
+M = "Canvas/MenuPanel/SettingsPanel#SettingsMenu."
+ROW_H, ROW_PITCH, FIRST_ROW = 80, 94, 140
+BOX_L = (180, 130, 1560, 850)   # x, y, w, h: landscape; over the whole title behind it
+BOX_P = (40, 290, 1000, 1340)   # portrait
+SETTING_ROWS = [  # object name, caption; left column first (five), then the right (six)
+    ("Volume", "Volume"), ("Music", "Music"), ("Sound", "Sound"), ("Reminders", "Reminders"),
+    ("Vibration", "Vibration"), ("Controls", "Controls"), ("CameraDistance", "Camera"),
+    ("RelaxedTimer", "Relaxed timer"), ("LargeText", "Larger text"), ("ColourSafe", "Colour-safe"),
+    ("Graphics", "Graphics"),
+]
+LEFT_ROWS = 5
+
+def row_at(i, x, w, dy=0, h=ROW_H):
+    """Where a row's part (`x` and `w` within its column) lies: landscape and portrait, canvas units."""
+    column, r = (0, i) if i < LEFT_ROWS else (1, i - LEFT_ROWS)
+    land = (BOX_L[0] + 60 + column * 740 + x, BOX_L[1] + FIRST_ROW + r * ROW_PITCH + dy, w, h)
+    # The portrait column is wider: the value sits further right.
+    px = x if x == 0 else x + 200
+    port = (BOX_P[0] + 50 + px, BOX_P[1] + FIRST_ROW + i * ROW_PITCH + dy, w, h)
+    return land, port
+
+def row_index(name):
+    return [n for n, _ in SETTING_ROWS].index(name)
+
+def row_label(name):
+    i = row_index(name)
+    return obj(name + "Label", components=[place(*row_at(i, 0, 380)),
+                                           text(SETTING_ROWS[i][1], 40, align="Left", bold=True)])
+
+def value_button(name, calls, caption, color=SECONDARY, row=None, active=True):
+    """The caption and colour are the default value's; SettingsMenu shows the stored one."""
+    land, port = row_at(row_index(row or name), 400, 300)
+    return button(name, caption, land, calls, color, port, active=active, caption_size=38)
+
+def slider(name, row, value, lo, hi, call, w=300):
+    return obj(name, components=[place(*row_at(row_index(row), 400, w, 20, 40)),
+        comp("Slider", value=value, minValue=lo, maxValue=hi, onValueChanged=[call],
+             backgroundColor="#33415a", fillColor=ACCENT, handleColor="#ffffff")])
+
+settings_rows = [
+    row_label("Volume"), slider("VolumeSlider", "Volume", 1.0, 0.0, 1.0, C + "OnVolumeChange()"),
+    # The button shown is the one that switches to the other state; it reads the state it is in.
+    row_label("Music"),
+    value_button("MusicOn", [C + "MusioOnOff()"], "Off", NEUTRAL, row="Music", active=False),
+    value_button("MusicOff", [C + "MusioOnOff()"], "On", row="Music"),
+    row_label("Sound"),
+    value_button("SoundOn", [C + "AudioOnOff()"], "Off", NEUTRAL, row="Sound", active=False),
+    value_button("SoundOff", [C + "AudioOnOff()"], "On", row="Sound"),
+    row_label("Reminders"), value_button("Reminders", [M + "ToggleReminders()"], "On"),
+    row_label("Vibration"), value_button("Vibration", [M + "ToggleVibration()"], "On"),
+    row_label("Controls"), value_button("Controls", [M + "NextControls()"], "On-screen"),
+    row_label("CameraDistance"),
+    slider("CameraDistanceSlider", "CameraDistance", 1.0, 0.6, 1.6, M + "OnCameraDistanceChange()", w=190),
+    obj("CameraDistanceValue", components=[place(*row_at(row_index("CameraDistance"), 600, 100)),
+                                           text("x1.0", 38, MUTED, "Right", bold=True)]),
+    row_label("RelaxedTimer"), value_button("RelaxedTimer", [M + "ToggleRelaxedTimer()"], "Off", NEUTRAL),
+    row_label("LargeText"), value_button("LargeText", [M + "ToggleLargeText()"], "Off", NEUTRAL),
+    row_label("ColourSafe"), value_button("ColourSafe", [M + "ToggleColourSafe()"], "Off", NEUTRAL),
+    row_label("Graphics"), value_button("Graphics", [M + "NextGraphicsQuality()"], "High"),
+]
+
+def box_part(name, x, y, w, h, t):
+    """An object at (x, y, w, h) from the top-left of the box, either way up."""
+    return obj(name, components=[place((BOX_L[0] + x, BOX_L[1] + y, w, h), (BOX_P[0] + x * BOX_P[2] // BOX_L[2],
+                                                                          BOX_P[1] + y, w * BOX_P[2] // BOX_L[2], h)),
+                                 t])
+
+close_land = (BOX_L[0] + (BOX_L[2] - 340) // 2, BOX_L[1] + BOX_L[3] - 140, 340, 100)
+close_port = (BOX_P[0] + (BOX_P[2] - 340) // 2, BOX_P[1] + BOX_P[3] - 140, 340, 110)
+settings_panel = obj("SettingsPanel", active=False, components=[stretch(), comp("SettingsMenu",
+        remindersText=S + "Reminders/Label#Text", vibrationText=S + "Vibration/Label#Text",
+        controlsText=S + "Controls/Label#Text", cameraDistanceSlider=S + "CameraDistanceSlider#Slider",
+        cameraDistanceText=S + "CameraDistanceValue#Text", relaxedTimerText=S + "RelaxedTimer/Label#Text",
+        largeTextText=S + "LargeText/Label#Text", colourSafeText=S + "ColourSafe/Label#Text",
+        graphicsText=S + "Graphics/Label#Text")], children=[
+        backdrop(),
+        obj("Box", components=[place(BOX_L, BOX_P), panel()]),
+        box_part("Title", 0, 24, BOX_L[2], 100, text("Settings", 64, bold=True)),
+    ] + settings_rows + [
+        button("CloseButton", "Close", close_land, [S + "CloseButton#ObjectSwitch.SetTargetActive(false)"], NEUTRAL,
+               close_port, icon_name="Close", cancel=True, extra_components=[switch("Canvas/MenuPanel/SettingsPanel")]),
+    ])
 
 exit_dialog = dialog("ExitDialog", (510, 300, 900, 460), (90, 720, 900, 460), [
         obj("Question", components=[place((40, 120, 820, 120)), text("Do you want to exit the game?", 50)]),
@@ -90,6 +158,15 @@ for j in range(LEVELS):
                                                         size=[0, 100]), text(str(j + 1), 84, bold=True)]))
     b["children"].append(obj("Label", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], position=[0, 96],
                                                        size=[0, 44]), text("Level %d" % (j + 1), 32, bold=True)]))
+    # The level's record (LevelRecords) where the lock stands on a locked level: its stars, and its
+    # best time beside them.
+    b["children"].append(obj("Stars", components=[
+        comp("UiRect", anchorMin=[0, 1], anchorMax=[0, 1], position=[12, -53], size=[118, 38])], children=[
+        obj("Star%d" % (i + 1), components=[comp("UiRect", position=[i * 40, 0], size=[38, 38]),
+                                            comp("Icon", icon="Star", color="#1c6028")]) for i in range(3)]))
+    b["children"].append(obj("Best", components=[
+        comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], position=[130, -58], size=[-140, 48]),
+        text("", 32, TEXT, "Right", bold=True)]))
     levels.append(b)
 level_panel = obj("LevelSelectionPanel", active=False, components=[stretch()], children=[
         backdrop("#0b5e55"),
@@ -138,8 +215,12 @@ import showroom as _showroom  # noqa: E402
 showroom = _showroom.showroom()
 camera = _showroom.camera()
 
+LV = "Canvas/LevelSelectionPanel/Levels/Level%d/"
 controller = {"name": "MenuController", "components": [
     {"type": "AudioSource", "fields": {"clip": "click", "clipSeconds": 0.2}},
+    {"type": "LevelRecords", "fields": {
+        "bestTimes": [(LV % (j + 1)) + "Best#Text" for j in range(LEVELS)],
+        "stars": [(LV % (j + 1)) + "Stars" for j in range(LEVELS)]}},
     {"type": "MainMenuScript", "fields": {
         "menuPanel": "Canvas/MenuPanel",
         "levelSelectionPanel": "Canvas/LevelSelectionPanel",

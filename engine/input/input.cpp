@@ -143,6 +143,9 @@ void Input::SampleFrame(std::int64_t frame) {
     for (auto& source : m_sources) {
         source->Collect(events);
     }
+    if (m_tap) {
+        m_tap(std::vector<InputEvent>(events.begin() + static_cast<std::ptrdiff_t>(fresh), events.end()));
+    }
     if (m_filter) {
         // Only the new events: those held back from the last frame were let through then.
         events.erase(std::remove_if(events.begin() + static_cast<std::ptrdiff_t>(fresh), events.end(),

@@ -52,6 +52,11 @@ public:
     // for it). Empty for none. Events held back to a later frame are not filtered again.
     using EventFilter = std::function<bool(const InputEvent&)>;
     void SetEventFilter(EventFilter filter) { m_filter = std::move(filter); }
+    // Sees the new events of each frame, in the order collected and before the filter, once per
+    // sampled frame (with none, too): fed again in that order with the same filter, they make the
+    // same frames (a replay records them). Empty for none.
+    using EventTap = std::function<void(const std::vector<InputEvent>&)>;
+    void SetEventTap(EventTap tap) { m_tap = std::move(tap); }
 
     int TouchCount() const { return static_cast<int>(m_touches.size()); }
     // `index` from 0 to TouchCount() - 1.
@@ -120,6 +125,7 @@ private:
     std::array<float, static_cast<std::size_t>(PadAxis::Count)> m_padAxes{};
     std::array<ButtonState, static_cast<std::size_t>(PadButton::Count)> m_padButtons{};
     EventFilter m_filter;
+    EventTap m_tap;
     bool m_touchScreenSeen = false;
 };
 

@@ -25,6 +25,10 @@ namespace internal {
 class DesktopAdCore;
 }
 
+// How long the desktop shows a full-screen ad: its stand-in is a small card (the window draws it)
+// that closes by itself after this many seconds of frames, or at the player's first press.
+inline constexpr double kDesktopAdCardSeconds = 1.5;
+
 struct DesktopAdOptions {
     double loadDelaySeconds = 1.0; // wall time from a load to its loaded or failed event
     double initDelaySeconds = 0.2; // wall time from Initialize to its completion

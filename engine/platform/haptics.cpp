@@ -65,6 +65,9 @@ int Haptics::CountOf(HapticPreset preset) const {
 }
 
 void DesktopHaptics::Play(HapticPreset preset) {
+    if (!IsEnabled()) {
+        return;
+    }
     m_history.push_back(preset);
     Rumble(preset);
 }

@@ -49,12 +49,18 @@ public:
     // empty before what it reaches goes away).
     void SetRumbleOutput(RumbleOutput output) { m_rumble = std::move(output); }
 
+    // The player's switch: while off, a preset played is neither felt nor rumbled nor kept in the
+    // history, as on a device with haptics switched off. On unless switched.
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    bool IsEnabled() const { return m_enabled; }
+
 protected:
     // Plays `preset` on the rumble output, if one is set.
     void Rumble(HapticPreset preset) const;
 
 private:
     RumbleOutput m_rumble;
+    bool m_enabled = true;
 };
 
 class DesktopHaptics final : public Haptics {
@@ -69,7 +75,11 @@ private:
 // Records only: a test's haptics never rumble anything.
 class FakeHaptics final : public Haptics {
 public:
-    void Play(HapticPreset preset) override { m_history.push_back(preset); }
+    void Play(HapticPreset preset) override {
+        if (IsEnabled()) {
+            m_history.push_back(preset);
+        }
+    }
     const std::vector<HapticPreset>& History() const override { return m_history; }
     void Clear() { m_history.clear(); }
 

@@ -1,12 +1,14 @@
-// Section index: the frame; the UI and the GUI; screen effects; platform overlays; the ad's input.
+// Section index: the frame; the UI and the GUI; screen effects; platform overlays; the ad card.
 
 #include "engine/render/overlays.h"
 
 #include "engine/gui/gui.h"
 #include "engine/media/camera.h"
+#include "engine/media/display_settings.h"
 #include "engine/media/screen_effects.h"
 #include "engine/platform/ad_service.h"
 #include "engine/platform/banner_insets.h"
+#include "engine/platform/desktop_ad_service.h"
 #include "engine/platform/loading_screen.h"
 #include "engine/render/internal/overlay_icons.h"
 #include "engine/scene/world.h"
@@ -33,6 +35,17 @@ void DrawTextIn(Renderer& renderer, const PixelRect& rect, const std::string& te
         return;
     }
     Vec2 measured = renderer.MeasureText(text, size, bold);
+    // Larger text grows as far as its box allows, across and up (a line never spills onto its
+    // neighbours), and never below the size the screen made it.
+    if (const float scale = renderer.TextScale(); scale > 1.0f) {
+        const float wider = rect.width > 0.0f && measured.x > 0.0f ? rect.width / measured.x : scale;
+        const float taller = rect.height > 0.0f && measured.y > 0.0f ? rect.height / measured.y : scale;
+        const float grown = size * std::clamp(std::min({scale, wider, taller}), 1.0f, scale);
+        if (grown != size) {
+            size = grown;
+            measured = renderer.MeasureText(text, size, bold);
+        }
+    }
     if (measured.x > rect.width && rect.width > 0.0f) {
         size *= rect.width / measured.x;
         measured = renderer.MeasureText(text, size, bold);
@@ -206,13 +219,11 @@ void DrawLoadingScreen(World& world, Renderer& renderer, int width, int height) 
                       Color{1.0f, 0.76f, 0.03f, 1.0f}, 7.0f * dp);
 }
 
-void DrawAds(World& world, Renderer& renderer, int width, int height) {
+void DrawAds(World& world, Renderer& renderer, int width, int height, double& adShownAt) {
     const auto* ads = world.Find<AdService>();
     if (!ads) {
         return;
     }
-    const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
     const float dp = Dp(width, height);
     const Display screen(width, height);
     for (const AdService::BannerInfo& banner : ads->VisibleBanners()) {
@@ -224,21 +235,58 @@ void DrawAds(World& world, Renderer& renderer, int width, int height) {
     }
     const auto shown = ads->ShowingAd();
     if (!shown) {
+        adShownAt = -1.0;
         return;
     }
-    renderer.DrawRect({0.0f, 0.0f, w, h}, Color{0.02f, 0.02f, 0.04f, 0.92f});
+    const double now = world.Clock().RealTime();
+    if (adShownAt < 0.0) {
+        adShownAt = now;
+    }
+    const float left =
+        std::clamp(1.0f - static_cast<float>((now - adShownAt) / kDesktopAdCardSeconds), 0.0f, 1.0f);
+    Display drawn = world.Screen();
+    drawn.width = width;
+    drawn.height = height;
+    const PixelRect card = AdCardRect(drawn);
+    const float pad = 14.0f * dp;
+    // A dialog box of the theme, raised off the game by a shadow, with its badge and caption in the
+    // accent and bold face, the way to close it, and the time it has left as a bar.
+    renderer.DrawRect({card.x + 3.0f * dp, card.y + 5.0f * dp, card.width, card.height},
+                      Color{0, 0, 0, 0.35f}, theme::kPanelRadius * 0.6f * dp);
+    renderer.DrawRect(card, theme::kPanel, theme::kPanelRadius * 0.6f * dp);
+    renderer.DrawRectOutline(card, theme::Lighten(theme::kPanel, 0.18f), theme::kPanelRadius * 0.6f * dp,
+                             1.5f * dp);
+    const PixelRect badge{card.x + pad, card.y + pad, 46.0f * dp, 28.0f * dp};
+    renderer.DrawRect(badge, theme::kAccent, 8.0f * dp);
+    DrawTextIn(renderer, badge, "AD", Color::FromBytes(27, 27, 27), 19.0f * dp, TextAlign::Center, true);
+    const PixelRect close{card.x + card.width - pad - 26.0f * dp, card.y + pad + 1.0f * dp, 26.0f * dp,
+                          26.0f * dp};
+    render_internal::DrawIcon(renderer, UiIcon::Close, close, theme::kMutedText);
     const char* kind = shown->format == AdFormat::Rewarded               ? "Rewarded ad"
-                       : shown->format == AdFormat::RewardedInterstitial ? "Rewarded interstitial ad"
+                       : shown->format == AdFormat::RewardedInterstitial ? "Rewarded interstitial"
                                                                          : "Interstitial ad";
-    DrawTextIn(renderer, {0.0f, 0.0f, w, h}, kind, Color::White(), 40.0f * dp, TextAlign::Center);
-    const PixelRect close = AdCloseButtonRect(width, height);
-    renderer.DrawRect(close, Color{0.85f, 0.85f, 0.85f, 1.0f}, close.width * 0.5f);
-    DrawTextIn(renderer, close, "X", Color{0.1f, 0.1f, 0.1f, 1.0f}, 28.0f * dp, TextAlign::Center);
+    const float captionX = badge.x + badge.width + 10.0f * dp;
+    DrawTextIn(renderer, {captionX, badge.y, close.x - 8.0f * dp - captionX, badge.height}, kind,
+               theme::kText, 21.0f * dp, TextAlign::Left, true);
+    DrawTextIn(renderer, {card.x + pad, card.y + 50.0f * dp, card.width - 2 * pad, 26.0f * dp},
+               "Click or Esc to close", theme::kMutedText, 18.0f * dp, TextAlign::Left);
+    const PixelRect bar{card.x + pad, card.y + card.height - pad - 8.0f * dp, card.width - 2 * pad,
+                        8.0f * dp};
+    renderer.DrawRect(bar, theme::Lighten(theme::kPanel, 0.12f), 4.0f * dp);
+    renderer.DrawRect({bar.x, bar.y, bar.width * left, bar.height}, theme::kAccent, 4.0f * dp);
 }
 
 } // namespace
 
 // ---- the frame ----
+
+RenderSettings WithPlayersChoice(RenderSettings settings, const DisplaySettings* display) {
+    if (display) {
+        settings.shadows = settings.shadows && display->shadows;
+        settings.smoothEdges = settings.smoothEdges && display->antiAliasing;
+    }
+    return settings;
+}
 
 void Renderer::DrawFrame(World& world, int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
@@ -256,49 +304,36 @@ void Renderer::DrawFrame(World& world, int width, int height) {
             view.focus = car->Owner().GetTransform().Position();
         }
     }
+    // The player's choices hold for this frame only: the renderer's own settings stay as set.
+    const DisplaySettings* display = world.Find<DisplaySettings>();
+    const RenderSettings own = m_settings;
+    m_settings = WithPlayersChoice(own, display);
+    const bool smoothing = m_settings.smoothEdges;
     Draw(world, view, width, height);
+    // A driver that cannot smooth the edges turned that off for good in the Draw.
+    const bool smoothingFailed = smoothing && !m_settings.smoothEdges;
+    m_settings = own;
+    m_settings.smoothEdges = own.smoothEdges && !smoothingFailed;
 
+    m_textScale = display ? std::max(display->textScale, 1.0f) : 1.0f;
     DrawUi(world, *this);
     DrawGui(world, *this);
     DrawScreenEffects(world, *this, width, height);
     DrawLoadingScreen(world, *this, width, height);
-    DrawAds(world, *this, width, height);
+    DrawAds(world, *this, width, height, m_adShownAt);
+    m_textScale = 1.0f;
 }
 
-// ---- the ad's input ----
+// ---- the ad card ----
 
-PixelRect AdCloseButtonRect(int width, int height) {
-    const float dp = Dp(width, height);
-    return {static_cast<float>(width) - 70.0f * dp, 20.0f * dp, 50.0f * dp, 50.0f * dp};
-}
-
-Input::EventFilter AdOverlayFilter(World& world) {
-    return [&world](const InputEvent& event) {
-        auto* ads = world.Find<AdService>();
-        if (!ads || !ads->ShowingAd()) {
-            return false;
-        }
-        switch (event.type) {
-        case InputEvent::Type::PointerDown: {
-            // Input counts y up from the bottom; the overlay is laid out from the top.
-            const Display& screen = world.Screen();
-            const PixelRect close = AdCloseButtonRect(screen.width, screen.height);
-            const float x = event.position.x;
-            const float y = static_cast<float>(screen.height) - event.position.y;
-            if (event.id == 0 && x >= close.x && x < close.x + close.width && y >= close.y &&
-                y < close.y + close.height) {
-                ads->CloseShownAd();
-            }
-            return true;
-        }
-        case InputEvent::Type::TouchDown:
-        case InputEvent::Type::TouchMove:
-        case InputEvent::Type::PointerMove:
-            return true;
-        default:
-            return false; // releases, keys, the pad and the tilt are the game's
-        }
-    };
+PixelRect AdCardRect(const Display& screen) {
+    // Inside the insets, so a banner at the foot of the screen keeps the card above it.
+    const float dp = Dp(screen.width, screen.height);
+    const float w = 300.0f * dp;
+    const float h = 106.0f * dp;
+    const float margin = 20.0f * dp;
+    return {static_cast<float>(screen.width) - screen.insets.right - w - margin,
+            static_cast<float>(screen.height) - screen.insets.bottom - h - margin, w, h};
 }
 
 } // namespace engine

@@ -1,24 +1,16 @@
 #pragma once
 // What the window shows over the 3D view, drawn by Renderer::DrawFrame from the world's services
 // and components, back to front: the UI widgets, the immediate-mode GUI, confetti, the fade, the
-// loading screen, the ad banners, and a full-screen ad with its close button.
-//
-// A full-screen ad takes every touch, as the phone's does: install AdOverlayFilter as the input's
-// event filter and presses go to the ad while one shows (one on its close button closes it); the
-// game sees none of them. Releases still reach the game, so that a press begun before the ad came
-// up does not stay held under it.
+// loading screen, the ad banners, and a full-screen ad as the desktop shows it: a small card in
+// the bottom-right corner with the time it has left (kDesktopAdCardSeconds), which leaves the
+// game's panels readable. The card's input (any press or Escape closes it) is the program's.
 
-#include "engine/input/input.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/display.h"
 
 namespace engine {
 
-class World;
-
-// The close button of a full-screen ad on a `width` x `height` drawable.
-PixelRect AdCloseButtonRect(int width, int height);
-
-// The event filter for Input::SetEventFilter; `world` must outlive the input it is set on.
-Input::EventFilter AdOverlayFilter(World& world);
+// The ad card on `screen`: in its bottom-right corner, inside its insets (clear of a banner there).
+PixelRect AdCardRect(const Display& screen);
 
 } // namespace engine

@@ -29,6 +29,7 @@ struct ModelInstance;
 struct ModelPlan;
 class ModelMeshes;
 } // namespace render_internal
+class DisplaySettings;
 class Transform;
 class World;
 
@@ -68,6 +69,10 @@ struct RenderSettings {
     float detailDistance = 40.0f; // metres from the eye beyond which round shapes use fewer facets
     bool smoothEdges = true;      // a pass that smooths the jagged edges of the 3D view
 };
+
+// `settings` as the player's graphics choice (the world's DisplaySettings, if any) draws a frame:
+// shadows and smoothed edges only where both the renderer and the player have them on.
+RenderSettings WithPlayersChoice(RenderSettings settings, const DisplaySettings* display);
 
 // The numbers of the last Draw, for tools and tests.
 struct RenderStats {
@@ -136,6 +141,8 @@ public:
     // An arc from `fromRadians` to `toRadians`, clockwise on the screen (y down), 0 pointing right.
     void DrawArc(Vec2 centre, float radius, float fromRadians, float toRadians, Color color,
                  float thicknessPixels);
+    // The player's text scale (DisplaySettings) of the frame being drawn; 1 outside DrawFrame.
+    float TextScale() const { return m_textScale; }
 
 private:
     struct Mesh {
@@ -166,6 +173,8 @@ private:
 
     RenderSettings m_settings;
     RenderStats m_stats;
+    float m_textScale = 1.0f;
+    double m_adShownAt = -1.0; // the clock's real time when the ad card on screen came up; -1: none
     RenderView m_lastView;
     int m_drawCalls = 0;
     std::array<Mesh, std::size_t{kKinds} * 2> m_meshes{}; // by kind, fine then coarse

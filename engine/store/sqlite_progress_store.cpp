@@ -666,4 +666,35 @@ bool SqliteProgressStore::Save(std::string_view key, const ProgressValue& value,
     return rc == SQLITE_DONE;
 }
 
+bool SqliteProgressStore::ReplaceAll(const std::vector<ProgressEntry>& entries, std::string& problem) {
+    if (m_db == nullptr) {
+        problem = "[" + m_path.string() + "] cannot be written";
+        return false;
+    }
+    const auto run = [&](const char* sql) {
+        const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            problem = Problem(m_db, rc);
+        }
+        return rc == SQLITE_OK;
+    };
+    if (!run("BEGIN IMMEDIATE")) {
+        return false;
+    }
+    bool written = run("DELETE FROM progress");
+    for (std::size_t i = 0; written && i < entries.size(); ++i) {
+        written = Save(entries[i].key, entries[i].value, problem);
+    }
+    if (!written || !run("COMMIT")) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    m_values.Clear();
+    for (const ProgressEntry& entry : entries) {
+        std::visit([&](const auto& value) { m_values.Set(entry.key, value); }, entry.value);
+    }
+    m_unsaved.clear();
+    return true;
+}
+
 } // namespace engine

@@ -59,6 +59,11 @@ public:
 
     std::vector<ProgressEntry> ListEntries() const override { return m_values.Sorted(); }
 
+    // For the save's import, not for the game: every stored value is replaced by `entries` in one
+    // transaction, so the file holds either the old progress or the new, never a mix. False with
+    // the reason (a store running from memory, a failed write) and nothing changed.
+    bool ReplaceAll(const std::vector<ProgressEntry>& entries, std::string& problem);
+
     // True while every value written so far is in the file; false when the store runs from
     // memory or a write has not reached the file yet.
     bool IsSaving() const { return m_db != nullptr && m_unsaved.empty(); }

@@ -7,6 +7,7 @@ namespace engine {
 double GameClock::BeginFrame(double realSeconds) {
     double real = std::clamp(realSeconds, 0.0, kMaxFrameSeconds);
     double game = real * static_cast<double>(m_timeScale);
+    m_realFrameSeconds = real;
     m_unscaledDeltaTime = static_cast<float>(real);
     m_deltaTime = static_cast<float>(game);
     m_time += game;

@@ -25,6 +25,9 @@ public:
     double Time() const { return m_time; }
     // Elapsed real time, in seconds (the sum of capped real frame durations).
     double RealTime() const { return m_realTime; }
+    // This frame's real duration after the 1/3 s cap, to the bit as it was given: a frame begun
+    // again with it advances the clock exactly alike (a replay steps by it).
+    double RealFrameSeconds() const { return m_realFrameSeconds; }
     // Frames begun so far; the first frame is frame 1.
     std::int64_t FrameCount() const { return m_frameCount; }
     bool InFixedStep() const { return m_inFixedStep; }
@@ -43,6 +46,7 @@ private:
     float m_unscaledDeltaTime = 0.0f;
     double m_time = 0.0;
     double m_realTime = 0.0;
+    double m_realFrameSeconds = 0.0;
     double m_headlessFrameSeconds = 1.0 / 60.0;
     std::int64_t m_frameCount = 0;
     bool m_inFixedStep = false;

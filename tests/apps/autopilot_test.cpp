@@ -4,6 +4,8 @@
 
 #include "apps/autopilot_driver.h"
 #include "apps/level_facts.h"
+#include "apps/replay_player.h"
+#include "apps/replay_recorder.h"
 #include "engine/log/log.h"
 #include "engine/store/sqlite_progress_store.h"
 #include "tests/apps/apps_content.h"
@@ -17,8 +19,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -74,6 +78,29 @@ TEST(Autopilot, AllLevelsCompleteInOrderFromAFreshSave) {
     EXPECT_GE(levels, 3);
     EXPECT_NE(out.str().find("autopilot: " + std::to_string(levels) + " levels completed"), std::string::npos)
         << out.str();
+
+    // A level whose bay is backed into: its replay gives the autopilot the point it reverses from,
+    // and plays back to the state it was recorded in.
+    std::optional<std::filesystem::path> reversing;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(save.Path() / busgame::ReplayRecorder::kFolderName)) {
+        std::ifstream in(entry.path());
+        for (std::string line; !reversing && std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string item, action, car;
+            int reverseFrom = -1;
+            if (words >> item >> action >> car >> reverseFrom && action == "autopilot-route" &&
+                reverseFrom >= 0) {
+                reversing = entry.path();
+            }
+        }
+    }
+    ASSERT_TRUE(reversing) << "no level of the set backs into its bay";
+    std::ostringstream played;
+    std::ostringstream playedErr;
+    EXPECT_EQ(busgame::RunReplayHeadless(reversing->string(), busgame::BootOptions{}, played, playedErr), 0)
+        << played.str() << playedErr.str();
+    EXPECT_NE(played.str().find(", as recorded"), std::string::npos) << played.str();
 }
 
 // Each level's time limit leaves a player room and still asks for driving: between 1.5 and 3 times
@@ -214,6 +241,35 @@ TEST(AutopilotGolden, LevelOneFromAFreshSaveWithSeedSevenEndsInTheCommittedState
         << "committed:\n"
         << committedState << "now:\n"
         << state << "If the change is intended: UPDATE_GOLDEN=1 ctest --preset release -R Golden";
+}
+
+// The golden run's own replay, played back twice headless, ends both times in the state the run
+// ended in: what was recorded is all the run was given.
+TEST(AutopilotGolden, ItsReplayPlayedBackTwiceEndsInTheRunsState) {
+    ASSERT_LEVEL_CONTENT();
+    enginetest::TempFolder save;
+    std::string error;
+    std::optional<busgame::BootedGame> game = busgame::BootGame(Boot(save), error);
+    ASSERT_TRUE(game) << error;
+    const busgame::AutopilotRunResult result = busgame::PlayOneLevel(*game->world, true);
+    ASSERT_TRUE(result.completed) << Timeline(result);
+    const std::string runHash = busgame::ReplayStateHash(*game->world);
+    game.reset(); // the level run ends with the game: its replay is written
+
+    const std::filesystem::path replays = save.Path() / busgame::ReplayRecorder::kFolderName;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(replays)) {
+        files.push_back(entry.path());
+    }
+    ASSERT_EQ(files.size(), 1u);
+    for (int time = 1; time <= 2; ++time) {
+        busgame::BootOptions boot;
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(busgame::RunReplayHeadless(files[0].string(), boot, out, err), 0)
+            << "playback " << time << ": " << out.str() << err.str();
+        EXPECT_NE(out.str().find("state hash " + runHash + ", as recorded"), std::string::npos) << out.str();
+    }
 }
 
 } // namespace

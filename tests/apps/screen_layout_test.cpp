@@ -233,6 +233,11 @@ TEST_F(ScreenLayout, EveryScreenOfTheGameFitsEverySize) {
     Boot("current");
     World().Get<engine::ProgressStore>().SetInt("LevelUnlocked", 2);
     World().Get<engine::ProgressStore>().SetInt("TouchControls", 1); // the on-screen controls show
+    // Records on the level buttons: a long best time beside three stars, a short one beside one.
+    World().Get<engine::ProgressStore>().SetFloat("BestTime0", 754.5f);
+    World().Get<engine::ProgressStore>().SetInt("Stars0", 3);
+    World().Get<engine::ProgressStore>().SetFloat("BestTime1", 61.2f);
+    World().Get<engine::ProgressStore>().SetInt("Stars1", 1);
     StepUntilScene("Menu");
     Frames(30);
     ASSERT_FALSE(Banners().empty()) << "the menu shows its banner, which the layout must keep clear of";
@@ -271,6 +276,7 @@ TEST_F(ScreenLayout, EveryScreenOfTheGameFitsEverySize) {
         {"the complete panel",
          [&] {
              ui->OnResumeClick();
+             ui->ShowRunResult(12500, 2); // a wide figure of coins
              ui->CompPanleShow();
          }},
         {"the fail panel",

@@ -1,5 +1,6 @@
 // Two busgame processes on one save folder: the second one says who uses the folder and ends
-// without playing or writing, so the first one's coins are never overwritten.
+// without playing or writing, so the first one's coins are never overwritten; a save's import is
+// refused beside a running game, and an export reads beside it.
 
 #include "engine/log/log.h"
 #include "engine/store/save_folder_lock.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -91,6 +93,46 @@ TEST(TwoGames, TheSecondOnOneSaveFolderSaysSoAndEndsWithoutWriting) {
     engine::Log log;
     EXPECT_EQ(engine::SqliteProgressStore::Open(saves, log)->GetInt("TotalCoins"), 7575)
         << "the second game paid nothing into the save";
+}
+
+TEST(TwoGames, AnImportBesideARunningGameIsRefusedAndAnExportReadsBesideIt) {
+    enginetest::TempFolder folder;
+    const std::string saves = (folder / "saves").string();
+    {
+        engine::Log log;
+        engine::SqliteProgressStore::Open(saves, log)->SetInt("TotalCoins", 7575);
+    }
+    std::ofstream(folder / "other.json")
+        << R"({"format": "busgame-save", "version": 1, "progress": {"TotalCoins": 5}})";
+    const pid_t game = Start({"--headless", "--frames", "100000000", "--save-dir", saves});
+    ASSERT_GT(game, 0);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (LockHolder(saves) != std::to_string(game) && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(LockHolder(saves), std::to_string(game)) << "the game never took its save folder";
+
+    const auto [imported, importSaid] =
+        RunToEnd("save import " + (folder / "other.json").string() + " --save-dir " + saves);
+    EXPECT_EQ(imported, 1) << importSaid;
+    EXPECT_NE(
+        importSaid.find("another busgame (process " + std::to_string(game) + ") is using the save folder"),
+        std::string::npos)
+        << importSaid;
+    const auto [exported, exportSaid] =
+        RunToEnd("save export " + (folder / "mine.json").string() + " --save-dir " + saves);
+    EXPECT_EQ(exported, 0) << exportSaid;
+
+    kill(game, SIGKILL);
+    int status = 0;
+    waitpid(game, &status, 0);
+    engine::Log log;
+    EXPECT_EQ(engine::SqliteProgressStore::Open(saves, log)->GetInt("TotalCoins"), 7575)
+        << "nothing was imported";
+    EXPECT_FALSE(fs::exists(fs::path(saves) / "backups"));
+    std::ifstream mine(folder / "mine.json");
+    std::string text((std::istreambuf_iterator<char>(mine)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"TotalCoins\": 7575"), std::string::npos) << text;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The on-screen driving controls as the driving controls' feed: several thumbs at once reach the
 // frame's driving input, held steering eases like the keys, the controls show once a touch screen
-// is touched (not for the mouse's stand-in touches, unless the setting asks), and tilt steering
-// takes over from the steering buttons when chosen.
+// is touched (not for the mouse's stand-in touches, unless the setting asks), tilt steering
+// takes over from the steering buttons when chosen, and the Settings panel's "Keys & pad" hides
+// them all.
 
 #include "controls/TouchDrivingControls.h"
 #include "engine/store/memory_progress_store.h"
@@ -145,6 +146,32 @@ TEST_F(TouchDrivingTest, TiltSteersInsteadOfTheButtonsWhenChosen) {
     }
     const float half = (TouchDrivingControls::kTiltFullLock + TouchDrivingControls::kTiltDeadZone) / 2.0f;
     EXPECT_NEAR(TouchDrivingControls::SteeringForTilt(half), 0.5f, 1e-5f) << "no jump where the zone ends";
+}
+
+TEST_F(TouchDrivingTest, TheSettingsPanelsChoiceActsAtOnce) {
+    RevealByTouch();
+    ASSERT_TRUE(root->ActiveSelf());
+
+    progress::SetControlMode(*store, progress::ControlMode::KeysAndPad);
+    script().SetAcceleration({0.9f, 0.0f, -1.0f});
+    StepFrames(1);
+    EXPECT_FALSE(root->ActiveSelf()) << "keys and pad: none on screen, a touch screen or not";
+    EXPECT_FLOAT_EQ(Driving().steering, 0.0f) << "and the tilt steers nothing";
+    script().TouchBegin(0, At(1800, 850)); // where the gas was
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(Driving().throttle, 0.0f);
+    script().TouchEnd(0, At(1800, 850));
+
+    progress::SetControlMode(*store, progress::ControlMode::Tilt);
+    StepFrames(1);
+    EXPECT_TRUE(root->ActiveSelf());
+    EXPECT_FALSE(touch->steerLeft->Owner().ActiveSelf());
+    EXPECT_FLOAT_EQ(Driving().steering, 1.0f) << "the tilt steers";
+
+    progress::SetControlMode(*store, progress::ControlMode::OnScreen);
+    StepFrames(1);
+    EXPECT_TRUE(touch->steerLeft->Owner().ActiveSelf()) << "the steering buttons are back";
+    EXPECT_FLOAT_EQ(Driving().steering, 0.0f);
 }
 
 } // namespace

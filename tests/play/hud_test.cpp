@@ -4,8 +4,11 @@
 
 #include "engine/media/camera.h"
 #include "engine/media/shape.h"
+#include "engine/ui/theme.h"
 #include "play/DrivingHud.h"
 #include "play/RoadMap.h"
+#include "play/marker_colours.h"
+#include "progress/progress_keys.h"
 #include "tests/play/play_fixture.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +152,43 @@ TEST_F(HudTest, TheMapShowsTheRoadsTheCoachAndTheGoal) {
     const engine::UiDrawItem& goal = items[items.size() - 2];
     EXPECT_LT(goal.rect.y, rect.y + 40.0f) << "the goal far to the north is held at the map's top edge";
     EXPECT_EQ(items.back().icon, engine::UiIcon::Pointer) << "the coach, on top";
+}
+
+// The goal's dot on the map is the theme's accent, or with colour-safe markers the colour of the
+// marker it stands for: the stop's, then after boarding the bay's.
+TEST_F(HudTest, TheMapsGoalTakesTheColourSafeMarkersColours) {
+    struct Row {
+        const char* name;
+        int colourSafe;
+        engine::Color beforeBoarding;
+        engine::Color afterBoarding;
+    };
+    const Row rows[] = {
+        {"the theme's", 0, engine::theme::kAccent, engine::theme::kAccent},
+        {"colour-safe", 1, marker_colours::kStop, marker_colours::kBay},
+    };
+    for (const Row& row : rows) {
+        store->SetInt(progress::kColourSafe, row.colourSafe);
+        auto& o = world().CreateObject(std::string("Map ") + row.name);
+        auto& mini = o.AddComponent<engine::MiniMap>();
+        auto& map = o.AddComponent<RoadMap>();
+        map.map = &mini;
+        StepFrames(2);
+        ASSERT_EQ(mini.markers.size(), 2u) << row.name;
+        EXPECT_EQ(mini.markers[0].color, row.beforeBoarding) << row.name << ": the stop";
+        o.SetActive(false);
+    }
+    EnterStop();
+    Wait(7.8);
+    for (const Row& row : rows) {
+        engine::SceneObject* o = world().FindObject(std::string("Map ") + row.name);
+        ASSERT_NE(o, nullptr) << row.name;
+        o->SetActive(true);
+        StepFrames(2);
+        const auto& mini = *o->GetComponent<engine::MiniMap>();
+        ASSERT_EQ(mini.markers.size(), 2u) << row.name;
+        EXPECT_EQ(mini.markers[0].color, row.afterBoarding) << row.name << ": the bay";
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -27,6 +28,13 @@ TEST(ProgressKeys, LiteralsAreTheSaveFormat) {
         {progress::kNext, "Next"},
         {progress::kSteering, "Steering"},
         {progress::kLevel, "Level"},
+        {progress::kRemindersOff, "RemindersOff"},
+        {progress::kVibrationOff, "VibrationOff"},
+        {progress::kCameraDistance, "CameraDistance"},
+        {progress::kRelaxedTimer, "RelaxedTimer"},
+        {progress::kLargeText, "LargeText"},
+        {progress::kColourSafe, "ColourSafeMarkers"},
+        {progress::kGraphicsQuality, "GraphicsQuality"},
     };
     for (const auto& [constant, literal] : fixed) {
         EXPECT_EQ(constant, literal);
@@ -43,14 +51,14 @@ TEST(ProgressKeys, TableListsEveryFixedKeyOnceWithItsType) {
     std::set<std::string_view> seen;
     for (const auto& info : progress::kKeys) {
         EXPECT_TRUE(seen.insert(info.key).second) << info.key << " listed twice";
-        const bool isFloat = info.key == progress::kVolume;
+        const bool isFloat = info.key == progress::kVolume || info.key == progress::kCameraDistance;
         const bool isString = info.key == progress::kNotificationTime;
         EXPECT_EQ(info.type, isFloat    ? ProgressType::Float
                              : isString ? ProgressType::String
                                         : ProgressType::Int)
             << info.key;
     }
-    EXPECT_EQ(seen.size(), 13u + 24u + 20u);
+    EXPECT_EQ(seen.size(), 13u + 7u + 24u + 20u);
 }
 
 TEST(ProgressKeys, BuyKeyIsDecimalWithoutSignOrLeadingZeros) {
@@ -255,6 +263,161 @@ TEST(ProgressKeys, StarCountsLightOneToThree) {
     EXPECT_EQ(progress::StarCount(store, 20), 3);
     store.SetInt("Level24", 1);
     EXPECT_EQ(progress::LevelFlag(store, 24), 1);
+}
+
+TEST(ProgressKeys, FamiliesAreNumberedAsTheGameWritesThem) {
+    EXPECT_EQ(progress::BestTimeKey(0), "BestTime0");
+    EXPECT_EQ(progress::StarsKey(12), "Stars12");
+    struct Row {
+        const char* key;
+        std::optional<ProgressType> type;
+    };
+    const Row rows[] = {
+        {"Buy0", ProgressType::Int},
+        {"Buy5", ProgressType::Int}, // the price table's last row
+        {"Buy6", std::nullopt},      // no such bus
+        {"Buy03", std::nullopt},     // BuyKey never writes a leading zero
+        {"Buy-1", std::nullopt},     // nor a sign
+        {"Buy", std::nullopt},
+        {"BestTime7", ProgressType::Float},
+        {"Stars999", ProgressType::Int},
+        {"Stars1000", std::nullopt}, // beyond kMaxLevels
+        {"TotalCoins", ProgressType::Int},
+        {"CameraDistance", ProgressType::Float},
+        {"totalcoins", std::nullopt}, // keys are compared exactly
+        {"Gems", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(progress::KeyType(row.key), row.type) << row.key;
+    }
+}
+
+TEST(ProgressKeys, ValuesOutsideWhatTheGameWritesAreNamed) {
+    struct Row {
+        const char* name;
+        engine::ProgressEntry entry;
+        const char* problem; // "" for a value the game writes
+    };
+    const Row rows[] = {
+        {"the largest balance", {"TotalCoins", 2147483647}, ""},
+        {"a negative balance", {"TotalCoins", -1}, "\"TotalCoins\": expected at least 0, found -1"},
+        {"bus 4", {"CarNo", 4}, ""},
+        {"bus 5, not in the showroom", {"CarNo", 5}, "\"CarNo\": expected 0 to 4, found 5"},
+        {"full volume", {"Volume", 1.0f}, ""},
+        {"an int for the volume", {"Volume", 1}, "\"Volume\" holds float, not int"},
+        {"a setting switched on", {"RelaxedTimer", 1}, ""},
+        {"a setting's unknown value", {"GraphicsQuality", 3}, "expected 0 to 2, found 3"},
+        {"the on-screen controls hidden", {"TouchControls", 2}, ""},
+        {"tilt steering", {"TiltSteering", 1}, ""},
+        {"the controls choice, kept in the two keys above",
+         {"ControlMode", 1},
+         "is not a key the game keeps"},
+        {"no reminder clock yet", {"NotificationTime", std::string()}, ""},
+        {"a reminder clock", {"NotificationTime", std::string("2026-03-01T09:30:00.0000000+01:00")}, ""},
+        {"a reminder clock that is no moment", {"NotificationTime", std::string("soon")}, "is not a moment"},
+        {"an unknown key", {"Gems", 3}, "\"Gems\" is not a key the game keeps"},
+    };
+    for (const Row& row : rows) {
+        const std::string problem = progress::ValueProblem(row.entry);
+        if (std::string(row.problem).empty()) {
+            EXPECT_EQ(problem, "") << row.name;
+        } else {
+            EXPECT_NE(problem.find(row.problem), std::string::npos) << row.name << ": " << problem;
+        }
+    }
+}
+
+TEST(ProgressKeys, EverySettingLeftAloneIsTheDesignsBehaviour) {
+    engine::MemoryProgressStore store;
+    EXPECT_TRUE(progress::RemindersOn(store));
+    EXPECT_TRUE(progress::VibrationOn(store));
+    EXPECT_EQ(progress::GetControlMode(store), progress::ControlMode::OnScreen);
+    EXPECT_EQ(progress::CameraDistance(store), 1.0f);
+    EXPECT_EQ(progress::TimeLimitScale(store), 1.0f);
+    EXPECT_FALSE(progress::LargeText(store));
+    EXPECT_FALSE(progress::ColourSafeMarkers(store));
+    EXPECT_EQ(progress::GetGraphicsQuality(store), progress::GraphicsQuality::High);
+
+    progress::SetRemindersOn(store, false);
+    progress::SetVibrationOn(store, false);
+    progress::SetControlMode(store, progress::ControlMode::KeysAndPad);
+    progress::SetCameraDistance(store, 5.0f);
+    store.SetInt(progress::kRelaxedTimer, 1);
+    EXPECT_FALSE(progress::RemindersOn(store));
+    EXPECT_FALSE(progress::VibrationOn(store));
+    EXPECT_EQ(progress::GetControlMode(store), progress::ControlMode::KeysAndPad);
+    EXPECT_EQ(progress::CameraDistance(store), progress::kMaxCameraDistance) << "held within its range";
+    EXPECT_EQ(progress::TimeLimitScale(store), 1.5f);
+    // A stored value no version writes reads as the default, never as something undefined.
+    store.SetInt(progress::kTouchControls, 7);
+    store.SetInt(progress::kGraphicsQuality, -1);
+    EXPECT_EQ(progress::GetControlMode(store), progress::ControlMode::OnScreen);
+    EXPECT_EQ(progress::GetGraphicsQuality(store), progress::GraphicsQuality::High);
+}
+
+TEST(ProgressKeys, TheControlsChoiceWritesTheTouchAndTiltKeys) {
+    struct Row {
+        const char* name;
+        int touchBefore; // "TouchControls" before the choice
+        int tiltBefore;  // "TiltSteering" before the choice
+        progress::ControlMode choice;
+        int touchAfter;
+        int tiltAfter;
+    };
+    using Mode = progress::ControlMode;
+    const Row rows[] = {
+        {"buttons from the defaults", 0, 0, Mode::OnScreen, 0, 0},
+        {"tilt keeps the buttons for the mouse", 1, 0, Mode::Tilt, 1, 1},
+        {"buttons again keep them for the mouse", 1, 1, Mode::OnScreen, 1, 0},
+        {"keys and pad hide them and stop the tilt", 1, 1, Mode::KeysAndPad, 2, 0},
+        {"buttons after keys and pad show on a touch screen", 2, 0, Mode::OnScreen, 0, 0},
+        {"tilt after keys and pad", 2, 0, Mode::Tilt, 0, 1},
+    };
+    for (const Row& row : rows) {
+        engine::MemoryProgressStore store;
+        store.SetInt(progress::kTouchControls, row.touchBefore);
+        store.SetInt(progress::kTiltSteering, row.tiltBefore);
+        progress::SetControlMode(store, row.choice);
+        EXPECT_EQ(store.GetInt(progress::kTouchControls), row.touchAfter) << row.name;
+        EXPECT_EQ(store.GetInt(progress::kTiltSteering), row.tiltAfter) << row.name;
+        EXPECT_EQ(progress::GetControlMode(store), row.choice) << row.name;
+    }
+    // Hidden controls win over a tilt set by hand: nothing on screen, and the tilt steers nothing.
+    engine::MemoryProgressStore store;
+    store.SetInt(progress::kTouchControls, 2);
+    store.SetInt(progress::kTiltSteering, 1);
+    EXPECT_EQ(progress::GetControlMode(store), Mode::KeysAndPad);
+    EXPECT_FALSE(progress::TiltSteering(store));
+    EXPECT_FALSE(progress::TouchControlsForMouse(store));
+}
+
+TEST(ProgressKeys, StarsAreEarnedByTheTimeLeftOfTheLevelsOwnLimit) {
+    struct Row {
+        float elapsed;
+        int stars;
+    };
+    const Row rows[] = {
+        {10.0f, 3}, {60.0f, 3},               // half of 120 s left: still three
+        {60.5f, 2}, {90.0f, 2},               // a quarter left: still two
+        {90.5f, 1}, {120.0f, 1}, {170.0f, 1}, // past the limit, as the relaxed timer allows: one
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(progress::StarsForTime(row.elapsed, 120.0f), row.stars) << row.elapsed << " s of 120";
+    }
+}
+
+TEST(ProgressKeys, ACompletionKeepsTheBestTimeAndTheMostStars) {
+    engine::MemoryProgressStore store;
+    EXPECT_TRUE(progress::RecordCompletion(store, 2, 100.0f, 120.0f)) << "the first is the best";
+    EXPECT_EQ(progress::BestTime(store, 2), 100.0f);
+    EXPECT_EQ(progress::Stars(store, 2), 1);
+    EXPECT_TRUE(progress::RecordCompletion(store, 2, 50.0f, 120.0f));
+    EXPECT_EQ(progress::BestTime(store, 2), 50.0f);
+    EXPECT_EQ(progress::Stars(store, 2), 3);
+    EXPECT_FALSE(progress::RecordCompletion(store, 2, 80.0f, 120.0f)) << "slower: the best stays";
+    EXPECT_EQ(progress::BestTime(store, 2), 50.0f);
+    EXPECT_EQ(progress::Stars(store, 2), 3) << "stars are never taken back";
+    EXPECT_EQ(progress::BestTime(store, 0), 0.0f) << "other levels are untouched";
 }
 
 } // namespace

@@ -15,19 +15,21 @@ def action(name, caption, operation, position, color=PRIMARY, icon=None, cancel=
                   extra_components=extra)
 
 
-def end_panel(name, heading, buttons, ads, extra=None, more=None):
+def end_panel(name, heading, buttons, ads, extra=None, more=None, box_height=680):
     """A dialog whose buttons are one button set, "Buttons", shown each time the panel opens; the
-    panel's MenuPanel asks for the ads `ads` (showAd, isInter) names."""
+    panel's MenuPanel asks for the ads `ads` (showAd, isInter) names. A taller box stays centred."""
     show_ad, is_inter = ads
     comps = [comp("MenuPanel", btns=["Canvas/%s/Buttons" % name], showAd=show_ad, isInter=is_inter)] + (extra or [])
-    d = dialog(name, (510, 200, 900, 680), (90, 560, 900, 680), more or [], title_text=heading, components=comps,
-               title_size=76)
+    lift = (box_height - 680) // 2
+    bx, by, px, py = 510, 200 - lift, 90, 560 - lift
+    d = dialog(name, (bx, by, 900, box_height), (px, py, 900, box_height), more or [], title_text=heading,
+               components=comps, title_size=76)
     for b in buttons:  # inside the box, as the dialog's own children are
         ui = b["components"][0]["fields"]
         x, y = ui["position"]
-        ui["position"] = [x + 510, y + 200]
+        ui["position"] = [x + bx, y + by]
         ui["hasPortrait"] = True
-        ui["portrait"] = {"anchorMin": [0, 0], "anchorMax": [0, 0], "position": [x + 90, y + 560], "size": ui["size"]}
+        ui["portrait"] = {"anchorMin": [0, 0], "anchorMax": [0, 0], "position": [x + px, y + py], "size": ui["size"]}
     d["children"].append(obj("Buttons", components=[stretch()], children=buttons))
     return d
 
@@ -98,6 +100,17 @@ def hud():
     ])
 
 
+def run_coins(box):
+    """What the run earned, between the complete panel's message and its buttons: a coin and the
+    count (GamePlayUIManager.ShowRunResult writes "+505")."""
+    return obj("RunCoins", components=[place(box), panel("#0b1322", 30)], children=[
+        obj("Coin", components=[comp("UiRect", anchorMin=[0, 0.5], anchorMax=[0, 0.5], position=[28, -32],
+                                     size=[64, 64]), comp("Icon", icon="Coin", color=ACCENT)]),
+        obj("Caption", components=[stretch(inset=(112, 0, 260, 0)), text("Coins earned", 36, MUTED, "Left")]),
+        obj("Value", components=[stretch(inset=(390, 0, 30, 0)), text("+0", 56, ACCENT, "Right", bold=True)]),
+    ])
+
+
 def canvas():
     return obj("Canvas", components=[comp("Canvas", referenceResolution=[1920, 1080], scaleMode="Fit",
                                           portraitReferenceResolution=[1080, 1920])], children=[
@@ -113,14 +126,16 @@ def canvas():
             action("Home", "Home", "OnHomeClick", (200, 470, 500, 120), NEUTRAL, "Home"),
         ], ads=(False, True)),
         end_panel("CompletePanel", "Level Complete!", [
-            action("Home", "Home", "OnHomeClick", (30, 470, 270, 120), NEUTRAL, "Home", cancel=True),
-            action("Restart", "Restart", "OnRestartClick", (315, 470, 270, 120), SECONDARY, "Restart"),
-            action("RateUs", "Rate Us", "RateUsButton", (600, 470, 270, 120), VIOLET, "Star", haptic=False),
-        ], ads=(True, False), extra=[comp("LevelCompleteData")], more=[
-            obj("Stars", components=[place((250, 170, 400, 130))], children=[
+            action("Home", "Home", "OnHomeClick", (30, 530, 270, 120), NEUTRAL, "Home", cancel=True),
+            action("Restart", "Restart", "OnRestartClick", (315, 530, 270, 120), SECONDARY, "Restart"),
+            action("RateUs", "Rate Us", "RateUsButton", (600, 530, 270, 120), VIOLET, "Star", haptic=False),
+        ], ads=(True, False), extra=[comp("LevelCompleteData")], box_height=740, more=[
+            # The run's stars, lit by the time it left (GamePlayUIManager.ShowRunResult).
+            obj("Stars", components=[place((250, 150, 400, 120))], children=[
                 obj("Star%d" % (i + 1), components=[comp("UiRect", position=[i * 140, 0], size=[120, 120]),
                                                     comp("Icon", icon="Star", color=ACCENT)]) for i in range(3)]),
-            obj("Message", components=[place((40, 330, 820, 90)), text("The passengers are home", 44, MUTED)]),
+            obj("Message", components=[place((40, 285, 820, 70)), text("The passengers are home", 44, MUTED)]),
+            run_coins((130, 380, 640, 110)),
         ]),
         end_panel("FailPanel", "Level Failed", [
             action("Home", "Home", "OnHomeClick", (140, 470, 290, 120), NEUTRAL, "Home", cancel=True),

@@ -32,7 +32,9 @@ def scene():
             "GamePlayUIManager", pausePanel="Canvas/PausePanel", completePanel="Canvas/CompletePanel",
             failPanel="Canvas/FailPanel", gamePlayPanel="Canvas/GamePlayPanel", loadingPanel="Canvas/LoadingPanel",
             timeText="Canvas/GamePlayPanel/TimeText#Text", takeToTheGarageImg="Canvas/GarageHint",
-            failReasonText="Canvas/FailPanel/Reason#Text")]),
+            failReasonText="Canvas/FailPanel/Reason#Text",
+            completeCoinsText="Canvas/CompletePanel/RunCoins/Value#Text",
+            completeStars=["Canvas/CompletePanel/Stars/Star%d#Icon" % (i + 1) for i in range(3)])]),
         obj("AddressAbleLoad", components=[comp("AddressAbleLoad")]),
         vehicle_camera(),
         obj("Audio", children=[

@@ -1,6 +1,7 @@
 // The renderer's CPU side: views, the shapes a frame draws, the unit meshes, PNG files. No window.
 
 #include "engine/input/input.h"
+#include "engine/media/display_settings.h"
 #include "engine/platform/fake_ad_service.h"
 #include "engine/render/internal/frame_plan.h"
 #include "engine/render/internal/meshes.h"
@@ -18,6 +19,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -378,45 +381,73 @@ TEST_F(ShapeListTest, SmokeStreetHasTheCoachInFrontOfTheCamera) {
     EXPECT_LT(std::abs(bus.y), 0.3f);
 }
 
-// A full-screen ad takes the presses meant for it, as the phone's does: one on its close button
-// closes it, none reaches the game; releases still do, so nothing stays held under the ad.
-TEST(AdOverlay, AShownAdTakesThePressesAndItsCloseButtonClosesIt) {
-    engine::World world;
-    world.Screen() = {1280, 720};
-    auto& input = world.Provide<engine::Input>(std::make_unique<engine::Input>());
-    auto& ads = world.Provide<engine::AdService>(std::make_unique<engine::FakeAdService>());
-    auto& fake = static_cast<engine::FakeAdService&>(ads);
-    input.SetEventFilter(engine::AdOverlayFilter(world));
-    const engine::PixelRect close = engine::AdCloseButtonRect(1280, 720);
-    // Input counts y up from the bottom; the close button sits near the top-right corner.
-    const engine::Vec2 onClose{close.x + close.width / 2, 720.0f - (close.y + close.height / 2)};
+// The desktop's ad card sits in a corner at every size, inside the screen and clear of its middle,
+// where the pause, complete and fail panels put their buttons, and above a banner at the foot.
+// (The layout test checks it against the shipped screens at every size.)
+TEST(AdCard, IsASmallCardInTheCornerAtEverySize) {
+    struct Row {
+        const char* name;
+        int width;
+        int height;
+        float bottomInset; // a banner's strip at the foot
+    };
+    const Row rows[] = {
+        {"720p", 1280, 720, 0.0f},
+        {"1080p", 1920, 1080, 0.0f},
+        {"upright", 720, 1280, 0.0f},
+        {"4:3", 800, 600, 0.0f},
+        {"21:9", 2560, 1080, 0.0f},
+        {"a banner below", 1280, 720, 90.0f},
+        {"an upright phone's banner", 1080, 2340, 150.0f},
+    };
+    for (const Row& row : rows) {
+        engine::Display screen(row.width, row.height);
+        screen.insets.bottom = row.bottomInset;
+        const engine::PixelRect card = engine::AdCardRect(screen);
+        const float w = static_cast<float>(row.width);
+        const float h = static_cast<float>(row.height);
+        EXPECT_GE(card.x, 0.0f) << row.name;
+        EXPECT_LE(card.x + card.width, w) << row.name;
+        EXPECT_LE(card.y + card.height, h - row.bottomInset) << row.name << ": clear of the banner";
+        EXPECT_LT(card.width * card.height, 0.1f * w * h) << row.name;
+        EXPECT_TRUE(card.x >= 0.75f * w || card.y >= 0.7f * h) << row.name << ": clear of the middle";
+    }
+}
 
-    input.Script().PointerMove({100, 100});
-    input.Script().PointerDown(0);
-    world.Step();
-    EXPECT_TRUE(input.GetMouseButton(0)) << "no ad: the game has the pointer";
-
-    fake.SetShowingAd(engine::AdService::ShownAd{engine::AdFormat::Interstitial, "unit"});
-    input.Script().PointerUp(0);
-    input.Script().TouchBegin(0, {640, 360});
-    input.Script().Push(engine::InputEvent::PointerDown(0, {640, 360}));
-    input.Script().KeyDown(engine::Key::Escape);
-    world.Step();
-    EXPECT_FALSE(input.GetMouseButton(0)) << "the press begun before the ad is released";
-    EXPECT_EQ(input.TouchCount(), 0) << "the ad took the finger";
-    EXPECT_TRUE(input.GetKey(engine::Key::Escape)) << "keys are the game's";
-    EXPECT_TRUE(ads.ShowingAd()) << "a press beside the close button closes nothing";
-
-    input.Script().Push(engine::InputEvent::PointerUp(0, {640, 360}));
-    input.Script().Push(engine::InputEvent::PointerDown(0, onClose));
-    world.Step();
-    EXPECT_FALSE(ads.ShowingAd());
-    EXPECT_EQ(fake.CloseCount(), 1);
-    EXPECT_FALSE(input.GetMouseButtonDown(0)) << "the close press is the ad's, not the game's";
-
-    input.Script().Push(engine::InputEvent::PointerDown(0, onClose));
-    world.Step();
-    EXPECT_TRUE(input.GetMouseButtonDown(0)) << "with the ad gone the game has the pointer again";
+// The player's graphics choice turns the renderer's shadows and smoothed edges off for a frame,
+// and never on where the renderer has them off (a driver that cannot smooth, a tool's settings).
+TEST(PlayersChoice, TurnsShadowsAndSmoothEdgesOffNeverOn) {
+    struct Row {
+        const char* name;
+        bool rendererShadows;
+        bool rendererSmooth;
+        std::optional<std::pair<bool, bool>> player; // shadows, anti-aliasing; none: no DisplaySettings
+        bool shadows;
+        bool smooth;
+    };
+    const Row rows[] = {
+        {"no choice made", true, true, std::nullopt, true, true},
+        {"high", true, true, std::pair{true, true}, true, true},
+        {"medium", true, true, std::pair{true, false}, true, false},
+        {"low", true, true, std::pair{false, false}, false, false},
+        {"high on a renderer that cannot smooth", true, false, std::pair{true, true}, true, false},
+        {"high on a renderer without shadows", false, true, std::pair{true, true}, false, true},
+    };
+    for (const Row& row : rows) {
+        engine::RenderSettings own;
+        own.shadows = row.rendererShadows;
+        own.smoothEdges = row.rendererSmooth;
+        own.shadowRadius = 12.0f;
+        engine::DisplaySettings display;
+        if (row.player) {
+            display.shadows = row.player->first;
+            display.antiAliasing = row.player->second;
+        }
+        const engine::RenderSettings drawn = engine::WithPlayersChoice(own, row.player ? &display : nullptr);
+        EXPECT_EQ(drawn.shadows, row.shadows) << row.name;
+        EXPECT_EQ(drawn.smoothEdges, row.smooth) << row.name;
+        EXPECT_EQ(drawn.shadowRadius, 12.0f) << row.name << ": the rest as the renderer has it";
+    }
 }
 
 } // namespace

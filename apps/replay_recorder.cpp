@@ -1,0 +1,273 @@
+#include "apps/replay_recorder.h"
+
+#include "apps/scene_query.h"
+#include "engine/input/input.h"
+#include "engine/scene/world.h"
+#include "engine/store/progress_store.h"
+#include "engine/store/save_folder.h"
+#include "engine/vehicle/driving_controls.h"
+#include "progress/progress_keys.h"
+
+#include <spdlog/fmt/fmt.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace busgame {
+
+namespace {
+
+// "20260301T093000.123Z": sorts as the moments do.
+std::string UtcStamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &utc);
+    return fmt::format("{}.{:03}Z", text, millis);
+}
+
+// The files this recorder writes, and no others: pruning never touches a file a player put there.
+bool IsReplayName(const std::string& name) {
+    return name.size() > 16 && name.ends_with(".replay") &&
+           std::all_of(name.begin(), name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; }) &&
+           name[8] == 'T';
+}
+
+} // namespace
+
+ReplayRecorder::ReplayRecorder(engine::World& world, std::filesystem::path saveFolder, ReplayHeader header)
+    : m_world(world), m_saveFolder(std::move(saveFolder)), m_header(std::move(header)) {
+    world.Get<engine::Input>().SetEventTap(
+        [this](const std::vector<engine::InputEvent>& events) { OnFrameEvents(events); });
+}
+
+ReplayRecorder::~ReplayRecorder() = default;
+
+void ReplayRecorder::Append(std::string line) {
+    m_body.push_back(std::move(line));
+    m_run = 0;
+}
+
+void ReplayRecorder::NoteScreen() {
+    const engine::Display& screen = m_world.Screen();
+    if (screen.width != m_width || screen.height != m_height) {
+        m_width = screen.width;
+        m_height = screen.height;
+        Append(FormatScreen(m_width, m_height));
+    }
+}
+
+void ReplayRecorder::RecordAction(const std::vector<std::string>& words) {
+    // A click's place depends on the screen: a size set just before it must come first.
+    NoteScreen();
+    Append(FormatAction(words));
+}
+
+void ReplayRecorder::RecordClockReading(const engine::LocalMoment& moment) {
+    Append(FormatClock(moment));
+}
+
+void ReplayRecorder::OnFrameEvents(const std::vector<engine::InputEvent>& events) {
+    const double seconds = m_world.Clock().RealFrameSeconds();
+    if (seconds != m_seconds) {
+        m_seconds = seconds;
+        Append(FormatDuration(seconds));
+    }
+    NoteScreen();
+    for (const engine::InputEvent& event : events) {
+        if (std::string line = FormatEvent(event); !line.empty()) {
+            Append(std::move(line));
+        }
+    }
+    if (m_run > 0) {
+        m_body.back() = FormatFrames(++m_run);
+    } else {
+        m_body.push_back(FormatFrames(1));
+        m_run = 1;
+    }
+}
+
+void ReplayRecorder::OnSceneLoaded(engine::World&) {
+    m_sceneLoaded = true;
+}
+
+void ReplayRecorder::OnFrameEnd(engine::World& world) {
+    if (const auto* controls = world.Find<engine::DrivingControls>();
+        controls && !SameDrivingInput(controls->Current(), m_driving)) {
+        m_driving = controls->Current();
+        Append(FormatDriving(m_driving));
+    }
+    if (!m_sceneLoaded) {
+        return;
+    }
+    m_sceneLoaded = false;
+    EndLevelRun();
+    if (FindComponentByType(world, "GameManager")) {
+        engine::ProgressStore& store = world.Get<engine::ProgressStore>();
+        m_header.level = std::max(progress::LevelSelected(store), 0);
+        m_header.bus = std::max(progress::CarNo(store), 0);
+        m_header.startFrame = world.Clock().FrameCount();
+        m_inLevel = true;
+    }
+}
+
+void ReplayRecorder::OnWorldShutdown(engine::World& world) {
+    EndLevelRun();
+    if (auto* input = world.Find<engine::Input>()) {
+        input->SetEventTap({});
+    }
+}
+
+void ReplayRecorder::EndLevelRun() {
+    if (!m_inLevel) {
+        return;
+    }
+    m_inLevel = false;
+    std::int64_t frames = m_world.Clock().FrameCount();
+    const std::string text = WriteReplay(m_header, m_body, frames, ReplayStateHash(m_world));
+    std::string problem;
+    if (!WriteFile(text, problem) && !m_failureLogged) {
+        m_failureLogged = true;
+        m_world.Logger().Warning("replays: {}; this game's level runs are not kept", problem);
+    }
+}
+
+bool ReplayRecorder::WriteFile(const std::string& text, std::string& problem) {
+    const std::filesystem::path folder = Folder();
+    std::error_code ec;
+    if (std::filesystem::is_symlink(folder, ec)) {
+        problem =
+            "[" + folder.string() + "] is a link; replays are written only to a folder of the save's own";
+        return false;
+    }
+    if (!engine::CreateSaveFolder(folder, problem)) {
+        return false;
+    }
+    std::string name = fmt::format("{}-level{}-bus{}", UtcStamp(), m_header.level + 1, m_header.bus);
+    std::filesystem::path file = folder / (name + ".replay");
+    for (int n = 2; std::filesystem::exists(file, ec); ++n) {
+        file = folder / fmt::format("{}-{}.replay", name, n);
+    }
+    // Written beside it and renamed into place: a reader never sees half a replay.
+    const std::filesystem::path part = folder / ("." + file.filename().string() + ".part");
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        problem = "[" + part.string() + "] cannot be created: " + std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            problem = "[" + part.string() + "] cannot be written: " + std::strerror(errno);
+            ::close(fd);
+            std::filesystem::remove(part, ec);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+        problem = "[" + file.string() + "] cannot be put in place: " + ec.message();
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    m_written.push_back(file);
+    Prune();
+    return true;
+}
+
+void ReplayRecorder::Prune() {
+    std::error_code ec;
+    std::vector<std::filesystem::path> replays;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder(), ec)) {
+        if (entry.is_regular_file(ec) && !entry.is_symlink(ec) &&
+            IsReplayName(entry.path().filename().string())) {
+            replays.push_back(entry.path());
+        }
+    }
+    std::sort(replays.begin(), replays.end());
+    for (std::size_t i = 0; i + kKeptReplays < replays.size(); ++i) {
+        std::filesystem::remove(replays[i], ec);
+    }
+}
+
+// ---- the recorded clock ----
+
+RecordingLocalClock::RecordingLocalClock(std::unique_ptr<engine::LocalClock> inner, ReplayRecorder& recorder)
+    : m_inner(std::move(inner)), m_recorder(recorder) {}
+
+RecordingLocalClock::~RecordingLocalClock() = default;
+
+engine::LocalMoment RecordingLocalClock::Now() const {
+    const engine::LocalMoment now = m_inner->Now();
+    m_recorder.RecordClockReading(now);
+    return now;
+}
+
+engine::FakeLocalClock& RecordingLocalClock::Fake() {
+    if (!m_fake) {
+        auto fake = std::make_unique<engine::FakeLocalClock>();
+        m_fake = fake.get();
+        m_inner = std::move(fake);
+    }
+    return *m_fake;
+}
+
+// ---- the state ----
+
+std::string ReplayStateText(engine::World& world) {
+    const engine::GameClock& clock = world.Clock();
+    std::string text =
+        fmt::format("frames {}\ntime {} real {} scale {}\n", clock.FrameCount(), ExactNumber(clock.Time()),
+                    ExactNumber(clock.RealTime()), ExactNumber(clock.TimeScale()));
+    text += fmt::format("scene \"{}\" index {}\n", world.Scenes().ActiveName(),
+                        world.Scenes().ActiveBuildIndex());
+    const auto* controls = world.Find<engine::DrivingControls>();
+    if (engine::CarController* car = controls ? controls->PlayerVehicle().Get() : nullptr) {
+        const engine::Transform& t = car->Owner().GetTransform();
+        const engine::Vec3 p = t.Position();
+        const engine::Quat q = t.Rotation();
+        text += fmt::format("vehicle \"{}\" at {} {} {} turned {} {} {} {} speed {}\n", car->Owner().Path(),
+                            ExactNumber(p.x), ExactNumber(p.y), ExactNumber(p.z), ExactNumber(q.w),
+                            ExactNumber(q.x), ExactNumber(q.y), ExactNumber(q.z),
+                            ExactNumber(car->CurrentSpeed()));
+    } else {
+        text += "no vehicle\n";
+    }
+    if (auto* store = world.Find<engine::ProgressStore>()) {
+        for (const engine::ProgressEntry& entry : store->ListEntries()) {
+            std::string value;
+            if (const int* i = std::get_if<int>(&entry.value)) {
+                value = std::to_string(*i);
+            } else if (const float* f = std::get_if<float>(&entry.value)) {
+                value = ExactNumber(*f);
+            } else {
+                value = QuoteWord(std::get<std::string>(entry.value));
+            }
+            text += fmt::format("store {} {} {}\n", QuoteWord(entry.key),
+                                engine::ProgressTypeName(engine::TypeOf(entry.value)), value);
+        }
+    }
+    return text;
+}
+
+std::string ReplayStateHash(engine::World& world) {
+    return Hex64(Fnv1a64(ReplayStateText(world)));
+}
+
+} // namespace busgame

@@ -1,0 +1,145 @@
+#include "engine/store/save_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// What a JSON value is, as a message says it.
+std::string Shown(const Json& value) {
+    std::string text = value.dump();
+    constexpr std::size_t kShown = 60;
+    return text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+}
+
+bool ReadValue(const std::string& key, const Json& value, ProgressType type, ProgressValue& out,
+               std::string& problem) {
+    const std::string where = "\"progress\".\"" + key + "\"";
+    switch (type) {
+    case ProgressType::Int: {
+        // A whole number written as 5.0 is still 5; 5.5 is not an int.
+        const bool whole =
+            value.is_number_integer() ||
+            (value.is_number_float() && std::floor(value.get<double>()) == value.get<double>());
+        const double number = value.is_number() ? value.get<double>() : 0.0;
+        if (!whole || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+            problem = where + ": expected a 32-bit integer, found " + Shown(value);
+            return false;
+        }
+        out = value.is_number_integer() ? static_cast<int>(value.get<std::int64_t>())
+                                        : static_cast<int>(number);
+        return true;
+    }
+    case ProgressType::Float: {
+        const double number = value.is_number() ? value.get<double>() : std::nan("");
+        if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+            problem = where + ": expected a number, found " + Shown(value);
+            return false;
+        }
+        out = static_cast<float>(number);
+        return true;
+    }
+    case ProgressType::String:
+        if (!value.is_string()) {
+            problem = where + ": expected a text, found " + Shown(value);
+            return false;
+        }
+        out = value.get<std::string>();
+        return true;
+    }
+    return false;
+}
+
+// The double that prints as the float's shortest text (0.3, not 0.30000001192092896) when it
+// reads back to the float's own bits, else the float's exact value.
+double AsWritten(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    double shortest = 0.0;
+    std::from_chars(text, end, shortest);
+    return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
+}
+
+} // namespace
+
+std::string WriteSaveFile(const std::vector<ProgressEntry>& entries, std::string_view program) {
+    Json progress = Json::object();
+    for (const ProgressEntry& entry : entries) {
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, float>) {
+                    progress[entry.key] = AsWritten(value);
+                } else {
+                    progress[entry.key] = value;
+                }
+            },
+            entry.value);
+    }
+    Json file = Json::object();
+    file["format"] = kSaveFileFormat;
+    file["version"] = kSaveFileVersion;
+    file["program"] = program;
+    file["progress"] = std::move(progress);
+    return file.dump(2) + "\n";
+}
+
+bool ReadSaveFile(std::string_view text, const SaveKeyType& typeOf, std::vector<ProgressEntry>& out,
+                  std::string& problem) {
+    Json file;
+    try {
+        file = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        problem = std::string("not JSON: ") + e.what();
+        return false;
+    }
+    if (!file.is_object() || !file.contains("format") || file["format"] != kSaveFileFormat) {
+        problem = "not a busgame save (expected \"format\": \"" + std::string(kSaveFileFormat) + "\")";
+        return false;
+    }
+    if (!file.contains("version") || !file["version"].is_number_integer()) {
+        problem = "\"version\": expected the save format's version number, found " +
+                  (file.contains("version") ? Shown(file["version"]) : std::string("none"));
+        return false;
+    }
+    if (const auto version = file["version"].get<std::int64_t>(); version != kSaveFileVersion) {
+        problem = "a save of format version " + std::to_string(version) + "; this busgame reads version " +
+                  std::to_string(kSaveFileVersion);
+        return false;
+    }
+    if (!file.contains("progress") || !file["progress"].is_object()) {
+        problem = "\"progress\": expected an object of stored values, found " +
+                  (file.contains("progress") ? Shown(file["progress"]) : std::string("none"));
+        return false;
+    }
+    for (const auto& [member, value] : file.items()) {
+        if (member != "format" && member != "version" && member != "program" && member != "progress") {
+            problem = "\"" + member + "\": not a part of a busgame save";
+            return false;
+        }
+    }
+    std::vector<ProgressEntry> entries;
+    for (const auto& [key, value] : file["progress"].items()) {
+        const std::optional<ProgressType> type = typeOf(key);
+        if (!type) {
+            problem = "\"progress\".\"" + key + "\": not a key the game keeps";
+            return false;
+        }
+        ProgressEntry entry{key, 0};
+        if (!ReadValue(key, value, *type, entry.value, problem)) {
+            return false;
+        }
+        entries.push_back(std::move(entry));
+    }
+    out = std::move(entries);
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,150 @@
+// The replay file: what the recorder writes reads back to the same items and bits, and a file that
+// is not a whole replay of this format is refused with the file, the line and what is wrong.
+
+#include "apps/replay_file.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+busgame::ReplayHeader Header() {
+    busgame::ReplayHeader header;
+    header.program = "0.1.0";
+    header.build = "current";
+    header.data = "0123456789abcdef";
+    header.seed = 4'000'000'000u; // above the signed range: a seed is 32 bits unsigned
+    header.level = 3;
+    header.bus = 2;
+    header.startFrame = 64;
+    header.store = {{"TotalCoins", 505},
+                    {"Volume", 0.1f},
+                    {"Note with space", std::string("two words\n\"quoted\" \\ and a tab\t")}};
+    return header;
+}
+
+std::vector<std::string> Body() {
+    return {
+        busgame::FormatDuration(1.0 / 60.0),
+        busgame::FormatScreen(1280, 720),
+        busgame::FormatEvent(engine::InputEvent::PointerDown(0, {640.5f, 0.1f})),
+        busgame::FormatEvent(engine::InputEvent::KeyDown(engine::Key::LeftShift)),
+        busgame::FormatEvent(engine::InputEvent::PadAxisMoved(engine::PadAxis::TriggerRight, 0.3f)),
+        busgame::FormatAction({"click", "Canvas/Main Camera/Play"}),
+        busgame::FormatClock(engine::MakeLocalMoment(2026, 3, 1, 9, 30, 0, 60, 1234567)),
+        busgame::FormatFrames(120),
+        busgame::FormatDriving({1.0f, -0.333333343f, 0.0f, 0.5f, true}),
+        // The on-screen controls tell the mouse's touches from a finger's.
+        busgame::FormatEvent(engine::InputEvent::TouchDown(3, {10.0f, 20.0f}).FromMouse()),
+        busgame::FormatEvent(engine::InputEvent::TouchUp(4, {10.0f, 20.0f})),
+    };
+}
+
+std::string File() {
+    return busgame::WriteReplay(Header(), Body(), 120, "fedcba9876543210");
+}
+
+// The file with its check line written again, so that a line's own fault is what shows.
+std::string Rechecked(const std::string& text) {
+    const std::size_t at = text.rfind("check ");
+    const std::string body = text.substr(0, at);
+    return body + "check " + busgame::Hex64(busgame::Fnv1a64(body)) + "\n";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
+TEST(ReplayFile, WhatIsWrittenReadsBackToTheSameBits) {
+    busgame::Replay replay;
+    std::string error;
+    ASSERT_TRUE(busgame::ParseReplay("run.replay", File(), replay, error)) << error << "\n" << File();
+    const busgame::ReplayHeader& h = replay.header;
+    EXPECT_EQ(h.seed, 4'000'000'000u);
+    EXPECT_EQ(h.level, 3);
+    EXPECT_EQ(h.bus, 2);
+    EXPECT_EQ(h.startFrame, 64);
+    ASSERT_EQ(h.store.size(), 3u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<float>(h.store[1].value)),
+              std::bit_cast<std::uint32_t>(0.1f));
+    EXPECT_EQ(h.store[2].key, "Note with space");
+    EXPECT_EQ(std::get<std::string>(h.store[2].value), "two words\n\"quoted\" \\ and a tab\t");
+
+    ASSERT_EQ(replay.items.size(), 11u);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(replay.items[0].seconds),
+              std::bit_cast<std::uint64_t>(1.0 / 60.0));
+    EXPECT_EQ(replay.items[1].width, 1280);
+    const engine::InputEvent& press = replay.items[2].event;
+    EXPECT_EQ(press.type, engine::InputEvent::Type::PointerDown);
+    EXPECT_EQ(press.position, engine::Vec2(640.5f, 0.1f));
+    EXPECT_EQ(replay.items[3].event.key, engine::Key::LeftShift);
+    EXPECT_EQ(replay.items[4].event.value, 0.3f);
+    EXPECT_EQ(replay.items[5].words, (std::vector<std::string>{"click", "Canvas/Main Camera/Play"}));
+    EXPECT_EQ(replay.items[6].moment, engine::MakeLocalMoment(2026, 3, 1, 9, 30, 0, 60, 1234567));
+    EXPECT_EQ(replay.items[7].frames, 120);
+    EXPECT_TRUE(busgame::SameDrivingInput(replay.items[8].driving, {1.0f, -0.333333343f, 0.0f, 0.5f, true}));
+    EXPECT_EQ(replay.items[9].event.type, engine::InputEvent::Type::TouchDown);
+    EXPECT_TRUE(replay.items[9].event.fromMouse);
+    EXPECT_EQ(replay.items[10].event.id, 4);
+    EXPECT_FALSE(replay.items[10].event.fromMouse);
+    EXPECT_EQ(replay.frames, 120);
+    EXPECT_EQ(replay.endHash, "fedcba9876543210");
+}
+
+TEST(ReplayFile, AFileThatIsNotAWholeReplayIsRefusedSayingWhy) {
+    const std::string good = File();
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message; // the part of the message that must be there
+    };
+    const Case cases[] = {
+        {"another file altogether", "{\"objects\": []}\n", "run.replay: not a busgame replay (it begins \"{"},
+        {"empty", "", "not a busgame replay"},
+        {"a newer format", Replaced(good, "busgame-replay 1", "busgame-replay 2"),
+         "a replay of format version 2; this busgame plays version 1"},
+        {"cut short", good.substr(0, good.size() / 2), "damaged: it ends without its check line"},
+        {"a byte changed", Replaced(good, "f 120", "f 121"), "damaged: its check line does not match"},
+        // With the check line rewritten, the line itself is what the message names.
+        {"frames that do not add up", Rechecked(Replaced(good, "f 120", "f 121")),
+         "the end line counts 120 frames, the body holds 121"},
+        {"an unknown body line", Rechecked(Replaced(good, "f 120", "x 120")),
+         "run.replay:21: \"x\" begins no line"},
+        {"a key that does not exist", Rechecked(Replaced(good, "key-down \"left shift\"", "key-down shift")),
+         "run.replay:17: \"shift\" names no key"},
+        {"a position that is not a number", Rechecked(Replaced(good, "640.5", "nan")),
+         "\"pointer-down\": \"nan\" is not a finite number"},
+        {"a stored value of the wrong type",
+         Rechecked(Replaced(good, "int TotalCoins 505", "int TotalCoins 5.5")),
+         "run.replay:10: \"TotalCoins\": \"5.5\" is not a 32-bit integer"},
+        {"fewer stored values than counted", Rechecked(Replaced(good, "store 3", "store 4")),
+         "run.replay:13: expected a stored value"},
+        {"a seed beyond 32 bits", Rechecked(Replaced(good, "seed 4000000000", "seed 4294967296")),
+         "more than a 32-bit seed"},
+        {"an unclosed quote", Rechecked(Replaced(good, "\"Canvas/Main Camera/Play\"", "\"Canvas/Main")),
+         "a quoted word is not closed"},
+        {"a touch marked by another word than the mouse's",
+         Rechecked(Replaced(good, "touch-down 3 10 20 mouse", "touch-down 3 10 20 finger")),
+         "\"touch-down\" takes 3 values, found 4"},
+    };
+    for (const Case& c : cases) {
+        busgame::Replay replay;
+        replay.frames = -7;
+        std::string error;
+        EXPECT_FALSE(busgame::ParseReplay("run.replay", c.text, replay, error)) << c.name;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(replay.frames, -7) << c.name << ": a refused file leaves the replay as it was";
+    }
+}
+
+TEST(ReplayFile, AnEventTheGameCannotReadIsNotKept) {
+    EXPECT_EQ(busgame::FormatEvent(engine::InputEvent::KeyDown(engine::Key::Unknown)), "");
+}
+
+} // namespace
