@@ -36,6 +36,9 @@ namespace busgame {
 
 namespace {
 
+// Of a screenshot's fixed frames, how many are drawn: the shot and one before it.
+constexpr int kFramesDrawnForAShot = 2;
+
 // The car the player drives, nullptr outside play.
 const engine::CarController* PlayerCar(engine::World& world) {
     const auto* controls = world.Find<engine::DrivingControls>();
@@ -176,7 +179,10 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
     const auto started = std::chrono::steady_clock::now();
     std::int64_t steppedMicros = 0;
     bool replayOver = false;
-    const auto frame = [&](bool lastFrame) {
+    // A screenshot's run steps its frames at a fixed length, so what it pictures does not depend
+    // on drawing the frames before it: it draws only its last few (the first draw uploads the
+    // models), which takes a long run from minutes to seconds on software GL.
+    const auto frame = [&](bool lastFrame, bool draw) {
         bool toggle = false;
         if (!window.PollEvents([&](const SDL_Event& event) {
                 toggle = toggle || IsFullscreenToggle(event);
@@ -226,7 +232,9 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
             StepHeadless(world, true, static_cast<double>(micros - steppedMicros) / 1e6);
             steppedMicros = micros;
         }
-        renderer->DrawFrame(world, window.DrawableWidth(), window.DrawableHeight());
+        if (draw) {
+            renderer->DrawFrame(world, window.DrawableWidth(), window.DrawableHeight());
+        }
         if (director) {
             director->Update(world, PlayerCar(world));
         }
@@ -252,7 +260,7 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
         // A window closed under a playtest steps on without drawing, so that its waits still end.
         std::string failed;
         if (!RunScript(*options.script, *game, out, failed, [&] {
-                if (!frame(false)) {
+                if (!frame(false, !fixedFrames)) {
                     StepHeadless(world, true);
                 }
             })) {
@@ -260,11 +268,12 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
             result.exitCode = 1;
         }
         if (!options.screenshot.empty()) {
-            frame(true);
+            frame(true, true);
         }
     }
     for (int n = 0; !options.script && (options.frames == 0 || n < options.frames); ++n) {
-        if (!frame(options.frames != 0 && n + 1 == options.frames)) {
+        const bool drawn = !fixedFrames || options.frames - n <= kFramesDrawnForAShot;
+        if (!frame(options.frames != 0 && n + 1 == options.frames, drawn)) {
             break;
         }
     }
