@@ -135,10 +135,22 @@ TEST_F(LevelPlay, FirstLevelIsDrivenThroughTheStopIntoTheBayAndPaysOnAFreshInsta
     EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogTexts());
 }
 
+// Under ThreadSanitizer the threads are what is tested (each level's content arrives from the
+// catalogue's worker): every level with the first bus and every bus on the first level cross them as
+// often as the whole table, which the other builds play, at a third of the time.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kWholeTable = false;
+#else
+constexpr bool kWholeTable = true;
+#endif
+
 // Every level is completable by the autopilot within its time limit, with every bus.
 TEST_F(LevelPlay, EveryLevelIsCompletedWithinItsTimeLimit) {
     for (int bus = 0; bus < 5; ++bus) {
         for (int level = 0; level < 8; ++level) {
+            if (!kWholeTable && bus != 0 && level != 0) {
+                continue;
+            }
             SCOPED_TRACE("level " + std::to_string(level) + ", bus " + std::to_string(bus));
             ASSERT_TRUE(LoadLevel(level, bus));
             const float limit = GameManager::instance->CurrentLevel()->timedata;
