@@ -66,12 +66,13 @@ struct Level {
         }
         engine::World& world = *game->world;
         world.Screen() = {window->DrawableWidth(), window->DrawableHeight()};
-        // Through the menu and into level 1, then a few seconds of driving: a view with the coach,
-        // the road ahead and the town, as most of a level looks.
+        // Through the menu and into level 1, then three seconds of driving: a view with the coach,
+        // the road ahead and the town, as most of a level looks (level 1 reaches its stop after
+        // about five, and the boarding close-up is not the view a level is played in).
         busgame::AutopilotRunResult result;
         busgame::AutopilotDriver driver(world, result);
         int driving = 0;
-        for (int frame = 0; frame < 60 * 120 && driving < 60 * 6; ++frame) {
+        for (int frame = 0; frame < 60 * 120 && driving < 60 * 3; ++frame) {
             if (!driver.BeforeFrame()) {
                 break;
             }
@@ -119,10 +120,12 @@ void BM_LevelFrame(benchmark::State& state) {
     engine::RenderStats stats;
     double scene = 0.0;
     double rough = 0.0; // the level without its edges smoothed
+    double plain = 0.0; // the level with neither smoothed edges nor shadows, the lowest quality
     double empty = 0.0;
     double whole = 0.0;
-    const auto draw = [&](bool withLevel, bool smooth, double* frameSeconds) {
+    const auto draw = [&](bool withLevel, bool smooth, double* frameSeconds, bool shadows = true) {
         renderer.Settings().smoothEdges = smooth;
+        renderer.Settings().shadows = shadows;
         window.BeginFrame();
         engine::gl::glFinish();
         const auto t0 = Clock::now();
@@ -146,13 +149,16 @@ void BM_LevelFrame(benchmark::State& state) {
     for (auto _ : state) {
         scene += draw(true, true, &whole);
         rough += draw(true, false, nullptr);
+        plain += draw(true, false, nullptr, false);
         empty += draw(false, true, nullptr);
     }
     renderer.Settings().smoothEdges = true;
+    renderer.Settings().shadows = true;
     const double n = static_cast<double>(state.iterations());
     state.counters["level_ms"] = 1000.0 * scene / n;
     state.counters["frame_ms"] = 1000.0 * whole / n;
     state.counters["unsmoothed_ms"] = 1000.0 * rough / n;
+    state.counters["no_shadows_unsmoothed_ms"] = 1000.0 * plain / n;
     state.counters["empty_ms"] = 1000.0 * empty / n;
     state.counters["level_over_empty"] = scene / std::max(empty, 1e-9);
     state.counters["frame_fps"] = n / std::max(whole, 1e-9);
