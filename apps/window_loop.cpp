@@ -36,6 +36,10 @@ namespace busgame {
 
 namespace {
 
+// On a GL that shades on the processor, the share of the window's width and height the 3D view
+// is drawn at: about half the pixels, which keeps a level near 30 frames a second on two cores.
+constexpr float kSoftwareResolutionScale = 0.75f;
+
 // Of a screenshot's fixed frames, how many are drawn: the shot and one before it.
 constexpr int kFramesDrawnForAShot = 2;
 
@@ -119,7 +123,13 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
 
     // 2. The renderer in the window's GL context.
     std::string error;
-    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(error);
+    engine::RenderSettings look;
+    if (engine::IsSoftwareRasteriser(window.DriverName())) {
+        look.resolutionScale = kSoftwareResolutionScale;
+        out << "busgame: software GL: the 3D view is drawn at "
+            << std::lround(kSoftwareResolutionScale * 100.0f) << "% and stretched to the window\n";
+    }
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(error, look);
     if (!renderer) {
         err << "busgame: " << error << "\n";
         result.exitCode = 1;

@@ -119,8 +119,9 @@ void BM_LevelFrame(benchmark::State& state) {
 
     engine::RenderStats stats;
     double scene = 0.0;
-    double rough = 0.0; // the level without its edges smoothed
-    double plain = 0.0; // the level with neither smoothed edges nor shadows, the lowest quality
+    double rough = 0.0;  // the level without its edges smoothed
+    double plain = 0.0;  // the level with neither smoothed edges nor shadows, the lowest quality
+    double scaled = 0.0; // the level drawn at three quarters and stretched, as on software GL
     double empty = 0.0;
     double whole = 0.0;
     const auto draw = [&](bool withLevel, bool smooth, double* frameSeconds, bool shadows = true) {
@@ -150,6 +151,9 @@ void BM_LevelFrame(benchmark::State& state) {
         scene += draw(true, true, &whole);
         rough += draw(true, false, nullptr);
         plain += draw(true, false, nullptr, false);
+        renderer.Settings().resolutionScale = 0.75f;
+        scaled += draw(true, true, nullptr);
+        renderer.Settings().resolutionScale = 1.0f;
         empty += draw(false, true, nullptr);
     }
     renderer.Settings().smoothEdges = true;
@@ -159,6 +163,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["frame_ms"] = 1000.0 * whole / n;
     state.counters["unsmoothed_ms"] = 1000.0 * rough / n;
     state.counters["no_shadows_unsmoothed_ms"] = 1000.0 * plain / n;
+    state.counters["three_quarters_ms"] = 1000.0 * scaled / n;
     state.counters["empty_ms"] = 1000.0 * empty / n;
     state.counters["level_over_empty"] = scene / std::max(empty, 1e-9);
     state.counters["frame_fps"] = n / std::max(whole, 1e-9);

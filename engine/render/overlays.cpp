@@ -280,6 +280,15 @@ void DrawAds(World& world, Renderer& renderer, int width, int height, double& ad
 
 // ---- the frame ----
 
+bool IsSoftwareRasteriser(std::string_view driverName) {
+    for (const std::string_view software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+        if (driverName.find(software) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 RenderSettings WithPlayersChoice(RenderSettings settings, const DisplaySettings* display) {
     if (display) {
         settings.shadows = settings.shadows && display->shadows;

@@ -365,10 +365,19 @@ void Renderer::Draw(const std::vector<ShapeInstance>& shapes,
     if (m_settings.shadows) {
         DrawShadows();
     }
-    // With edges to smooth, the view is drawn into a picture of its own first.
-    const GLuint view3d = ViewTarget(width, height);
+    // With edges to smooth or a smaller view to stretch, the view is drawn into a picture of its
+    // own first.
+    const float scale = std::clamp(m_settings.resolutionScale, 0.25f, 1.0f);
+    const int viewWidth = scale < 1.0f ? std::max(1, static_cast<int>(std::lround(width * scale))) : width;
+    const int viewHeight = scale < 1.0f ? std::max(1, static_cast<int>(std::lround(height * scale))) : height;
+    const bool stretched = viewWidth != width || viewHeight != height;
+    const GLuint view3d = ViewTarget(viewWidth, viewHeight, stretched);
     glBindFramebuffer(GL_FRAMEBUFFER, view3d ? view3d : static_cast<GLuint>(target));
-    glViewport(0, 0, width, height);
+    if (view3d) {
+        glViewport(0, 0, viewWidth, viewHeight);
+    } else {
+        glViewport(0, 0, width, height);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -385,7 +394,9 @@ void Renderer::Draw(const std::vector<ShapeInstance>& shapes,
     DrawShapes(shapes, view);
     DrawSky(view);
     DrawSeeThrough(shapes);
-    if (view3d) {
+    if (view3d && stretched) {
+        Stretch(static_cast<GLuint>(target), viewWidth, viewHeight, width, height);
+    } else if (view3d) {
         Smooth(static_cast<GLuint>(target), width, height);
     }
     m_stats.drawCalls = m_drawCalls;
@@ -523,8 +534,8 @@ void Renderer::DrawSeeThrough(const std::vector<ShapeInstance>& shapes) {
     glDisable(GL_BLEND);
 }
 
-std::uint32_t Renderer::ViewTarget(int width, int height) {
-    if (!m_settings.smoothEdges || width <= 0 || height <= 0) {
+std::uint32_t Renderer::ViewTarget(int width, int height, bool needed) {
+    if (!(m_settings.smoothEdges || needed) || width <= 0 || height <= 0) {
         return 0;
     }
     if (m_viewFramebuffer && width == m_viewWidth && height == m_viewHeight) {
@@ -551,8 +562,10 @@ std::uint32_t Renderer::ViewTarget(int width, int height) {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
-        // A driver that cannot draw into this: edges stay as they are, rather than no picture.
+        // A driver that cannot draw into this: edges stay as they are and the view is drawn at
+        // full size, rather than no picture.
         m_settings.smoothEdges = false;
+        m_settings.resolutionScale = 1.0f;
         return 0;
     }
     m_viewWidth = width;
@@ -572,6 +585,15 @@ void Renderer::Smooth(std::uint32_t target, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, m_viewColor);
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_drawCalls;
+}
+
+void Renderer::Stretch(std::uint32_t target, int viewWidth, int viewHeight, int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_viewFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, viewWidth, viewHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
     ++m_drawCalls;
 }
 

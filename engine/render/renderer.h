@@ -68,7 +68,15 @@ struct RenderSettings {
     int shadowMapSize = 1536;     // texels on a side (about 6 cm each over the 90 m); set before Create
     float detailDistance = 40.0f; // metres from the eye beyond which round shapes use fewer facets
     bool smoothEdges = true;      // a pass that smooths the jagged edges of the 3D view
+    // The 3D view's share of the screen's width and height. Below 1 it is drawn that much smaller
+    // and stretched to the screen (filtered, which softens its edges in place of the smoothing
+    // pass): software GL shades every pixel on the processor, and at 0.75 it shades about half.
+    float resolutionScale = 1.0f;
 };
+
+// True for GL drivers that shade on the processor (Mesa's llvmpipe and softpipe, SwiftShader):
+// there the 3D view is drawn at resolutionScale 0.75 to stay within the frame.
+bool IsSoftwareRasteriser(std::string_view driverName);
 
 // `settings` as the player's graphics choice (the world's DisplaySettings, if any) draws a frame:
 // shadows and smoothed edges only where both the renderer and the player have them on.
@@ -167,9 +175,10 @@ private:
     void DrawModels(const RenderView& view);
     // The picture the 3D view is drawn into before its edges are smoothed, made or remade for
     // this size; 0 when smoothing is off (the view is then drawn straight into the target).
-    std::uint32_t ViewTarget(int width, int height);
+    std::uint32_t ViewTarget(int width, int height, bool needed);
     // Draws the smoothed view into `target`.
     void Smooth(std::uint32_t target, int width, int height);
+    void Stretch(std::uint32_t target, int viewWidth, int viewHeight, int width, int height);
 
     RenderSettings m_settings;
     RenderStats m_stats;

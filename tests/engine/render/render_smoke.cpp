@@ -32,6 +32,7 @@ struct Options {
     float yaw = 210.0f;  // degrees round the model the camera stands
     float pitch = 20.0f; // degrees above it
     bool noShadows = false;
+    float resolutionScale = 1.0f;
     int shadowMap = engine::RenderSettings{}.shadowMapSize;
 };
 
@@ -165,6 +166,7 @@ int Run(const Options& options) {
         return 1;
     }
     renderer->Settings().shadows = !options.noShadows;
+    renderer->Settings().resolutionScale = options.resolutionScale;
     std::printf("render_smoke: drawing with %s\n", window.DriverName().c_str());
 
     rendertest::CameraPose pose;
@@ -246,6 +248,9 @@ int main(int argc, char** argv) {
     app.add_option("--shadow-map", options.shadowMap, "Shadow map texels on a side")
         ->check(CLI::PositiveNumber);
     app.add_flag("--no-shadows", options.noShadows, "Draw without the sun's shadow map");
+    app.add_option("--resolution-scale", options.resolutionScale,
+                   "Draw the 3D view this much smaller, stretched")
+        ->check(CLI::Range(0.25f, 1.0f));
     app.add_option("--town", options.town, "Time a town of this many shapes instead")
         ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(app, argc, argv);

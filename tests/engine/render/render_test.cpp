@@ -450,4 +450,23 @@ TEST(PlayersChoice, TurnsShadowsAndSmoothEdgesOffNeverOn) {
     }
 }
 
+TEST(SoftwareRasteriser, IsToldByTheDriversName) {
+    const struct {
+        const char* name;
+        bool software;
+    } rows[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)",
+         true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(engine::IsSoftwareRasteriser(row.name), row.software);
+    }
+}
+
 } // namespace

@@ -11,3 +11,8 @@ fi
 rm -f "$out"
 xvfb-run -a -s "-screen 0 1280x720x24" "$smoke" --out "$out" --frames 5
 "$smoke" --check "$out"
+# The view drawn smaller and stretched, as on software GL: the same street, the right way round.
+stretched="${out%.png}-stretched.png"
+rm -f "$stretched"
+xvfb-run -a -s "-screen 0 1280x720x24" "$smoke" --out "$stretched" --frames 5 --resolution-scale 0.75
+"$smoke" --check "$stretched"
