@@ -99,7 +99,7 @@ for p in "${sources[@]}"; do
     fi
 done
 # Header-only packages are copied from the system's headers, so their versions count too.
-header_packages=(libglm-dev nlohmann-json3-dev libcli11-dev libspdlog-dev libfmt-dev)
+header_packages=(libglm-dev nlohmann-json3-dev libcli11-dev libspdlog-dev libfmt-dev libtinygltf-dev)
 key_text="emscripten $(dpkg-query -W -f='${Version}' emscripten)"
 for p in "${sources[@]}"; do
     key_text+=$'\n'"$p ${version[$p]}"
