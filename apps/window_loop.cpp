@@ -13,6 +13,7 @@
 #include "apps/page_hooks.h"
 #include "apps/replay_player.h"
 #include "apps/scene_query.h"
+#include "engine/base/save_sync.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/media/sdl_audio_device.h"
@@ -78,9 +79,12 @@ void RememberFullscreen(const std::filesystem::path& saveFolder, bool on, engine
     std::filesystem::create_directories(saveFolder, ignored);
     std::ofstream file(saveFolder / kWindowFile, std::ios::trunc);
     file << "fullscreen " << (on ? "yes" : "no") << "\n";
+    file.close();
     if (!file) {
         log.Warning("busgame: [{}] cannot keep the full-screen choice", (saveFolder / kWindowFile).string());
+        return;
     }
+    engine::RequestSaveSync();
 }
 
 // F11, or Alt with Enter, as desktop games have it.

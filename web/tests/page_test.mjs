@@ -8,6 +8,7 @@
 //   touch-start        a touch on Start reaches the level select
 //   autopilot-level-1  ?autopilot completes level 1 in the page, and the saves are copied over
 //   coins-survive      after a reload the coins the level paid are still there
+//   second-tab         a second tab on the same saves says the game is open elsewhere and stops
 //   no-webgl           with WebGL turned off the page says so instead of starting
 // --shots DIR also writes the pictures the report shows (menu and a level, 1280x720 and 1080x2340)
 // and the page's frame rate at 1280x720 during the level.
@@ -66,7 +67,8 @@ async function launch(extraFlags) {
     if (process.getuid && process.getuid() === 0) {
         flags.push('--no-sandbox');
     }
-    const child = spawn(chromiumPath, [...flags, 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe']});
+    // In a process group of its own, so that closing ends its helpers too.
+    const child = spawn(chromiumPath, [...flags, 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe'], detached: true});
     const endpoint = await new Promise((resolve, reject) => {
         let text = '';
         const timer = setTimeout(() => reject(new Error('chromium did not start: ' + text.slice(-500))), 30000);
@@ -92,11 +94,26 @@ async function launch(extraFlags) {
     const cdp = await connect(page.webSocketDebuggerUrl);
     return {
         cdp,
+        port,
         close: async () => {
             cdp.socket.close();
-            child.kill('SIGTERM');
-            await new Promise((resolve) => (child.exitCode !== null ? resolve() : child.on('exit', resolve)));
-            rmSync(profile, {recursive: true, force: true});
+            const exited = new Promise((resolve) => (child.exitCode !== null ? resolve() : child.on('exit', resolve)));
+            try {
+                process.kill(-child.pid, 'SIGTERM');
+            } catch {
+                // already gone
+            }
+            await exited;
+            // The helpers of the group may still be closing their files in the profile for a moment.
+            for (let i = 0; i < 5; ++i) {
+                try {
+                    process.kill(-child.pid, 0);
+                    await sleep(100);
+                } catch {
+                    break;
+                }
+            }
+            rmSync(profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
         },
     };
 }
@@ -227,20 +244,25 @@ async function tap(cdp, path) {
 
 const checks = [
     {name: 'menu-draws', run: async ({cdp}) => {
+        // Loaded in landscape, then the phone turned to portrait under the running game: the canvas
+        // follows at the device's pixels and the menu is laid out again.
+        await size(cdp, 1280, 720, 1);
+        await open(cdp, '');
+        await expectLine(cdp, 'expect active Canvas/MenuPanel yes', 60);
         for (const [row, w, h, scale] of [['landscape 1280x720', 1280, 720, 1], ['portrait phone 360x780', 360, 780, 2]]) {
             await size(cdp, w, h, scale);
-            await open(cdp, '');
-            await expectLine(cdp, 'expect active Canvas/MenuPanel yes', 60);
+            const frames = await evaluate(cdp, 'busgamePage.frames');
+            await waitFor(cdp, `${row}: frames after the resize`, `busgamePage.frames >= ${frames + 5}`, 30);
             await sleep(300); // the menu's opening animation
+            const canvas = await evaluate(cdp, `[Module.canvas.width, Module.canvas.height]`);
+            if (canvas[0] !== w * scale || canvas[1] !== h * scale) {
+                throw new Error(`${row}: the canvas draws at ${canvas[0]}x${canvas[1]}, not at the device's pixels`);
+            }
             const picture = await capture(cdp, '');
             if (picture.width !== w * scale || picture.height !== h * scale) {
                 throw new Error(`${row}: the page's picture is ${picture.width}x${picture.height}`);
             }
             expectPicture(`menu, ${row}`, picture);
-            const canvas = await evaluate(cdp, `[Module.canvas.width, Module.canvas.height]`);
-            if (canvas[0] !== w * scale || canvas[1] !== h * scale) {
-                throw new Error(`${row}: the canvas draws at ${canvas[0]}x${canvas[1]}, not at the device's pixels`);
-            }
         }
     }},
     {name: 'touch-start', run: async ({cdp}) => {
@@ -269,6 +291,26 @@ const checks = [
         await size(cdp, 480, 270, 1);
         await open(cdp, '', 3);
         await expectLine(cdp, 'expect store int TotalCoins 505', 30);
+    }},
+    {name: 'second-tab', run: async ({cdp, port}) => {
+        await size(cdp, 480, 270, 1);
+        await open(cdp, '', 3); // the first tab plays, and holds the saves
+        const response = await fetch(`http://127.0.0.1:${port}/json/new?${origin}/index.html`, {method: 'PUT'});
+        const target = await response.json();
+        const second = await connect(target.webSocketDebuggerUrl);
+        try {
+            await waitFor(second, 'the second tab stops', `window.busgamePage && busgamePage.state === 'ended'`, 60)
+                .catch(() => {});
+            const shown = await evaluate(second, `document.getElementById('message').hidden ? '' : ` +
+                                                 `document.getElementById('message-text').textContent`);
+            if (!/another tab/.test(shown)) {
+                throw new Error(`the second tab does not say the game is open elsewhere ("${shown}")`);
+            }
+            await expectLine(cdp, 'expect store int TotalCoins 505', 5); // the first tab plays on
+        } finally {
+            second.socket.close();
+            await fetch(`http://127.0.0.1:${port}/json/close/${target.id}`);
+        }
     }},
 ];
 
@@ -336,8 +378,12 @@ async function takeShots(cdp, folder) {
         await capture(cdp, join(folder, `page-menu-${name}.png`));
         await open(cdp, '?autopilot&seed=7');
         await waitFor(cdp, 'level 1 plays', `busgamePage.expect('expect scene MySceneMobile') === ''`, 60);
-        await sleep(12000);
-        const fps = await evaluate(cdp, 'busgamePage.fps');
+        // The frame rate over ten seconds of the level's first stop.
+        await sleep(3000);
+        const before = await evaluate(cdp, '[busgamePage.frames, performance.now()]');
+        await sleep(10000);
+        const after = await evaluate(cdp, '[busgamePage.frames, performance.now()]');
+        const fps = ((after[0] - before[0]) * 1000 / (after[1] - before[1])).toFixed(1);
         await capture(cdp, join(folder, `page-level-${name}.png`));
         console.log(`page_test: shots at ${name}: ${fps} frames a second in the level`);
         if (process.env.PAGE_TEST_LINES) {
