@@ -5,7 +5,8 @@
 //
 // Checks, in order (each names itself when it fails):
 //   menu-draws         the menu is drawn at 1280x720 and on a portrait phone (the picture is not blank)
-//   touch-start        a touch on Start reaches the level select
+//   touch-start        a touch on Start reaches the level select; touches on level 1 and the coach
+//                      start it, with the on-screen driving controls shown
 //   autopilot-level-1  ?autopilot completes level 1 in the page, and the saves are copied over
 //   coins-survive      after a reload the coins the level paid are still there
 //   second-tab         a second tab on the same saves says the game is open elsewhere and stops
@@ -272,6 +273,12 @@ const checks = [
         await expectLine(cdp, 'expect active Canvas/MenuPanel yes', 60);
         await tap(cdp, 'Canvas/MenuPanel/StartButton');
         await expectLine(cdp, 'expect active Canvas/LevelSelectionPanel yes', 10);
+        // On into level 1 by touch, where the on-screen driving controls show for a touch screen.
+        await tap(cdp, 'Canvas/LevelSelectionPanel/Levels/Level1');
+        await expectLine(cdp, 'expect active Canvas/CarSelectionPanel yes', 10);
+        await tap(cdp, 'Canvas/CarSelectionPanel/ActionButton');
+        await expectLine(cdp, 'expect scene MySceneMobile', 30);
+        await expectLine(cdp, 'expect active Canvas/GamePlayPanel/TouchControls yes', 20);
         await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: false});
     }},
     {name: 'autopilot-level-1', run: async ({cdp}) => {
