@@ -1,7 +1,6 @@
 #include "engine/platform/frame_loop.h"
 
 #include <memory>
-#include <utility>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -37,8 +36,8 @@ void RunPageFrame(void* state) {
 
 } // namespace
 
-int RunFrameLoop(std::function<bool()> frame, std::function<int()> finished) {
-    auto* loop = new PageLoop{std::move(frame), std::move(finished)};
+int RunFrameLoop(const std::function<bool()>& frame, const std::function<int()>& finished) {
+    auto* loop = new PageLoop{frame, finished};
     // 0 frames a second: on the display's animation frames. No simulated infinite loop: the caller
     // returns, and the loop keeps the runtime alive until it ends.
     emscripten_set_main_loop_arg(RunPageFrame, loop, 0, 0);
@@ -47,7 +46,7 @@ int RunFrameLoop(std::function<bool()> frame, std::function<int()> finished) {
 
 #else
 
-int RunFrameLoop(std::function<bool()> frame, std::function<int()> finished) {
+int RunFrameLoop(const std::function<bool()>& frame, const std::function<int()>& finished) {
     while (frame()) {
     }
     return finished();

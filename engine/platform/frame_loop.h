@@ -6,7 +6,8 @@
 // that `finished` returns.
 //
 // Users must keep whatever `frame` and `finished` use alive in the functions themselves (on the
-// heap): in the browser the caller's stack is gone before the first frame.
+// heap): in the browser the caller's stack is gone before the first frame (the loop keeps copies of
+// the two functions).
 
 #include <functional>
 
@@ -22,6 +23,6 @@ inline constexpr bool kFrameLoopReturnsAtOnce = false;
 // Calls `frame` once a frame until it returns false, then `finished` once. On the desktop both run
 // before RunFrameLoop returns, and `finished`'s exit code is returned; in the browser they run
 // from the page's frames, the program's exit code is `finished`'s, and RunFrameLoop returns 0.
-int RunFrameLoop(std::function<bool()> frame, std::function<int()> finished);
+int RunFrameLoop(const std::function<bool()>& frame, const std::function<int()>& finished);
 
 } // namespace engine
