@@ -11,8 +11,8 @@
 //   coins-survive      after a reload the coins the level paid are still there
 //   second-tab         a second tab on the same saves says the game is open elsewhere and stops
 //   no-webgl           with WebGL turned off the page says so instead of starting
-// --shots DIR also writes the pictures the report shows (menu and a level, 1280x720 and 1080x2340)
-// and the page's frame rate at 1280x720 during the level.
+// --shots DIR also writes pictures to look at (the loading bar; the menu and a level at 1280x720 and
+// 1080x2340; the message without WebGL) and prints the page's frame rate in the level at both sizes.
 import {spawn} from 'node:child_process';
 import {createReadStream, mkdtempSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:http';
@@ -366,6 +366,10 @@ if (!only || only === 'no-webgl') {
         } else {
             console.log(`page_test: no-webgl: ok (${((Date.now() - started) / 1000).toFixed(1)} s)`);
         }
+        if (shots) {
+            await size(bare.cdp, 360, 780, 2);
+            await capture(bare.cdp, join(shots, 'page-no-webgl-720x1560.png'));
+        }
     } finally {
         await bare.close();
     }
@@ -377,6 +381,17 @@ process.exit(failed === 0 ? 0 : 1);
 // ---- the report's pictures ---------------------------------------------------------------------
 
 async function takeShots(cdp, folder) {
+    // The loading bar, on a slow line (2 MB a second).
+    await size(cdp, 1280, 720, 1);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+                   {offline: false, latency: 40, downloadThroughput: 2e6, uploadThroughput: 1e6});
+    await cdp.send('Page.navigate', {url: `${origin}/index.html`});
+    await waitFor(cdp, 'the loading bar moves', `/ of /.test(document.getElementById('status').textContent) && ` +
+                  `parseFloat(document.getElementById('fill').style.width) > 20`, 60);
+    await capture(cdp, join(folder, 'page-loading-1280x720.png'));
+    await cdp.send('Network.emulateNetworkConditions',
+                   {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
     for (const [name, w, h, scale] of [['1280x720', 1280, 720, 1], ['1080x2340', 360, 780, 3]]) {
         await size(cdp, w, h, scale);
         await open(cdp, '');
