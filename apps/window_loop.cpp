@@ -103,7 +103,13 @@ bool IsFullscreenToggle(const SDL_Event& event) {
 class WindowSession {
 public:
     WindowSession(const WindowRunOptions& options, std::ostream& out, std::ostream& err)
-        : m_options(options), m_out(out), m_err(err), m_fixedFrames(!options.screenshot.empty()) {}
+        : m_options(options), m_out(out), m_err(err), m_fixedFrames(!options.screenshot.empty()) {
+        // The session's own copy: in the browser the session outlives the caller's replay.
+        if (options.replay) {
+            m_replay = *options.replay;
+            m_options.replay = &*m_replay;
+        }
+    }
     ~WindowSession() {
         ExposeToPage(nullptr);
         m_director.reset();
@@ -133,6 +139,7 @@ public:
     void SetExitCode(int code) { m_exitCode = code; }
 
 private:
+    std::optional<Replay> m_replay;
     WindowRunOptions m_options;
     std::ostream& m_out;
     std::ostream& m_err;
