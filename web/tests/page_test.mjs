@@ -10,6 +10,7 @@
 //   autopilot-level-1  ?autopilot completes level 1 in the page, and the saves are copied over
 //   coins-survive      after a reload the coins the level paid are still there
 //   second-tab         a second tab on the same saves says the game is open elsewhere and stops
+//   exit               Exit and Yes, clicked with the mouse, end the game; the page says so
 //   no-webgl           with WebGL turned off the page says so instead of starting
 // --shots DIR also writes pictures to look at (the loading bar; the menu and a level at 1280x720 and
 // 1080x2340; the message without WebGL) and prints the page's frame rate in the level at both sizes.
@@ -233,6 +234,14 @@ async function expectLine(cdp, line, seconds) {
     }
 }
 
+async function click(cdp, path) {
+    const at = await waitFor(cdp, `${path} shown`, `busgamePage.centre(${JSON.stringify(path)})`, 30);
+    for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+        await cdp.send('Input.dispatchMouseEvent', {type, x: at.x, y: at.y, button: 'left', clickCount: 1});
+        await sleep(50);
+    }
+}
+
 async function tap(cdp, path) {
     const at = await waitFor(cdp, `${path} shown`, `busgamePage.centre(${JSON.stringify(path)})`, 30);
     const point = [{x: at.x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1}];
@@ -317,6 +326,19 @@ const checks = [
         } finally {
             second.socket.close();
             await fetch(`http://127.0.0.1:${port}/json/close/${target.id}`);
+        }
+    }},
+    {name: 'exit', run: async ({cdp}) => {
+        await size(cdp, 480, 270, 1);
+        await open(cdp, '', 3);
+        await expectLine(cdp, 'expect active Canvas/MenuPanel yes', 30);
+        await click(cdp, 'Canvas/MenuPanel/ExitButton');
+        await click(cdp, 'Canvas/MenuPanel/ExitDialog/YesButton');
+        await waitFor(cdp, 'the game ends', `busgamePage.state === 'ended'`, 10).catch(() => {});
+        const ended = await evaluate(cdp, `JSON.stringify({state: busgamePage.state, code: busgamePage.exitCode, ` +
+                                          `title: document.getElementById('message-title').textContent})`);
+        if (ended !== JSON.stringify({state: 'ended', code: 0, title: 'Thanks for playing'})) {
+            throw new Error(`the page after Exit: ${ended}`);
         }
     }},
 ];
