@@ -2,17 +2,24 @@
 // renderer, boot the game, then loop (input, the world's frame, drawing) and shut down in reverse.
 // This is the only file outside engine/ that sees SDL: the window hands out its events, which the
 // input's SDL source turns into the game's input (touches, keys, the game pad).
+//
+// Everything the loop needs lives in one WindowSession on the heap, and one frame is one call of
+// its Frame: the engine's frame loop calls it in a plain loop on the desktop and from the page's
+// animation frames in the browser, where RunWindow has returned long before.
 
 #include "apps/window_loop.h"
 
 #include "apps/autopilot_driver.h"
+#include "apps/page_hooks.h"
 #include "apps/replay_player.h"
 #include "apps/scene_query.h"
+#include "engine/base/save_sync.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/media/sdl_audio_device.h"
 #include "engine/media/sound_bank.h"
 #include "engine/media/sound_director.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/render/overlays.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
@@ -29,6 +36,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -70,9 +79,12 @@ void RememberFullscreen(const std::filesystem::path& saveFolder, bool on, engine
     std::filesystem::create_directories(saveFolder, ignored);
     std::ofstream file(saveFolder / kWindowFile, std::ios::trunc);
     file << "fullscreen " << (on ? "yes" : "no") << "\n";
+    file.close();
     if (!file) {
         log.Warning("busgame: [{}] cannot keep the full-screen choice", (saveFolder / kWindowFile).string());
+        return;
     }
+    engine::RequestSaveSync();
 }
 
 // F11, or Alt with Enter, as desktop games have it.
@@ -85,216 +97,281 @@ bool IsFullscreenToggle(const SDL_Event& event) {
            ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT));
 }
 
-} // namespace
+// One run of the window: the window, the renderer, the game and its sounds, and the loop's own
+// state. Members are declared in the order they start, so that they shut down in reverse: the
+// game (and with it the input's game pad) before the renderer, the window last.
+class WindowSession {
+public:
+    WindowSession(const WindowRunOptions& options, std::ostream& out, std::ostream& err)
+        : m_options(options), m_out(out), m_err(err), m_fixedFrames(!options.screenshot.empty()) {
+        // The session's own copy: in the browser the session outlives the caller's replay.
+        if (options.replay) {
+            m_replay = *options.replay;
+            m_options.replay = &*m_replay;
+        }
+    }
+    ~WindowSession() {
+        ExposeToPage(nullptr);
+        m_director.reset();
+        m_sound.reset();
+        m_game.reset();
+        m_player.reset();
+        m_renderer.reset();
+    }
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
 
-WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& err) {
-    WindowResult result;
-    engine::Log startupLog; // the window's own lines, before the game and its log exist
-    if (options.boot.log) {
-        for (const auto& sink : options.boot.log->Sinks()) {
-            startupLog.AddSink(sink);
+    // Opens the window, makes the renderer and boots the game; false (with `result` saying how)
+    // when the session cannot play.
+    bool Start(WindowResult& result);
+    // One frame: input, the world's frame (input step, fixed steps, updates, GUI), drawing (unless
+    // `draw` is false), sounds; with `lastFrame`, the screenshot. False once the player closed the
+    // window or the game quit.
+    bool Frame(bool lastFrame, bool draw = true);
+    // A screenshot's run steps its frames at a fixed length, so what it pictures does not depend
+    // on drawing the frames before it: it draws only its last few (the first draw uploads the
+    // models), which takes a long run from minutes to seconds on software GL.
+    bool FixedFrames() const { return m_fixedFrames; }
+
+    BootedGame& Game() { return m_player ? m_player->Game() : *m_game; }
+    const WindowRunOptions& Options() const { return m_options; }
+    int ExitCode() const { return m_exitCode; }
+    void SetExitCode(int code) { m_exitCode = code; }
+
+private:
+    std::optional<Replay> m_replay;
+    WindowRunOptions m_options;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    bool m_fixedFrames;
+    int m_exitCode = 0;
+    engine::Log m_startupLog; // the window's own lines, before the game and its log exist
+    std::unique_ptr<engine::Window> m_window;
+    std::unique_ptr<engine::Renderer> m_renderer;
+    std::optional<BootedGame> m_game;
+    std::optional<ReplayPlayer> m_player;         // instead of m_game, when a replay plays back
+    engine::SdlInputSource* m_sdlInput = nullptr; // owned by the game's input; none for a replay
+    std::unique_ptr<engine::SdlAudioDevice> m_sound;
+    std::optional<engine::SoundDirector> m_director;
+    AutopilotRunResult m_autoplay;
+    std::optional<AutopilotDriver> m_driver;
+    std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
+    std::int64_t m_steppedMicros = 0;
+    bool m_replayOver = false;
+    // Screenshots are of the size asked for; play opens as the player left it.
+    std::filesystem::path m_saveFolder;
+    bool m_remembers = false;
+};
+
+bool WindowSession::Start(WindowResult& result) {
+    if (m_options.boot.log) {
+        for (const auto& sink : m_options.boot.log->Sinks()) {
+            m_startupLog.AddSink(sink);
         }
     }
 
     // 1. The window, first: without a display nothing else is worth starting.
     engine::WindowSettings settings;
     settings.title = "Coach Bus";
-    settings.width = options.width;
-    settings.height = options.height;
-    settings.vsync = options.screenshot.empty();
-    // Screenshots are of the size asked for; play opens as the player left it.
-    const std::filesystem::path saveFolder = engine::ResolveSaveFolder(options.boot.saveDir);
-    const bool remembers = options.screenshot.empty();
-    settings.fullscreen = remembers && RemembersFullscreen(saveFolder);
-    engine::WindowOpenResult opened = engine::Window::Open(settings, &startupLog);
+    settings.width = m_options.width;
+    settings.height = m_options.height;
+    settings.vsync = !m_fixedFrames;
+    m_saveFolder = engine::ResolveSaveFolder(m_options.boot.saveDir);
+    m_remembers = !m_fixedFrames;
+    settings.fullscreen = m_remembers && RemembersFullscreen(m_saveFolder);
+    engine::WindowOpenResult opened = engine::Window::Open(settings, &m_startupLog);
     if (opened.status == engine::WindowStatus::NoDisplay) {
-        err << "busgame: no display (" << opened.error << "); playing "
-            << (options.replay ? "the replay headless" : "the headless autoplay") << " instead\n";
+        m_err << "busgame: no display (" << opened.error << "); playing "
+              << (m_options.replay ? "the replay headless" : "the headless autoplay") << " instead\n";
         result.outcome = WindowOutcome::NoDisplay;
-        return result;
+        return false;
     }
     if (opened.status != engine::WindowStatus::Ok) {
-        err << "busgame: " << opened.error << "\n";
+        m_err << "busgame: " << opened.error << "\n";
         result.exitCode = 1;
-        return result;
+        return false;
     }
-    engine::Window& window = *opened.window;
-    out << "busgame: drawing with " << window.DriverName() << "\n";
+    m_window = std::move(opened.window);
+    m_out << "busgame: drawing with " << m_window->DriverName() << "\n";
 
     // 2. The renderer in the window's GL context.
     std::string error;
     engine::RenderSettings look;
-    if (engine::IsSoftwareRasteriser(window.DriverName())) {
+    if (engine::IsSoftwareRasteriser(m_window->DriverName())) {
         look.resolutionScale = kSoftwareResolutionScale;
-        out << "busgame: software GL: the 3D view is drawn at "
-            << std::lround(kSoftwareResolutionScale * 100.0f) << "% and stretched to the window\n";
+        m_out << "busgame: software GL: the 3D view is drawn at "
+              << std::lround(kSoftwareResolutionScale * 100.0f) << "% and stretched to the window\n";
     }
-    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(error, look);
-    if (!renderer) {
-        err << "busgame: " << error << "\n";
+    m_renderer = engine::Renderer::Create(error, look);
+    if (!m_renderer) {
+        m_err << "busgame: " << error << "\n";
         result.exitCode = 1;
-        return result;
+        return false;
     }
 
     // 3. The game, with the window's input (its game pad takes the haptics' rumble) and sounds;
     // or the game of a replay, which takes its input from the replay alone. Content and ads
     // arrive at the frame that asks for them, as in a headless run, so that the window's game
     // can be replayed; a load takes milliseconds, which the frame's duration then holds.
-    const bool fixedFrames = !options.screenshot.empty();
-    BootOptions boot = options.boot;
+    BootOptions boot = m_options.boot;
     boot.deterministic = true;
-    std::optional<BootedGame> game;
-    std::optional<ReplayPlayer> player;
-    if (options.replay) {
-        player.emplace(*options.replay, boot);
-        if (!player->Boot(error)) {
-            err << error << "\n";
+    if (m_options.replay) {
+        m_player.emplace(*m_options.replay, boot);
+        if (!m_player->Boot(error)) {
+            m_err << error << "\n";
             result.exitCode = 1;
-            return result;
+            return false;
         }
     } else {
-        game = BootGame(boot, error);
-        if (!game) {
+        m_game = BootGame(boot, error);
+        if (!m_game) {
             // BootGame has said why.
             result.exitCode = 1;
-            return result;
+            return false;
         }
     }
-    engine::World& world = player ? *player->Game().world : *game->world;
-    if (!player) {
-        world.Screen() = {window.DrawableWidth(), window.DrawableHeight()};
+    engine::World& world = *Game().world;
+    if (!m_player) {
+        world.Screen() = {m_window->DrawableWidth(), m_window->DrawableHeight()};
+        auto sdlSource = std::make_unique<engine::SdlInputSource>(world.Screen());
+        m_sdlInput = sdlSource.get();
+        world.Get<engine::Input>().AddSource(std::move(sdlSource));
     }
-    engine::Input& input = world.Get<engine::Input>();
-    auto sdlSource = std::make_unique<engine::SdlInputSource>(world.Screen());
-    engine::SdlInputSource& sdlInput = *sdlSource;
-    if (!player) {
-        input.AddSource(std::move(sdlSource));
-    }
-    std::unique_ptr<engine::SdlAudioDevice> sound = engine::SdlAudioDevice::Open(error);
-    std::optional<engine::SoundDirector> director;
-    if (sound) {
-        director.emplace(sound->GetMixer(), world.Get<engine::SoundBank>());
+    m_sound = engine::SdlAudioDevice::Open(error);
+    if (m_sound) {
+        m_director.emplace(m_sound->GetMixer(), world.Get<engine::SoundBank>());
     } else {
         world.Logger().Warning("{}; playing without sound", error);
     }
-    AutopilotRunResult autoplay;
-    std::optional<AutopilotDriver> driver;
-    if (options.autopilot) {
-        driver.emplace(world, autoplay);
+    if (m_options.autopilot) {
+        m_driver.emplace(world, m_autoplay);
+    }
+    ExposeToPage(&Game());
+    return true;
+}
+
+bool WindowSession::Frame(bool lastFrame, bool draw) {
+    engine::World& world = *Game().world;
+    bool toggle = false;
+    if (!m_window->PollEvents([&](const SDL_Event& event) {
+            toggle = toggle || IsFullscreenToggle(event);
+            if (m_sdlInput) {
+                m_sdlInput->Feed(event);
+            }
+        }) ||
+        world.IsQuitRequested() || m_replayOver) {
+        return false;
+    }
+    if (toggle && m_remembers) {
+        const bool on = !m_window->IsFullscreen();
+        if (std::string failed; m_window->SetFullscreen(on, failed)) {
+            RememberFullscreen(m_saveFolder, on, world.Logger());
+        } else {
+            world.Logger().Warning("{}", failed);
+        }
+    }
+    if (!m_player) {
+        world.Screen() = {m_window->DrawableWidth(), m_window->DrawableHeight()};
+    }
+    if (m_driver && !m_driver->BeforeFrame() && m_options.frames == 0) {
+        m_out << (m_autoplay.completed ? "autopilot: level completed\n"
+                                       : "autopilot stuck: " + m_autoplay.stuck + "\n");
+        m_driver.reset();
     }
 
-    // 4. The loop. One frame: input, the world's frame (input step, fixed steps, updates, GUI),
-    // drawing, sounds; false once the player closed the window or the game quit. A browser build
-    // calls it from its per-frame callback instead of this loop.
-    const auto started = std::chrono::steady_clock::now();
-    std::int64_t steppedMicros = 0;
-    bool replayOver = false;
-    // A screenshot's run steps its frames at a fixed length, so what it pictures does not depend
-    // on drawing the frames before it: it draws only its last few (the first draw uploads the
-    // models), which takes a long run from minutes to seconds on software GL.
-    const auto frame = [&](bool lastFrame, bool draw) {
-        bool toggle = false;
-        if (!window.PollEvents([&](const SDL_Event& event) {
-                toggle = toggle || IsFullscreenToggle(event);
-                if (!player) {
-                    sdlInput.Feed(event);
-                }
-            }) ||
-            world.IsQuitRequested() || replayOver) {
-            return false;
+    m_window->BeginFrame();
+    if (m_player) {
+        // The session up to the level run, at once and undrawn; then a frame per frame drawn.
+        bool more = true;
+        while (more && world.Clock().FrameCount() + 1 < m_options.replay->header.startFrame) {
+            more = m_player->StepFrame();
         }
-        if (toggle && remembers) {
-            const bool on = !window.IsFullscreen();
-            if (std::string failed; window.SetFullscreen(on, failed)) {
-                RememberFullscreen(saveFolder, on, world.Logger());
-            } else {
-                world.Logger().Warning("{}", failed);
-            }
+        if (!more || !m_player->StepFrame()) {
+            m_exitCode = ReportReplay(m_options.replayFile, *m_player, *m_options.replay, m_out, m_err);
+            m_replayOver = true;
         }
-        if (!player) {
-            world.Screen() = {window.DrawableWidth(), window.DrawableHeight()};
-        }
-        if (driver && !driver->BeforeFrame() && options.frames == 0) {
-            out << (autoplay.completed ? "autopilot: level completed\n"
-                                       : "autopilot stuck: " + autoplay.stuck + "\n");
-            driver.reset();
-        }
+    } else if (m_fixedFrames) {
+        StepHeadless(world, true);
+    } else {
+        // Whole microseconds, so that a replay's file holds each frame's duration exactly;
+        // the remainder is carried, so the clock never drifts from the wall.
+        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - m_started)
+                                .count();
+        StepHeadless(world, true, static_cast<double>(micros - m_steppedMicros) / 1e6);
+        m_steppedMicros = micros;
+    }
+    if (draw) {
+        m_renderer->DrawFrame(world, m_window->DrawableWidth(), m_window->DrawableHeight());
+    }
+    if (m_director) {
+        m_director->Update(world, PlayerCar(world));
+    }
 
-        window.BeginFrame();
-        if (player) {
-            // The session up to the level run, at once and undrawn; then a frame per frame drawn.
-            bool more = true;
-            while (more && world.Clock().FrameCount() + 1 < options.replay->header.startFrame) {
-                more = player->StepFrame();
-            }
-            if (!more || !player->StepFrame()) {
-                result.exitCode = ReportReplay(options.replayFile, *player, *options.replay, out, err);
-                replayOver = true;
-            }
-        } else if (fixedFrames) {
-            StepHeadless(world, true);
-        } else {
-            // Whole microseconds, so that a replay's file holds each frame's duration exactly;
-            // the remainder is carried, so the clock never drifts from the wall.
-            const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                                    std::chrono::steady_clock::now() - started)
-                                    .count();
-            StepHeadless(world, true, static_cast<double>(micros - steppedMicros) / 1e6);
-            steppedMicros = micros;
-        }
-        if (draw) {
-            renderer->DrawFrame(world, window.DrawableWidth(), window.DrawableHeight());
-        }
-        if (director) {
-            director->Update(world, PlayerCar(world));
-        }
-
-        if (!lastFrame || options.screenshot.empty()) {
-            window.EndFrame();
-            return true;
-        }
-        engine::PixelImage image;
-        window.EndFrame(&image);
-        image = engine::Shrink(image, options.screenshotShrink);
-        if (std::string failed = engine::WritePng(options.screenshot, image); !failed.empty()) {
-            err << "busgame: " << failed << "\n";
-            result.exitCode = 1;
-        } else {
-            out << "busgame: wrote " << options.screenshot << " (" << image.width << "x" << image.height
-                << ", scene \"" << world.Scenes().ActiveName() << "\", " << DescribePlayerVehicle(world)
-                << ")\n";
-        }
+    if (!lastFrame || m_options.screenshot.empty()) {
+        m_window->EndFrame();
         return true;
-    };
+    }
+    engine::PixelImage image;
+    m_window->EndFrame(&image);
+    image = engine::Shrink(image, m_options.screenshotShrink);
+    if (std::string failed = engine::WritePng(m_options.screenshot, image); !failed.empty()) {
+        m_err << "busgame: " << failed << "\n";
+        m_exitCode = 1;
+    } else {
+        m_out << "busgame: wrote " << m_options.screenshot << " (" << image.width << "x" << image.height
+              << ", scene \"" << world.Scenes().ActiveName() << "\", " << DescribePlayerVehicle(world)
+              << ")\n";
+    }
+    return true;
+}
+
+} // namespace
+
+WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& err) {
+    WindowResult result;
+    auto session = std::make_unique<WindowSession>(options, out, err);
+    if (!session->Start(result)) {
+        return result;
+    }
+
     if (options.script) {
-        // A window closed under a playtest steps on without drawing, so that its waits still end.
+        // A playtest drives its own frames and waits inside them, which only a blocking loop can do.
+        WindowSession& s = *session;
         std::string failed;
-        if (!RunScript(*options.script, *game, out, failed, [&] {
-                if (!frame(false, !fixedFrames)) {
-                    StepHeadless(world, true);
+        if (!RunScript(*options.script, s.Game(), out, failed, [&] {
+                // A window closed under a playtest steps on without drawing, so that its waits end.
+                if (!s.Frame(false, !s.FixedFrames())) {
+                    StepHeadless(*s.Game().world, true);
                 }
             })) {
             err << failed << "\n";
-            result.exitCode = 1;
+            s.SetExitCode(1);
         }
         if (!options.screenshot.empty()) {
-            frame(true, true);
+            s.Frame(true);
         }
-    }
-    for (int n = 0; !options.script && (options.frames == 0 || n < options.frames); ++n) {
-        const bool drawn = !fixedFrames || options.frames - n <= kFramesDrawnForAShot;
-        if (!frame(options.frames != 0 && n + 1 == options.frames, drawn)) {
-            break;
-        }
+        result.exitCode = s.ExitCode();
+        return result;
     }
 
-    // 5. Shut down in reverse: the game (and with it the input's game pad), the renderer, then the
-    // window.
-    director.reset();
-    sound.reset();
-    game.reset();
-    player.reset();
-    renderer.reset();
+    // The loop owns the session from here (in the browser it outlives this call); the session
+    // shuts down, in reverse, once the loop lets go of it.
+    std::shared_ptr<WindowSession> shared = std::move(session);
+    result.exitCode = engine::RunFrameLoop(
+        [shared, played = 0]() mutable {
+            const int frames = shared->Options().frames;
+            if (frames != 0 && played >= frames) {
+                return false;
+            }
+            ++played;
+            const bool drawn = !shared->FixedFrames() || frames - played < kFramesDrawnForAShot;
+            return shared->Frame(frames != 0 && played == frames, drawn);
+        },
+        [shared] { return shared->ExitCode(); });
+    if (engine::kFrameLoopReturnsAtOnce) {
+        result.outcome = WindowOutcome::Running;
+    }
     return result;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Windowed play: `busgame` with no --headless. Opens the window first, so that a machine without
-// a display is told so in one line and the caller can play the headless autoplay instead.
+// a display is told so in one line and the caller can play the headless autoplay instead. In the
+// browser RunWindow returns once the game has started (Running); `out` and `err` must then live
+// as long as the program (the standard streams do).
 
 #include "apps/game_boot.h"
 #include "apps/script_runner.h"
@@ -33,6 +35,7 @@ struct WindowRunOptions {
 enum class WindowOutcome {
     Played,    // the window was closed, or the frames ran out; `exitCode` says how it went
     NoDisplay, // no display: nothing was started, the one line has been written to `err`
+    Running,   // the browser: the game plays on in the page's frames, and the program ends there
 };
 
 struct WindowResult {

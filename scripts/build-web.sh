@@ -3,13 +3,16 @@
 #   1. installs what is missing: the native build's packages, Debian's emscripten, chromium, and
 #      what turns source packages into the SQLite amalgamation (as root; otherwise it says what to run)
 #   2. adds a deb-src entry beside the system's apt source when there is none
-#   3. builds the libraries the game links (SQLite, Bullet, SDL2, Dear ImGui) for WebAssembly from
-#      their Debian source packages into a cache folder, once per set of versions (web/deps)
-#   4. configures and builds the game with the web preset
+#   3. builds the libraries the game links (SQLite, Bullet, SDL2, Dear ImGui, TinyGLTF) for
+#      WebAssembly from their Debian source packages into a cache folder, once per set of versions
+#      (web/deps)
+#   4. configures and builds the game: the web preset (-O2, build/web/, what play-web.sh serves), or
+#      with --test the web-test preset (-O1, build/web-test/, a shorter build) and its tests
 #
 #   scripts/build-web.sh [--deps-only] [--test] [-j N]
 #     --deps-only   stop after step 3
-#     --test        run the web preset's tests afterwards (the autopilot under node)
+#     --test        build the web-test preset and run its tests: the autopilot under node, and the
+#                   page in headless chromium (web/tests/page_test.mjs)
 #     -j N          parallel jobs (default: the cores there are, at most 6)
 #
 # The cache folder is $BUSGAME_WEB_CACHE, or ~/.cache/busgame/web; build/web-deps links to the
@@ -28,7 +31,7 @@ while [ $# -gt 0 ]; do
         --test) run_tests=1 ;;
         -j) shift; jobs=$1 ;;
         -j*) jobs=${1#-j} ;;
-        -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "build-web: unknown option \"$1\" (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -99,7 +102,7 @@ for p in "${sources[@]}"; do
     fi
 done
 # Header-only packages are copied from the system's headers, so their versions count too.
-header_packages=(libglm-dev nlohmann-json3-dev libcli11-dev libspdlog-dev libfmt-dev)
+header_packages=(libglm-dev nlohmann-json3-dev libcli11-dev libspdlog-dev libfmt-dev libtinygltf-dev)
 key_text="emscripten $(dpkg-query -W -f='${Version}' emscripten)"
 for p in "${sources[@]}"; do
     key_text+=$'\n'"$p ${version[$p]}"
@@ -141,11 +144,13 @@ ln -sfn "$deps" build/web-deps
 [ "$deps_only" -eq 1 ] && exit 0
 
 # --- 4. the game ---------------------------------------------------------------------------------
-cmake --preset web >/dev/null
-step "configured (build/web)"
-cmake --build --preset web -j "$jobs"
+preset=web
+[ "$run_tests" -eq 1 ] && preset=web-test
+cmake --preset "$preset" >/dev/null
+step "configured (build/$preset)"
+cmake --build --preset "$preset" -j "$jobs"
 step "built"
 if [ "$run_tests" -eq 1 ]; then
-    ctest --preset web -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
     step "tests"
 fi

@@ -7,7 +7,9 @@
 #      libraries) with every other test: unit tests, the program's end-to-end tests, playtests and the
 #      window's screenshots under Xvfb;
 #   3. the fuzz targets of that build, each for a short bounded time;
-#   4. the ThreadSanitizer build of the tests that cross threads.
+#   4. the ThreadSanitizer build of the tests that cross threads;
+#   5. the browser build (WebAssembly, at -O1) with its tests: the autopilot under node beside the
+#      release program's timeline, and the page in headless chromium.
 # Warnings are errors throughout. It ends with the time each stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,6 +51,10 @@ cmake --preset tsan -DBUSGAME_WERROR=ON >/dev/null
 cmake --build --preset tsan -j "$jobs" --target thread_tests
 ctest --preset tsan -j "$jobs"
 stage_done "tsan build and tests"
+
+echo "== web: the browser build and its page in headless chromium"
+./scripts/build-web.sh --test -j "$jobs"
+stage_done "web build and tests"
 
 echo "== test command done in $((SECONDS - began)) s"
 printf '  %s\n' "${timings[@]}"

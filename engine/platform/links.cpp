@@ -11,13 +11,20 @@
 #include <emscripten.h>
 
 // In the browser the page opens the link in a new tab. The link goes over as a string and is
-// never evaluated. 0 where there is no page (node).
+// never evaluated. The game asks a frame after the tap, when a popup blocker no longer counts it as
+// the player's; the game's page (web/pre.js) keeps it for the next release of a finger or button
+// instead. 0 where there is no page (node).
 // clang-format off
 EM_JS(int, busgame_open_in_tab, (const char* url), {
     if (typeof window === 'undefined' || !window.open) {
         return 0;
     }
-    window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+    const link = UTF8ToString(url);
+    if (Module['busgameLinks']) {
+        Module['busgameLinks'].open(link);
+    } else {
+        window.open(link, '_blank', 'noopener,noreferrer');
+    }
     return 1;
 });
 // clang-format on

@@ -1,5 +1,6 @@
 #include "engine/platform/notifications.h"
 
+#include "engine/base/save_sync.h"
 #include "engine/base/text_file.h"
 #include "engine/log/log.h"
 
@@ -376,6 +377,7 @@ FileNotificationService::FileNotificationService(Log& log, std::string saveFolde
 void FileNotificationService::Save() {
     std::string error;
     if (WriteScheduleFile(m_path, m_schedule, error)) {
+        RequestSaveSync();
         m_writeFailureLogged = false;
         return;
     }

@@ -288,8 +288,9 @@ std::string Renderer::Build() {
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTexture, 0);
     // Desktop GL 3.3 calls a framebuffer without colour incomplete unless told to draw none (set
-    // once here; WebGL 2 needs no such call).
-    glDrawBuffer(GL_NONE);
+    // once here); glDrawBuffers, since ES 3.0 (WebGL 2) has no glDrawBuffer.
+    const GLenum noColour = GL_NONE;
+    glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

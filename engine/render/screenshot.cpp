@@ -1,6 +1,8 @@
 #include "engine/render/screenshot.h"
 
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +12,17 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no libpng (nor the zlib under it); the page's pictures are taken by the
+// browser, which sees the canvas as shown.
+std::string WritePng(const std::string& path, const PixelImage&) {
+    return "screenshot: [" + path + "] the browser build writes no PNG files; capture the page instead";
+}
+
+std::string ReadPng(const std::string& path, PixelImage&) {
+    return "screenshot: [" + path + "] the browser build reads no PNG files";
+}
+#else
 std::string WritePng(const std::string& path, const PixelImage& image) {
     if (image.IsEmpty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
         return "screenshot: [" + path + "] the image is empty or its size does not match its pixels";
@@ -56,6 +69,7 @@ std::string ReadPng(const std::string& path, PixelImage& image) {
     image = std::move(read);
     return {};
 }
+#endif
 
 PixelImage Shrink(const PixelImage& image, int factor) {
     if (factor <= 1 || image.IsEmpty()) {

@@ -20,8 +20,8 @@ using namespace gl;
 
 namespace {
 
-std::string SdlFailure(const char* what) {
-    return std::string("window: ") + what + ": " + SDL_GetError();
+std::string SdlFailure(const std::string& what) {
+    return "window: " + what + ": " + SDL_GetError();
 }
 
 WindowOpenResult Fail(WindowStatus status, std::string error) {
@@ -101,9 +101,19 @@ WindowOpenResult Window::Open(const WindowSettings& settings, Log* log) {
     }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3); // WebGL 2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    constexpr const char* kContextName = "a WebGL 2 context";
+    constexpr const char* kGuiShaderVersion = "#version 300 es";
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    constexpr const char* kContextName = "an OpenGL 3.3 core context";
+    constexpr const char* kGuiShaderVersion = "#version 330 core";
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -122,15 +132,19 @@ WindowOpenResult Window::Open(const WindowSettings& settings, Log* log) {
     }
     window->m_glContext = SDL_GL_CreateContext(window->m_window);
     if (!window->m_glContext) {
-        return Fail(WindowStatus::Failed, SdlFailure("cannot create an OpenGL 3.3 core context"));
+        return Fail(WindowStatus::Failed, SdlFailure(std::string("cannot create ") + kContextName));
     }
     if (SDL_GL_MakeCurrent(window->m_window, window->m_glContext) != 0) {
         return Fail(WindowStatus::Failed, SdlFailure("cannot make the OpenGL context current"));
     }
+#ifndef __EMSCRIPTEN__
+    // In the browser the swap interval would set the timing of the page's frame loop, which is
+    // the frame loop's own: every animation frame.
     if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync && log) {
         // Some drivers (and Xvfb) cannot sync; the game still runs, only less steadily.
         log->Warning("{}", SdlFailure("vsync is not available"));
     }
+#endif
     if (std::string error = LoadFunctions(); !error.empty()) {
         return Fail(WindowStatus::Failed, "window: " + error);
     }
@@ -152,7 +166,7 @@ WindowOpenResult Window::Open(const WindowSettings& settings, Log* log) {
         return Fail(WindowStatus::Failed, "window: ImGui's SDL2 backend did not start");
     }
     window->m_imguiSdl = true;
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(kGuiShaderVersion)) {
         return Fail(WindowStatus::Failed, "window: ImGui's OpenGL3 backend did not start");
     }
     window->m_imguiGl = true;

@@ -1,6 +1,8 @@
 #pragma once
 // The game's window: SDL2 with an OpenGL 3.3 core context and a Dear ImGui context on top. Only
-// the windowed program opens one; headless runs and tests of game logic never do.
+// the windowed program opens one; headless runs and tests of game logic never do. In the browser
+// build the window is the page's canvas (`#canvas`, sized by the page's CSS and drawn at the
+// device's pixel ratio) with a WebGL 2 (OpenGL ES 3.0) context.
 //
 // A frame, as the program runs it:
 //     window.PollEvents(handler);   // input first; false once the player closed the window
@@ -36,11 +38,16 @@ struct WindowSettings {
     // TrueType fonts for overlay text, baked at start-up: the first of each list that exists. The
     // rounded Open Sans (fonts-open-sans) reads best; DejaVu (fonts-dejavu-core) stands in for it.
     // ImGui's built-in pixel font is used (with a warning) when none is there; the regular face
-    // stands in for a missing heavy one.
+    // stands in for a missing heavy one. The browser build packs Open Sans into its data at /fonts.
+#ifdef __EMSCRIPTEN__
+    std::vector<std::string> fontPaths = {"/fonts/OpenSans-Semibold.ttf"};
+    std::vector<std::string> boldFontPaths = {"/fonts/OpenSans-ExtraBold.ttf"};
+#else
     std::vector<std::string> fontPaths = {"/usr/share/fonts/truetype/open-sans/OpenSans-Semibold.ttf",
                                           "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     std::vector<std::string> boldFontPaths = {"/usr/share/fonts/truetype/open-sans/OpenSans-ExtraBold.ttf",
                                               "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+#endif
 };
 
 enum class WindowStatus {

@@ -97,7 +97,7 @@ void Scheduler::WaitNextFrameSlow(Routine::Handle handle) {
         return;
     }
     promise.wait = RoutineWait::NextFrame;
-    promise.ticket = Enqueue(reinterpret_cast<std::uintptr_t>(handle.address()));
+    promise.ticket = Enqueue(FrameEntry(handle));
 }
 
 void Scheduler::WaitSeconds(Routine::Handle handle, float seconds) {
@@ -111,7 +111,7 @@ void Scheduler::WaitSeconds(Routine::Handle handle, float seconds) {
     if (due <= now) {
         // Due at once: the next frame's queue, in order with the frames that wait there.
         promise.wait = RoutineWait::NextFrame;
-        promise.ticket = Enqueue(reinterpret_cast<std::uintptr_t>(handle.address()));
+        promise.ticket = Enqueue(FrameEntry(handle));
         return;
     }
     promise.wait = RoutineWait::Timed;
@@ -329,7 +329,7 @@ void Scheduler::CompactIfStale() {
 
 void Scheduler::EntryList::Grow(std::size_t atLeast) {
     const std::size_t capacity = std::max<std::size_t>({atLeast, m_capacity * 2, 64});
-    auto data = std::make_unique<std::uintptr_t[]>(capacity);
+    auto data = std::make_unique<QueueEntry[]>(capacity);
     std::copy(m_data.get(), m_data.get() + m_size, data.get());
     m_data = std::move(data);
     m_capacity = capacity;
@@ -359,7 +359,7 @@ void Scheduler::PromoteNextFrame(std::int64_t frame) {
     UpdateFastFrame();
 }
 
-void Scheduler::RunQueuedCall(std::uintptr_t entry) {
+void Scheduler::RunQueuedCall(QueueEntry entry) {
     const auto slot = static_cast<std::uint32_t>(entry >> 32);
     const auto generation = static_cast<std::uint32_t>((entry & 0xFFFFFFFFu) >> 1);
     const InvokeSlot& s = m_invokes[slot];
@@ -377,16 +377,17 @@ void Scheduler::RunDue() {
     // What waits for this frame, in the order queued. Resuming queues for the next frame only
     // (m_nextFrame); a routine stopped meanwhile has left an empty entry here.
     // Nothing adds to m_dueNow meanwhile (a resume queues for the next frame), so its ends hold.
-    const std::uintptr_t* const end = m_dueNow.Data() + m_dueNow.Size();
-    for (const std::uintptr_t* at = m_dueNow.Data(); at != end; ++at) {
-        const std::uintptr_t entry = *at; // read now: a stop may empty a later entry
+    const QueueEntry* const end = m_dueNow.Data() + m_dueNow.Size();
+    for (const QueueEntry* at = m_dueNow.Data(); at != end; ++at) {
+        const QueueEntry entry = *at; // read now: a stop may empty a later entry
         if (entry & kCallTag) [[unlikely]] {
             if (entry != kEmptyEntry) {
                 RunQueuedCall(entry);
             }
             continue;
         }
-        Routine::Handle handle = Routine::Handle::from_address(reinterpret_cast<void*>(entry));
+        Routine::Handle handle =
+            Routine::Handle::from_address(reinterpret_cast<void*>(static_cast<std::uintptr_t>(entry)));
         handle.promise().wait = RoutineWait::Running;
         handle.resume();
     }

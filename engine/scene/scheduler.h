@@ -63,7 +63,7 @@ public:
         if (m_clock.FrameCount() == m_fastFrame && !m_nextFrame.Full()) [[likely]] {
             promise.wait = RoutineWait::NextFrame;
             promise.ticket = m_nextFrameFirst + m_nextFrame.Size();
-            m_nextFrame.PushUnchecked(reinterpret_cast<std::uintptr_t>(handle.address()));
+            m_nextFrame.PushUnchecked(FrameEntry(handle));
             return;
         }
         WaitNextFrameSlow(handle);
@@ -113,11 +113,17 @@ private:
     };
 
     // A next-frame entry is a coroutine frame's address (aligned, so its low bit is clear), or a
-    // delayed call (slot and generation, low bit set), or a stopped routine's empty place.
-    static constexpr std::uintptr_t kCallTag = 1;
-    static constexpr std::uintptr_t kEmptyEntry = ~std::uintptr_t{0};
-    static std::uintptr_t CallEntry(std::uint32_t slot, std::uint32_t generation) {
-        return (std::uintptr_t{slot} << 32) | (std::uintptr_t{generation & 0x7FFFFFFFu} << 1) | kCallTag;
+    // delayed call (slot and generation, low bit set), or a stopped routine's empty place. Entries
+    // are 64 bits wide on every target: a call's slot and generation need both halves, and a
+    // 32-bit address (WebAssembly) has only one.
+    using QueueEntry = std::uint64_t;
+    static constexpr QueueEntry kCallTag = 1;
+    static constexpr QueueEntry kEmptyEntry = ~QueueEntry{0};
+    static QueueEntry CallEntry(std::uint32_t slot, std::uint32_t generation) {
+        return (QueueEntry{slot} << 32) | (QueueEntry{generation & 0x7FFFFFFFu} << 1) | kCallTag;
+    }
+    static QueueEntry FrameEntry(Routine::Handle handle) {
+        return static_cast<QueueEntry>(reinterpret_cast<std::uintptr_t>(handle.address()));
     }
 
     // A growable array whose growth is out of line, so that the suspension inlined into every
@@ -126,16 +132,16 @@ private:
     public:
         std::size_t Size() const { return m_size; }
         bool Empty() const { return m_size == 0; }
-        const std::uintptr_t* Data() const { return m_data.get(); }
-        std::uintptr_t& operator[](std::size_t i) { return m_data[i]; }
+        const QueueEntry* Data() const { return m_data.get(); }
+        QueueEntry& operator[](std::size_t i) { return m_data[i]; }
         bool Full() const { return m_size == m_capacity; }
-        void Push(std::uintptr_t entry) {
+        void Push(QueueEntry entry) {
             if (Full()) [[unlikely]] {
                 Grow(m_size + 1);
             }
             m_data[m_size++] = entry;
         }
-        void PushUnchecked(std::uintptr_t entry) { m_data[m_size++] = entry; }
+        void PushUnchecked(QueueEntry entry) { m_data[m_size++] = entry; }
         void Append(const EntryList& other);
         void Clear() { m_size = 0; }
         void Swap(EntryList& other) noexcept {
@@ -146,13 +152,13 @@ private:
 
     private:
         void Grow(std::size_t atLeast);
-        std::unique_ptr<std::uintptr_t[]> m_data;
+        std::unique_ptr<QueueEntry[]> m_data;
         std::size_t m_size = 0;
         std::size_t m_capacity = 0;
     };
 
     // Queues for the next frame's sequence step; returns the entry's ticket.
-    std::uint64_t Enqueue(std::uintptr_t entry) {
+    std::uint64_t Enqueue(QueueEntry entry) {
         const std::int64_t frame = m_clock.FrameCount();
         if (frame != m_nextFrameOf) [[unlikely]] {
             PromoteNextFrame(frame);
@@ -164,7 +170,7 @@ private:
     void PromoteNextFrame(std::int64_t frame);
     void WaitNextFrameSlow(Routine::Handle handle);
     void ClearQueued(const Routine::promise_type& promise);
-    void RunQueuedCall(std::uintptr_t entry);
+    void RunQueuedCall(QueueEntry entry);
     void EndCancelled(std::uint32_t slot);
     void UpdateFastFrame() { m_fastFrame = m_stoppedRunning > 0 ? kNoFrame : m_nextFrameOf; }
     static constexpr std::int64_t kNoFrame = -2;

@@ -13,6 +13,19 @@
 #include <unistd.h>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// Every tab of one site shares its IndexedDB, and with it the save folder; flock is a no-op in the
+// page's file system. The page asks for a Web Lock before the game starts (web/pre.js) and says
+// here whether another tab holds it. 0 under node.
+// clang-format off
+EM_JS(int, busgame_save_folder_held_elsewhere, (), {
+    return Module['busgameSaves'] && Module['busgameSaves'].heldElsewhere ? 1 : 0;
+});
+// clang-format on
+#endif
+
 namespace engine {
 
 namespace {
@@ -63,6 +76,15 @@ SaveFolderLock::~SaveFolderLock() {
 
 SaveFolderLock::Result SaveFolderLock::Acquire(const std::filesystem::path& folder) {
     Result result;
+#ifdef __EMSCRIPTEN__
+    if (busgame_save_folder_held_elsewhere() != 0) {
+        result.status = Status::InUse;
+        result.message =
+            "the game is already open in another tab or window of this browser, on the save folder " +
+            folder.string() + "; close it first, then reload this page";
+        return result;
+    }
+#endif
     if (!CreateSaveFolder(folder, result.message)) {
         return result;
     }

@@ -8,6 +8,10 @@
 //
 // Within one process every Acquire of the same folder shares one lock: the program's start, each
 // booted game and the autopilot's runs all hold it together.
+//
+// In the browser the tabs of one site share the save folder (its copy in IndexedDB), and the page
+// takes a Web Lock for it before the game starts: the first tab holds it until it closes, and a
+// second one reads InUse here, says so and writes nothing.
 
 #include <filesystem>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "engine/store/sqlite_progress_store.h"
 
+#include "engine/base/save_sync.h"
 #include "engine/log/log.h"
 #include "engine/store/save_folder.h"
 
@@ -30,6 +31,16 @@ constexpr int kApplicationId = 0x42555347;
 constexpr int kSchemaVersion = 1;
 // How long a write waits for another process (a `busgame store set` beside the game) to finish.
 constexpr int kBusyTimeoutMs = 2000;
+
+// The journal. WAL on the desktop: a commit is one append to the log. The browser's save folder is
+// copied into IndexedDB file by file between frames, and WAL's index is shared memory mapped from
+// its -shm file, which such a copy does not take faithfully; with the rollback journal the whole
+// store is in its one file between commits, which is what each copy takes.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalMode = "delete";
+#else
+constexpr const char* kJournalMode = "wal";
+#endif
 
 constexpr const char* kCreateSchema = R"sql(
     CREATE TABLE progress (
@@ -234,7 +245,9 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::filesy
             path, problem, aside);
         result = store->OpenFile(problem);
     }
-    if (result != OpenResult::Ready) {
+    if (result == OpenResult::Ready) {
+        RequestSaveSync(); // a store just made, or one put aside, lasts like a write
+    } else {
         if (result == OpenResult::CannotUse && store->ListEntries().empty() && Exists(store->m_path)) {
             std::string readProblem;
             store->LoadReadOnly(readProblem); // a save that can still be read keeps the progress on show
@@ -298,13 +311,14 @@ SqliteProgressStore::OpenResult SqliteProgressStore::OpenFile(std::string& probl
         }
     }
     if (result == OpenResult::Ready) {
-        // WAL: a commit is one append to the log; FULL: it is on the disk before the write returns.
-        // The switch needs the file to itself and SQLite does not wait for that, so another
-        // process opening the same new file at once is waited for here.
+        // FULL: a commit is on the disk before the write returns. The switch to WAL needs the file
+        // to itself and SQLite does not wait for that, so another process opening the same new
+        // file at once is waited for here.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+        const std::string journal = std::string("PRAGMA journal_mode = ") + kJournalMode;
         std::string mode;
         for (;;) {
-            Statement wal(m_db, "PRAGMA journal_mode = WAL");
+            Statement wal(m_db, journal.c_str());
             rc = wal.IsPrepared() ? sqlite3_step(wal.Get()) : wal.PrepareCode();
             if (rc == SQLITE_ROW) {
                 mode = ColumnText(wal.Get(), 0);
@@ -318,8 +332,9 @@ SqliteProgressStore::OpenResult SqliteProgressStore::OpenFile(std::string& probl
         if (rc != SQLITE_ROW) {
             problem = Problem(m_db, rc);
             result = MeansNotAStore(rc) ? OpenResult::NotAStore : OpenResult::CannotUse;
-        } else if (mode != "wal") {
-            problem = "cannot switch to WAL mode (journal mode stays " + mode + ")";
+        } else if (mode != kJournalMode) {
+            problem =
+                std::string("cannot switch to journal mode ") + kJournalMode + " (it stays " + mode + ")";
             result = OpenResult::CannotUse;
         }
     }
@@ -604,7 +619,13 @@ void SqliteProgressStore::AfterWrite(std::string_view key) {
         return; // running from memory; the failure was logged when the store opened
     }
     std::string problem;
-    if (!Save(key, *m_values.Find(key), problem)) {
+    const bool saved = Save(key, *m_values.Find(key), problem);
+    if (saved) {
+        // Queued before the write call returns; the copy runs later, so the earlier failures that
+        // are saved again below go with it.
+        RequestSaveSync();
+    }
+    if (!saved) {
         if (m_unsaved.find(key) == m_unsaved.end()) {
             m_unsaved.emplace(key);
         }

@@ -3,7 +3,10 @@
 //
 // - Reads are served from memory; the file is read once, when the store opens.
 // - Every write is committed (WAL mode, synchronous FULL) before the write call returns, so a
-//   crash or a kill loses nothing that a write call has returned from.
+//   crash or a kill loses nothing that a write call has returned from. In the browser build the
+//   file is in memory, committed with the rollback journal, and its copy into IndexedDB is queued
+//   before the write call returns (save_sync.h): a reload or a closed tab loses nothing once that
+//   copy has run, within a frame or so.
 // - The file (and SQLite's -wal and -shm beside it) is created with owner-only permissions.
 // - A file that is not a progress store (garbage, truncated, another schema) is moved aside as
 //   `progress.db.corrupt-<UTC time, e.g. 20261223T061500Z>`, an error naming both files is logged,

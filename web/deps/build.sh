@@ -35,6 +35,13 @@ mkdir -p "$work/sqlite"
 }
 say "SQLite amalgamation made"
 
+# Header-only libraries from the system, with the CMake files that find them: those compute their
+# paths from where they lie, so the copies find the copied headers. First, since the glTF reader's
+# implementation below is compiled from its header (which includes nlohmann-json's).
+cp -r /usr/include/glm /usr/include/nlohmann /usr/include/CLI /usr/include/fmt /usr/include/spdlog \
+    /usr/include/tiny_gltf.h "$work/prefix/include/"
+cp -r /usr/share/cmake/glm /usr/share/cmake/nlohmann_json /usr/share/cmake/CLI11 "$work/prefix/share/cmake/"
+
 cmake -S "$here" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
@@ -50,9 +57,4 @@ cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 || {
 }
 cmake --install "$work/build" >/dev/null
 
-# Header-only libraries from the system, with the CMake files that find them: those compute their
-# paths from where they lie, so the copies find the copied headers.
-cp -r /usr/include/glm /usr/include/nlohmann /usr/include/CLI /usr/include/fmt /usr/include/spdlog \
-    "$work/prefix/include/"
-cp -r /usr/share/cmake/glm /usr/share/cmake/nlohmann_json /usr/share/cmake/CLI11 "$work/prefix/share/cmake/"
 say "libraries compiled"

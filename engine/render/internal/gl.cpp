@@ -7,6 +7,12 @@
 namespace engine::gl {
 
 std::string LoadFunctions() {
+#ifdef __EMSCRIPTEN__
+#define ENGINE_GL_TAKE(type, name) name = &::name;
+    ENGINE_GL_FUNCTIONS(ENGINE_GL_TAKE)
+#undef ENGINE_GL_TAKE
+    return {};
+#else
 // `type` is a type and `name` a variable: neither can be put in parentheses.
 // NOLINTBEGIN(bugprone-macro-parentheses)
 #define ENGINE_GL_LOAD(type, name)                                                                           \
@@ -18,6 +24,7 @@ std::string LoadFunctions() {
 #undef ENGINE_GL_LOAD
     // NOLINTEND(bugprone-macro-parentheses)
     return {};
+#endif
 }
 
 std::string CheckError(const char* what) {

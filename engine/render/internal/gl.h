@@ -1,10 +1,16 @@
 #pragma once
-// The OpenGL 3.3 core functions the renderer and the window use, loaded through SDL once a
-// context is current. The pointers live in engine::gl so that they never clash with the symbols
-// libGL itself exports; code in engine/render writes `using namespace engine::gl;` and calls
-// them by their usual names.
+// The OpenGL functions the renderer and the window use: the common ground of OpenGL 3.3 core (the
+// desktop) and OpenGL ES 3.0 (WebGL 2, the browser build), chosen at build time. On the desktop
+// they are loaded through SDL once a context is current; in the browser they are the WebGL calls
+// the compiler links. The pointers live in engine::gl so that they never clash with the symbols
+// the GL library itself exports; code in engine/render writes `using namespace engine::gl;` and
+// calls them by their usual names.
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 #include <string>
 
 // One line per function: its pointer type and its name.
@@ -25,7 +31,7 @@
     X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                                               \
     X(PFNGLREADPIXELSPROC, glReadPixels)                                                                     \
     X(PFNGLREADBUFFERPROC, glReadBuffer)                                                                     \
-    X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                                                                     \
+    X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                                                   \
     X(PFNGLPIXELSTOREIPROC, glPixelStorei)                                                                   \
     X(PFNGLGENBUFFERSPROC, glGenBuffers)                                                                     \
     X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                                               \
@@ -88,8 +94,8 @@ namespace engine::gl {
 ENGINE_GL_FUNCTIONS(ENGINE_GL_DECLARE)
 #undef ENGINE_GL_DECLARE
 
-// Loads every function above from the current context. Returns "" on success, otherwise a
-// message naming the first function the driver did not provide.
+// Loads every function above from the current context (in the browser: takes the linked ones).
+// Returns "" on success, otherwise a message naming the first function the driver did not provide.
 std::string LoadFunctions();
 
 // "" when no error is pending, otherwise "GL error 0x0502 after <what>" (and clears it).

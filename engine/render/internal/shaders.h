@@ -10,7 +10,17 @@
 
 namespace engine::render_internal {
 
+// ES has no default precision for floats in fragment shaders nor for shadow samplers, and a
+// phone's mediump is too coarse for world positions and the palette's colours.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kVersion = "#version 300 es\n"
+                                        "precision highp float;\n"
+                                        "precision highp int;\n"
+                                        "precision highp sampler2D;\n"
+                                        "precision highp sampler2DShadow;\n";
+#else
 inline constexpr const char* kVersion = "#version 330 core\n";
+#endif
 
 // Light and colour, for vertex and fragment shaders alike.
 inline constexpr const char* kShared = R"(

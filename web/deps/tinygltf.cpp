@@ -1,0 +1,3 @@
+// The glTF reader's one implementation unit.
+#define TINYGLTF_IMPLEMENTATION
+#include <tiny_gltf.h>
