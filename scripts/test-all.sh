@@ -2,7 +2,7 @@
 # The test command: installs what is missing, then
 #   1. the source checks (formatting, the module rule, one type per name, clang-tidy) on the release
 #      configuration, and the release build of the program, the benchmarks and the soak (the one test
-#      that needs the optimised build: it plays 200 levels), with the soak run;
+#      that needs the optimised build: it plays 200 levels), with the soak run beside the next stage;
 #   2. the asan build (clang; AddressSanitizer everywhere, UndefinedBehaviorSanitizer in the
 #      libraries) with every other test: unit tests, the program's end-to-end tests, playtests and the
 #      window's screenshots under Xvfb;
@@ -31,13 +31,25 @@ cmake --preset release -DBUSGAME_WERROR=ON >/dev/null
 stage_done "source checks"
 echo "== release: the program, the benchmarks and the soak"
 cmake --build --preset release -j "$jobs" --target busgame benchmarks apps_soak_tests
-ctest --preset release -j "$jobs" -L soak
-stage_done "release build and soak"
+# The soak plays on one core for a while: it runs beside the asan build, which has the other cores,
+# and the script waits for it (and fails with it) before the asan tests.
+soak_log=build/release/soak.log
+ctest --preset release -L soak >"$soak_log" 2>&1 &
+soak_pid=$!
+stage_done "release build"
 
-echo "== asan: configure and build"
+echo "== asan: configure and build (the soak runs beside it)"
 cmake --preset asan -DBUSGAME_WERROR=ON >/dev/null
 cmake --build --preset asan -j "$jobs"
 stage_done "asan build"
+soak_status=0
+wait "$soak_pid" || soak_status=$?
+cat "$soak_log"
+if [ "$soak_status" -ne 0 ]; then
+    echo "== the soak failed (above)" >&2
+    exit "$soak_status"
+fi
+stage_done "the rest of the soak"
 echo "== asan: tests"
 ctest --preset asan -j "$jobs" -LE soak
 stage_done "asan tests"
