@@ -1,6 +1,7 @@
 #include "apps/replay_recorder.h"
 
 #include "apps/scene_query.h"
+#include "engine/base/text_file.h"
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 #include "engine/store/progress_store.h"
@@ -11,13 +12,10 @@
 #include <spdlog/fmt/fmt.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace busgame {
 
@@ -160,30 +158,7 @@ bool ReplayRecorder::WriteFile(const std::string& text, std::string& problem) {
     }
     // Written beside it and renamed into place: a reader never sees half a replay.
     const std::filesystem::path part = folder / ("." + file.filename().string() + ".part");
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        problem = "[" + part.string() + "] cannot be created: " + std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            problem = "[" + part.string() + "] cannot be written: " + std::strerror(errno);
-            ::close(fd);
-            std::filesystem::remove(part, ec);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        problem = "[" + file.string() + "] cannot be put in place: " + ec.message();
-        std::filesystem::remove(part, ec);
+    if (!engine::WriteFileInPlace(file.string(), part.string(), text, false, problem)) {
         return false;
     }
     m_written.push_back(file);

@@ -1,5 +1,6 @@
 #include "apps/save_command.h"
 
+#include "engine/base/text_file.h"
 #include "engine/log/log.h"
 #include "engine/store/save_file.h"
 #include "engine/store/save_folder.h"
@@ -9,16 +10,13 @@
 #include <CLI/CLI.hpp>
 #include <spdlog/fmt/fmt.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace busgame {
 
@@ -67,37 +65,7 @@ bool WriteNewFile(const std::filesystem::path& file, const std::string& text, bo
         problem = "[" + file.string() + "] is a link; a save is written only to a file of its own";
         return false;
     }
-    std::filesystem::path part = file;
-    part += ".part";
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        problem = "[" + part.string() + "] cannot be created: " + std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            problem = "[" + part.string() + "] cannot be written: " + std::strerror(errno);
-            ::close(fd);
-            std::filesystem::remove(part, ec);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    std::filesystem::rename(part, file, ec);
-    if (!synced || ec) {
-        problem =
-            "[" + file.string() + "] cannot be put in place: " + (ec ? ec.message() : std::strerror(errno));
-        std::filesystem::remove(part, ec);
-        return false;
-    }
-    return true;
+    return engine::WriteFileInPlace(file.string(), file.string() + ".part", text, true, problem);
 }
 
 // The store as the game opens it, with its messages on `err`; nothing when it cannot be written.

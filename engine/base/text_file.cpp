@@ -41,4 +41,48 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string& error
     return true;
 }
 
+bool WriteFileInPlace(const std::string& path, const std::string& part, std::string_view text, bool synced,
+                      std::string& error) {
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = part + ": cannot be written (" + std::strerror(errno) + ")";
+        return false;
+    }
+    std::size_t done = 0;
+    bool written = true;
+    while (written && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        written = n > 0;
+        done += written ? static_cast<std::size_t>(n) : 0;
+    }
+    written = written && (!synced || ::fsync(fd) == 0);
+    const int writeErrno = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(part.c_str());
+        error = part + ": cannot be written (" + std::strerror(writeErrno) + ")";
+        return false;
+    }
+    if (::rename(part.c_str(), path.c_str()) != 0) {
+        const int renameErrno = errno;
+        ::unlink(part.c_str());
+        error = path + ": cannot be put in place (" + std::strerror(renameErrno) + ")";
+        return false;
+    }
+    if (synced) {
+        const std::string::size_type slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : path.substr(0, slash);
+        if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    return true;
+}
+
 } // namespace engine

@@ -159,23 +159,6 @@ std::string FormatSpan(Ticks span) {
     return wholeDays > 0 ? fmt::format("{} day{} {}", wholeDays, wholeDays == 1 ? "" : "s", clock) : clock;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -325,34 +308,7 @@ bool WriteScheduleFile(const std::string& path, const NotificationSchedule& sche
         }
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
     }
-    std::string temp = path + ".tmp";
-    // O_NOFOLLOW: a link left at the temporary name must not have us write through it.
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = fmt::format("{}: cannot be written: {}", temp, std::strerror(errno));
-        return false;
-    }
-    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    ::close(fd);
-    if (!written) {
-        ::unlink(temp.c_str());
-        error = fmt::format("{}: cannot be written: {}", temp, std::strerror(savedErrno));
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        savedErrno = errno;
-        ::unlink(temp.c_str());
-        error = fmt::format("{}: cannot replace the schedule: {}", path, std::strerror(savedErrno));
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return WriteFileInPlace(path, path + ".tmp", text, true, error);
 }
 
 FileNotificationService::FileNotificationService(Log& log, std::string saveFolder)
