@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace busgame {
@@ -27,6 +29,22 @@ inline constexpr std::uintmax_t kLogFileMaxBytes = std::uintmax_t{1024} * 1024;
 std::filesystem::path LogFolder(const std::string& saveDirOption);
 
 class PendingFileSink;
+
+// A command's log lines (the store's "warning:" and "error:" lines) on its error stream, counting
+// the errors: what `busgame store` and `busgame save` say of the save they open.
+class StreamSink final : public engine::LogSink {
+public:
+    explicit StreamSink(std::ostream& stream) : m_stream(stream) {}
+    void Write(const engine::LogLine& line, std::string_view formatted) override {
+        m_stream << formatted << '\n';
+        m_errors += line.level == engine::LogLevel::Error ? 1 : 0;
+    }
+    int Errors() const { return m_errors; }
+
+private:
+    std::ostream& m_stream;
+    int m_errors = 0;
+};
 
 class ProgramLog {
 public:

@@ -1,5 +1,6 @@
 #include "apps/save_command.h"
 
+#include "apps/program_log.h"
 #include "engine/base/text_file.h"
 #include "engine/log/log.h"
 #include "engine/store/save_file.h"
@@ -27,21 +28,6 @@ constexpr int kExitCannot = 1;
 constexpr int kExitRefused = 2;
 // A save holds a few hundred values; a file far larger is not one, and is not read whole.
 constexpr std::uintmax_t kMaxSaveFileBytes = std::uintmax_t{4} * 1024 * 1024;
-
-// The store's log lines on the command's error stream.
-class StreamSink final : public engine::LogSink {
-public:
-    explicit StreamSink(std::ostream& stream) : m_stream(stream) {}
-    void Write(const engine::LogLine& line, std::string_view formatted) override {
-        m_stream << formatted << '\n';
-        m_errors += line.level == engine::LogLevel::Error ? 1 : 0;
-    }
-    int Errors() const { return m_errors; }
-
-private:
-    std::ostream& m_stream;
-    int m_errors = 0;
-};
 
 std::string UtcStamp() {
     const std::time_t now = std::time(nullptr);

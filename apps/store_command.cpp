@@ -1,5 +1,6 @@
 #include "apps/store_command.h"
 
+#include "apps/program_log.h"
 #include "engine/log/log.h"
 #include "engine/store/save_folder.h"
 #include "engine/store/save_folder_lock.h"
@@ -21,21 +22,6 @@ namespace {
 constexpr int kExitDone = 0;
 constexpr int kExitNotFound = 1;
 constexpr int kExitBadValue = 2;
-
-// The store's log lines, marked "warning:" / "error:", on the command's error stream.
-class StreamSink final : public engine::LogSink {
-public:
-    explicit StreamSink(std::ostream& stream) : m_stream(stream) {}
-    void Write(const engine::LogLine& line, std::string_view formatted) override {
-        m_stream << formatted << '\n';
-        m_errors += line.level == engine::LogLevel::Error ? 1 : 0;
-    }
-    int Errors() const { return m_errors; }
-
-private:
-    std::ostream& m_stream;
-    int m_errors = 0;
-};
 
 // A value as a message echoes it: a mistyped value in full, a pasted page of digits cut short.
 std::string Echo(const std::string& value) {
@@ -173,7 +159,7 @@ int StoreCommand::Run(const std::string& programSaveDir, std::ostream& out, std:
     }
 
     engine::Log log;
-    const auto sink = std::make_shared<StreamSink>(err);
+    const auto sink = std::make_shared<busgame::StreamSink>(err);
     log.AddSink(sink);
     const auto store = inUse ? engine::SqliteProgressStore::OpenForReading(folder, log)
                              : engine::SqliteProgressStore::Open(folder, log);

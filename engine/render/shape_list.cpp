@@ -1,5 +1,6 @@
 #include "engine/render/shape_list.h"
 
+#include "engine/render/internal/world_pose.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -10,26 +11,9 @@ namespace engine {
 
 namespace {
 
-// World pose composed as Transform::WorldPose does it (lossy scale, never shear).
-struct Pose {
-    Vec3 position{0.0f};
-    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 scale{1.0f};
-};
-
-Pose Compose(const Pose& parent, const Transform& local) {
-    return {parent.position + parent.rotation * (parent.scale * local.LocalPosition()),
-            parent.rotation * local.LocalRotation(), parent.scale * local.LocalScale()};
-}
-
-Mat4 PoseMatrix(const Pose& p) {
-    Mat4 m = glm::mat4_cast(p.rotation);
-    m[0] *= p.scale.x;
-    m[1] *= p.scale.y;
-    m[2] *= p.scale.z;
-    m[3] = Vec4(p.position, 1.0f);
-    return m;
-}
+using render_internal::Compose;
+using render_internal::Pose;
+using render_internal::PoseMatrix;
 
 Mat4 WithShape(const Mat4& objectToWorld, const Shape& shape) {
     Mat4 m = glm::translate(objectToWorld, shape.offset);

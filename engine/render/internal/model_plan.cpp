@@ -2,6 +2,7 @@
 
 #include "engine/model/model_renderer.h"
 #include "engine/render/internal/frame_plan.h"
+#include "engine/render/internal/world_pose.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -13,27 +14,6 @@
 namespace engine::render_internal {
 
 namespace {
-
-// World poses composed top-down as Transform::WorldPose does it (lossy scale, never shear).
-struct Pose {
-    Vec3 position{0.0f};
-    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 scale{1.0f};
-};
-
-Pose Compose(const Pose& parent, const Transform& local) {
-    return {parent.position + parent.rotation * (parent.scale * local.LocalPosition()),
-            parent.rotation * local.LocalRotation(), parent.scale * local.LocalScale()};
-}
-
-Mat4 PoseMatrix(const Pose& p) {
-    Mat4 m = glm::mat4_cast(p.rotation);
-    m[0] *= p.scale.x;
-    m[1] *= p.scale.y;
-    m[2] *= p.scale.z;
-    m[3] = Vec4(p.position, 1.0f);
-    return m;
-}
 
 void Visit(const SceneObject& object, const Pose& parent, std::vector<Mat4>& nodes,
            std::vector<ModelInstance>& out) {
