@@ -122,6 +122,17 @@ bool ReadMarks(sqlite3* db, Marks& marks, int& rc) {
     return true;
 }
 
+// A table's definition as SQLite keeps it, for comparing: its text without any white space.
+std::string WithoutSpaces(std::string_view sql) {
+    std::string out;
+    for (const char c : sql) {
+        if (!std::isspace(static_cast<unsigned char>(c))) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -482,6 +493,26 @@ SqliteProgressStore::OpenResult SqliteProgressStore::CheckStore(std::string& pro
     }
     if (found != "key, type, value") {
         problem = "another schema: table progress has columns (" + found + "), expected (key, type, value)";
+        return OpenResult::NotAStore;
+    }
+    // Our columns are not enough: a constraint or a trigger of another definition would refuse
+    // writes the store has promised to keep.
+    if (marks.objects != 1) {
+        problem =
+            "another schema: " + std::to_string(marks.objects) + " objects where a store has only its table";
+        return OpenResult::NotAStore;
+    }
+    Statement definition(m_db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'progress'");
+    if (!definition.IsPrepared()) {
+        return failed(definition.PrepareCode());
+    }
+    rc = sqlite3_step(definition.Get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        return failed(rc);
+    }
+    if (rc != SQLITE_ROW ||
+        WithoutSpaces(ColumnText(definition.Get(), 0) + ";") != WithoutSpaces(kCreateSchema)) {
+        problem = "another schema: table progress is not defined as this game defines it";
         return OpenResult::NotAStore;
     }
     return OpenResult::Ready;

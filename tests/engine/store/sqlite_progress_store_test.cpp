@@ -217,6 +217,23 @@ const DamageCase kDamage[] = {
      "another schema: table progress has columns (k, v)"},
     {"a newer version", [](const fs::path& file) { RunSql(file, "PRAGMA user_version = 2;"); },
      "another schema: version 2"},
+    // Found by the save reader's fuzzer: a table of our columns that refuses one of the types, so
+    // every write of a text failed while the store said it was saving.
+    {"our columns, a check that refuses a type",
+     [](const fs::path& file) {
+         fs::remove(file);
+         RunSql(file,
+                "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN "
+                "('int', 'float', 'inting')), value NOT NULL) WITHOUT ROWID; PRAGMA application_id = "
+                "1112888135; PRAGMA user_version = 1;");
+     },
+     "another schema: table progress is not defined as this game defines it"},
+    {"our table, and a trigger that refuses writes",
+     [](const fs::path& file) {
+         RunSql(file,
+                "CREATE TRIGGER no_writes BEFORE INSERT ON progress BEGIN SELECT RAISE(ABORT, 'no'); END;");
+     },
+     "another schema: 2 objects where a store has only its table"},
 };
 
 TEST_F(SqliteStoreTest, ADamagedFileIsKeptAsideAndAFreshStoreStarts) {
