@@ -26,6 +26,10 @@ public:
     // Sets the input's event filter; provide it after Input and the ad service.
     explicit DesktopAdCard(engine::World& world);
 
+    // Right after the banner insets: a press it takes never reaches the game.
+    engine::FrameSlot Slot() const override {
+        return {"ad card", engine::FramePhase::Input, engine::frame_rank::kBannerInsets + 10};
+    }
     void OnFrameBegin(engine::World& world) override;
 
 private:

@@ -54,6 +54,9 @@ public:
     std::filesystem::path Folder() const { return m_saveFolder / kFolderName; }
 
     void OnSceneLoaded(engine::World& world) override;
+    engine::FrameSlot Slot() const override {
+        return {"replay recorder", engine::FramePhase::End, engine::frame_rank::kLast};
+    }
     void OnFrameEnd(engine::World& world) override;
     void OnWorldShutdown(engine::World& world) override;
 

@@ -1,5 +1,6 @@
 // The windowed program, in the order of the SDL2 + OpenGL3 example: open the window, make the
-// renderer, boot the game, then loop (input, the world's frame, drawing) and shut down in reverse.
+// renderer, boot the game, then loop (the window's events, the world's frame, whose late phase
+// draws and sounds through the window's presenter) and shut down in reverse.
 // This is the only file outside engine/ that sees SDL: the window hands out its events, which the
 // input's SDL source turns into the game's input (touches, keys, the game pad).
 //
@@ -18,12 +19,12 @@
 #include "engine/input/sdl_input.h"
 #include "engine/media/sdl_audio_device.h"
 #include "engine/media/sound_bank.h"
-#include "engine/media/sound_director.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/render/overlays.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/window.h"
+#include "engine/sound/sound_director.h"
 #include "engine/store/save_folder.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/driving_controls.h"
@@ -97,6 +98,40 @@ bool IsFullscreenToggle(const SDL_Event& event) {
            ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT));
 }
 
+// The window's part of the world's frame: in the late phase, once the frame's state is final, it
+// draws the world and hands the sound director the frame's sounds. The session turns it off for
+// the frames it only steps through (a replay's start, a screenshot's early frames).
+class WindowPresenter final : public engine::Service {
+public:
+    WindowPresenter(engine::Renderer& renderer, engine::Window& window)
+        : m_renderer(renderer), m_window(window) {}
+
+    engine::FrameSlot Slot() const override { return kWindowPresenterSlot; }
+
+    void OnLate(engine::World& world) override {
+        if (m_drawing) {
+            m_renderer.DrawFrame(world, m_window.DrawableWidth(), m_window.DrawableHeight());
+        }
+        if (m_sounding && m_director) {
+            m_director->Update(world, PlayerCar(world));
+        }
+    }
+
+    void SetDirector(engine::SoundDirector* director) { m_director = director; }
+    // What the next frames do: draw, and play their sounds.
+    void Set(bool drawing, bool sounding) {
+        m_drawing = drawing;
+        m_sounding = sounding;
+    }
+
+private:
+    engine::Renderer& m_renderer;
+    engine::Window& m_window;
+    engine::SoundDirector* m_director = nullptr;
+    bool m_drawing = true;
+    bool m_sounding = true;
+};
+
 // One run of the window: the window, the renderer, the game and its sounds, and the loop's own
 // state. Members are declared in the order they start, so that they shut down in reverse: the
 // game (and with it the input's game pad) before the renderer, the window last.
@@ -112,6 +147,9 @@ public:
     }
     ~WindowSession() {
         ExposeToPage(nullptr);
+        if (m_presenter) {
+            m_presenter->SetDirector(nullptr);
+        }
         m_director.reset();
         m_sound.reset();
         m_game.reset();
@@ -124,8 +162,8 @@ public:
     // Opens the window, makes the renderer and boots the game; false (with `result` saying how)
     // when the session cannot play.
     bool Start(WindowResult& result);
-    // One frame: input, the world's frame (input step, fixed steps, updates, GUI), drawing (unless
-    // `draw` is false), sounds; with `lastFrame`, the screenshot. False once the player closed the
+    // One frame: the window's events, the world's frame (drawn unless `draw` is false, and
+    // sounded, in its late phase); with `lastFrame`, the screenshot. False once the player closed the
     // window or the game quit.
     bool Frame(bool lastFrame, bool draw = true);
     // A screenshot's run steps its frames at a fixed length, so what it pictures does not depend
@@ -134,6 +172,11 @@ public:
     bool FixedFrames() const { return m_fixedFrames; }
 
     BootedGame& Game() { return m_player ? m_player->Game() : *m_game; }
+    // A frame of the game without the window: undrawn and silent.
+    void StepWithoutWindow() {
+        m_presenter->Set(false, false);
+        StepHeadless(*Game().world, true);
+    }
     const WindowRunOptions& Options() const { return m_options; }
     int ExitCode() const { return m_exitCode; }
     void SetExitCode(int code) { m_exitCode = code; }
@@ -151,6 +194,7 @@ private:
     std::optional<BootedGame> m_game;
     std::optional<ReplayPlayer> m_player;         // instead of m_game, when a replay plays back
     engine::SdlInputSource* m_sdlInput = nullptr; // owned by the game's input; none for a replay
+    WindowPresenter* m_presenter = nullptr;       // owned by the game's world
     std::unique_ptr<engine::SdlAudioDevice> m_sound;
     std::optional<engine::SoundDirector> m_director;
     AutopilotRunResult m_autoplay;
@@ -237,9 +281,11 @@ bool WindowSession::Start(WindowResult& result) {
         m_sdlInput = sdlSource.get();
         world.Get<engine::Input>().AddSource(std::move(sdlSource));
     }
+    m_presenter = &world.Provide<WindowPresenter>(std::make_unique<WindowPresenter>(*m_renderer, *m_window));
     m_sound = engine::SdlAudioDevice::Open(error);
     if (m_sound) {
         m_director.emplace(m_sound->GetMixer(), world.Get<engine::SoundBank>());
+        m_presenter->SetDirector(&*m_director);
     } else {
         world.Logger().Warning("{}; playing without sound", error);
     }
@@ -281,18 +327,22 @@ bool WindowSession::Frame(bool lastFrame, bool draw) {
 
     m_window->BeginFrame();
     if (m_player) {
-        // The session up to the level run, at once and undrawn; then a frame per frame drawn.
+        // The session up to the level run, at once, undrawn and silent; then a frame per frame.
         bool more = true;
+        m_presenter->Set(false, false);
         while (more && world.Clock().FrameCount() + 1 < m_options.replay->header.startFrame) {
             more = m_player->StepFrame();
         }
+        m_presenter->Set(draw, true);
         if (!more || !m_player->StepFrame()) {
             m_exitCode = ReportReplay(m_options.replayFile, *m_player, *m_options.replay, m_out, m_err);
             m_replayOver = true;
         }
     } else if (m_fixedFrames) {
+        m_presenter->Set(draw, true);
         StepHeadless(world, true);
     } else {
+        m_presenter->Set(draw, true);
         // Whole microseconds, so that a replay's file holds each frame's duration exactly;
         // the remainder is carried, so the clock never drifts from the wall.
         const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -300,12 +350,6 @@ bool WindowSession::Frame(bool lastFrame, bool draw) {
                                 .count();
         StepHeadless(world, true, static_cast<double>(micros - m_steppedMicros) / 1e6);
         m_steppedMicros = micros;
-    }
-    if (draw) {
-        m_renderer->DrawFrame(world, m_window->DrawableWidth(), m_window->DrawableHeight());
-    }
-    if (m_director) {
-        m_director->Update(world, PlayerCar(world));
     }
 
     if (!lastFrame || m_options.screenshot.empty()) {
@@ -342,7 +386,7 @@ WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::
         if (!RunScript(*options.script, s.Game(), out, failed, [&] {
                 // A window closed under a playtest steps on without drawing, so that its waits end.
                 if (!s.Frame(false, !s.FixedFrames())) {
-                    StepHeadless(*s.Game().world, true);
+                    s.StepWithoutWindow();
                 }
             })) {
             err << failed << "\n";

@@ -6,6 +6,7 @@
 
 #include "apps/game_boot.h"
 #include "apps/script_runner.h"
+#include "engine/scene/frame.h"
 
 #include <iosfwd>
 #include <string>
@@ -44,5 +45,9 @@ struct WindowResult {
 };
 
 WindowResult RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& err);
+
+// Where the window draws and sounds in the world's frame: the late phase, after everything else.
+inline constexpr engine::FrameSlot kWindowPresenterSlot{
+    "window (drawing, then sound)", engine::FramePhase::Late, engine::frame_rank::kPresent};
 
 } // namespace busgame

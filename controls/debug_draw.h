@@ -45,6 +45,10 @@ public:
     void CollectCubes(engine::World& world, std::vector<DebugCube>& out) const;
 
     // Step 1: the toggle key, and a fresh list of lines for the frame.
+    // After the input, whose keys it reads.
+    engine::FrameSlot Slot() const override {
+        return {"debug draw", engine::FramePhase::Input, engine::frame_rank::kInput + 10};
+    }
     void OnFrameBegin(engine::World& world) override;
 
     // The debug view of `world`, or nullptr where the program provides none (tests, headless play).

@@ -122,6 +122,7 @@ public:
     void SetReadInLine(bool inLine) { m_readInLine = inLine; }
 
     // Delivers the completions that are ready, in the order they became ready.
+    FrameSlot Slot() const override { return {"content catalogue", FramePhase::Input, frame_rank::kContent}; }
     void OnFrameBegin(World& world) override;
 
 private:

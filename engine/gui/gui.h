@@ -84,6 +84,7 @@ public:
     // The elements drawn on the last pass; the window draws them after the pass.
     const std::vector<GuiDrawItem>& DrawList() const { return m_drawList; }
 
+    FrameSlot Slot() const override { return {"GUI", FramePhase::Input | FramePhase::Gui, frame_rank::kGui}; }
     void OnFrameBegin(World& world) override;
     void OnGuiBegin(World& world) override;
     void OnGuiEnd(World& world) override;

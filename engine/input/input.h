@@ -90,6 +90,7 @@ public:
     void RumblePad(float strength, float seconds);
 
     // Samples the sources once per frame; further calls in the same frame do nothing.
+    FrameSlot Slot() const override { return {"input", FramePhase::Input, frame_rank::kInput}; }
     void OnFrameBegin(World& world) override;
     // Samples for frame `frame` (the world's frame count), for the services that read input.
     void SampleFrame(std::int64_t frame);

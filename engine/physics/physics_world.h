@@ -64,6 +64,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    FrameSlot Slot() const override { return {"physics", FramePhase::FixedSteps, frame_rank::kPhysics}; }
     void OnFixedStep(World& world, float stepSeconds) override;
 
     // The nearest collider on a layer in `layerMask` that the ray meets within `maxDistance`

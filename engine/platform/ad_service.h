@@ -322,6 +322,9 @@ public:
     void ExecuteInUpdate(Action action) { m_executor.Post(std::move(action)); }
     std::size_t PendingMainThreadActions() const { return m_executor.PendingCount(); }
 
+    FrameSlot Slot() const override {
+        return {"ad service", FramePhase::Input | FramePhase::End, frame_rank::kAds};
+    }
     void OnFrameBegin(World& world) override;
     void OnWorldShutdown(World& world) override;
 

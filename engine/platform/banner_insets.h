@@ -31,6 +31,9 @@ ScreenInsets BannerInsetsOn(const std::vector<AdService::BannerInfo>& banners, c
 
 class BannerInsets final : public Service {
 public:
+    FrameSlot Slot() const override {
+        return {"banner insets", FramePhase::Input, frame_rank::kBannerInsets};
+    }
     void OnFrameBegin(World& world) override;
 };
 

@@ -31,6 +31,9 @@ public:
     const std::string& SceneName() const { return m_sceneName; }
     bool LastLoadFailed() const { return m_failed; }
 
+    FrameSlot Slot() const override {
+        return {"loading screen", FramePhase::End, frame_rank::kLoadingScreen};
+    }
     void OnFrameEnd(World& world) override;
 
 private:

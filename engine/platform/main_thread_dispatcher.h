@@ -25,6 +25,9 @@ public:
     void Enqueue(Action action) override { m_queue.Post(std::move(action)); }
     std::size_t PendingCount() const { return m_queue.PendingCount(); }
 
+    FrameSlot Slot() const override {
+        return {"main-thread dispatcher", FramePhase::Input, frame_rank::kDispatcher};
+    }
     void OnFrameBegin(World& world) override;
     void OnWorldShutdown(World&) override { m_queue.Clear(); }
 

@@ -1,7 +1,13 @@
 #pragma once
 // Services plug subsystems (input, physics, the GUI, drawing, platform services) into the frame.
 // A world holds each service under the interface type it was provided as, so a test can provide
-// a double in place of the desktop implementation. Phase hooks run in the order of provision.
+// a double in place of the desktop implementation.
+//
+// Each service says where it runs (Slot): the frame's phases whose hooks it implements and its rank
+// among the services of each (engine/scene/frame.h has the table). The world calls a hook only in
+// a phase the service names.
+
+#include "engine/scene/frame.h"
 
 namespace engine {
 
@@ -10,18 +16,25 @@ class World;
 class Service {
 public:
     virtual ~Service() = default;
-    // Step 1: input is sampled.
+
+    // Where it runs in the frame; none by default (a service only asked for what it knows).
+    virtual FrameSlot Slot() const { return {}; }
+
+    // FramePhase::Input: input is sampled.
     virtual void OnFrameBegin(World&) {}
-    // Step 2: after the components' FixedUpdate of one fixed step; `stepSeconds` is 0.02.
+    // FramePhase::FixedSteps: after the components' FixedUpdate of one fixed step; `stepSeconds`
+    // is 0.02.
     virtual void OnFixedStep(World&, float stepSeconds) { (void)stepSeconds; }
-    // Step 7: around the components' OnGUI calls.
+    // FramePhase::Gui: around the components' OnGUI calls.
     virtual void OnGuiBegin(World&) {}
     virtual void OnGuiEnd(World&) {}
-    // Step 8: drawing (windowed only).
-    virtual void OnDraw(World&) {}
-    // After the frame, including any scene switch.
+    // FramePhase::Late: the frame's state is final (drawing, sound).
+    virtual void OnLate(World&) {}
+    // FramePhase::End: after the frame, including any scene switch.
     virtual void OnFrameEnd(World&) {}
-    // The active scene is about to be unloaded / a new one has just been loaded.
+
+    // Outside the frame's phases, every service in the order of provision:
+    // the active scene is about to be unloaded / a new one has just been loaded.
     virtual void OnSceneUnloading(World&) {}
     virtual void OnSceneLoaded(World&) {}
     // The world is being destroyed: called before any object is destroyed, while every service

@@ -59,13 +59,58 @@ void World::ReportHookError(Component& component, std::string_view hook, std::st
 // ---- services ----
 
 void World::SetService(std::type_index key, std::unique_ptr<Service> service) {
+    bool replaced = false;
     for (auto& [existing, s] : m_services) {
         if (existing == key) {
             s = std::move(service);
-            return;
+            replaced = true;
+            break;
         }
     }
-    m_services.emplace_back(key, std::move(service));
+    if (!replaced) {
+        m_services.emplace_back(key, std::move(service));
+    }
+    // Inside a frame a phase may be walking its list: the next phase starts from the new one.
+    if (m_inFrame) {
+        m_phaseListsDirty = true;
+    } else {
+        SortPhaseLists();
+    }
+}
+
+void World::SortPhaseLists() {
+    m_phaseListsDirty = false;
+    for (const FramePhaseInfo& info : kFrame) {
+        std::vector<Service*>& list = m_phaseServices[static_cast<std::size_t>(info.phase)];
+        list.clear();
+        for (const auto& [key, s] : m_services) {
+            if (s->Slot().phases.Has(info.phase)) {
+                list.push_back(s.get());
+            }
+        }
+        // Stable: services of one rank keep the order they were provided in.
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Service* a, const Service* b) { return a->Slot().rank < b->Slot().rank; });
+    }
+}
+
+std::vector<World::FrameTableRow> World::FrameTable() const {
+    std::vector<FrameTableRow> rows;
+    for (const FramePhaseInfo& info : kFrame) {
+        FrameTableRow row{info, {}};
+        for (const Service* s : m_phaseServices[static_cast<std::size_t>(info.phase)]) {
+            row.services.push_back(s->Slot().name);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+template <class Hook>
+void World::ForServices(FramePhase phase, Hook hook) {
+    for (Service* s : m_phaseServices[static_cast<std::size_t>(phase)]) {
+        hook(*s);
+    }
 }
 
 Service* World::FindService(std::type_index key) const {
@@ -435,27 +480,51 @@ void World::StepFrames(int frames) {
 void World::Step(double realSeconds) {
     ENGINE_ASSERT(!m_inFrame, "World::Step called from inside a frame");
     m_inFrame = true;
-    double gameSeconds = m_clock.BeginFrame(realSeconds);
-
-    for (auto& [key, service] : m_services) {
-        service->OnFrameBegin(*this);
+    const double gameSeconds = m_clock.BeginFrame(realSeconds);
+    for (const FramePhaseInfo& info : kFrame) {
+        RunPhase(info.phase, gameSeconds);
     }
-    m_mainThread.Drain();
-    RunFixedSteps(gameSeconds);
-    RunStarts();
-    RunUpdates();
-    m_scheduler.RunDue();
-    RunDelayedDestroys();
-    RunGui();
-    for (auto& [key, service] : m_services) {
-        service->OnDraw(*this);
-    }
-    m_scenes.ProcessPending();
-    for (auto& [key, service] : m_services) {
-        service->OnFrameEnd(*this);
-    }
-    FreeGraveyard();
     m_inFrame = false;
+}
+
+void World::RunPhase(FramePhase phase, double gameSeconds) {
+    if (m_phaseListsDirty) {
+        SortPhaseLists();
+    }
+    switch (phase) {
+    case FramePhase::Input:
+        ForServices(phase, [this](Service& s) { s.OnFrameBegin(*this); });
+        m_mainThread.Drain();
+        return;
+    case FramePhase::FixedSteps:
+        RunFixedSteps(gameSeconds);
+        return;
+    case FramePhase::Start:
+        RunStarts();
+        return;
+    case FramePhase::Update:
+        RunUpdates();
+        return;
+    case FramePhase::Sequences:
+        m_scheduler.RunDue();
+        return;
+    case FramePhase::Destruction:
+        RunDelayedDestroys();
+        return;
+    case FramePhase::Gui:
+        RunGui();
+        return;
+    case FramePhase::Late:
+        ForServices(phase, [this](Service& s) { s.OnLate(*this); });
+        return;
+    case FramePhase::SceneSwitch:
+        m_scenes.ProcessPending();
+        return;
+    case FramePhase::End:
+        ForServices(phase, [this](Service& s) { s.OnFrameEnd(*this); });
+        FreeGraveyard();
+        return;
+    }
 }
 
 void World::RunFixedSteps(double gameSeconds) {
@@ -474,9 +543,8 @@ void World::RunFixedSteps(double gameSeconds) {
                 Guard(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
             }
         }
-        for (auto& [key, service] : m_services) {
-            service->OnFixedStep(*this, GameClock::kFixedStepSeconds);
-        }
+        ForServices(FramePhase::FixedSteps,
+                    [this](Service& s) { s.OnFixedStep(*this, GameClock::kFixedStepSeconds); });
         m_clock.SetInFixedStep(false);
     }
     if (steps == GameClock::kMaxFixedStepsPerFrame) {
@@ -529,9 +597,7 @@ void World::RunDelayedDestroys() {
 }
 
 void World::RunGui() {
-    for (auto& [key, service] : m_services) {
-        service->OnGuiBegin(*this);
-    }
+    ForServices(FramePhase::Gui, [this](Service& s) { s.OnGuiBegin(*this); });
     std::size_t count = m_guiList.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = m_guiList[i];
@@ -539,9 +605,7 @@ void World::RunGui() {
             Guard(*c, "OnGUI", [&] { c->OnGUI(); });
         }
     }
-    for (auto& [key, service] : m_services) {
-        service->OnGuiEnd(*this);
-    }
+    ForServices(FramePhase::Gui, [this](Service& s) { s.OnGuiEnd(*this); });
 }
 
 void World::FreeGraveyard() {

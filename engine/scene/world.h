@@ -2,22 +2,15 @@
 // The world: one running game. It owns the clock, the log, the scenes and their objects, the
 // timed sequences and the services, and it runs the frame. Every test builds a fresh world.
 //
-// One frame (Step), in this order:
-//   1. services sample input (OnFrameBegin); the main-thread queue is drained;
-//   2. fixed steps of 0.02 s of game time, as many as are due: FixedUpdate of components, then the
-//      services' OnFixedStep (physics steps and delivers trigger and contact events);
-//   3. Start of every component that became active and enabled before this frame;
-//   4. Update of every started, enabled component on an active object, in creation order;
-//   5. timed sequences and delayed calls whose game time has come, in the order due;
-//   6. delayed destructions whose time has come;
-//   7. the immediate-mode GUI pass (OnGUI), between the services' OnGuiBegin and OnGuiEnd;
-//   8. drawing (services' OnDraw);
-//   9. a requested scene switch; then the services' OnFrameEnd, and destroyed objects are freed.
+// One frame (Step) runs the phases of engine/scene/frame.h's kFrame in order: input, fixed steps,
+// start, update, sequences, destruction, GUI, late work (drawing, sound), the scene switch, the
+// end. Services take part in the phases their FrameSlot names, by rank.
 
 #include "engine/base/ref.h"
 #include "engine/log/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/display.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/main_thread_queue.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -26,6 +19,7 @@
 #include "engine/scene/type_info.h"
 #include "engine/time/game_clock.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -101,6 +95,14 @@ public:
         SetService(typeid(I), std::move(service));
         return ref;
     }
+    // The frame as this world runs it: each phase of kFrame with the names of the services that
+    // take part in it, in the order they run.
+    struct FrameTableRow {
+        FramePhaseInfo phase;
+        std::vector<std::string_view> services;
+    };
+    std::vector<FrameTableRow> FrameTable() const;
+
     template <class I>
     I* Find() const {
         return static_cast<I*>(FindService(typeid(I)));
@@ -160,6 +162,11 @@ private:
     void DetachRoot(SceneObject& object);
     void SetSceneOfSubtree(SceneObject& object, Scene* scene);
     void DestroyComponentNow(Component& component, bool removeFromOwner);
+    void RunPhase(FramePhase phase, double gameSeconds);
+    // Runs `hook` on each service of `phase`, in rank order.
+    template <class Hook>
+    void ForServices(FramePhase phase, Hook hook);
+    void SortPhaseLists();
     void RunFixedSteps(double gameSeconds);
     void RunStarts();
     void RunUpdates();
@@ -179,6 +186,9 @@ private:
     MainThreadQueue m_mainThread;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> m_services;
+    // Per phase, the services that take part, by rank; rebuilt whenever a service is provided.
+    std::array<std::vector<Service*>, kFrame.size()> m_phaseServices;
+    bool m_phaseListsDirty = false;
 
     std::vector<std::unique_ptr<Scene>> m_sceneStore; // every scene still referenced
     Scene* m_activeScene = nullptr;

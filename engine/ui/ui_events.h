@@ -51,6 +51,7 @@ public:
     // The topmost shown raycast target at `screenPoint` (pixels, top-left origin).
     Widget* HitTest(Vec2 screenPoint) const;
 
+    FrameSlot Slot() const override { return {"UI events", FramePhase::Input, frame_rank::kUiEvents}; }
     void OnFrameBegin(World& world) override;
 
     // The Button or Slider that takes a press on `hit`, or nothing (the press is swallowed).

@@ -38,6 +38,7 @@ public:
     bool PressCancel();
     void ClearFocus();
 
+    FrameSlot Slot() const override { return {"UI focus", FramePhase::Input, frame_rank::kUiFocus}; }
     void OnFrameBegin(World& world) override;
 
 private:

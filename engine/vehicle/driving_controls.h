@@ -67,6 +67,7 @@ public:
     // The vehicle the player drives now; absent when no PlayerDriver is enabled.
     Ref<CarController> PlayerVehicle() const;
 
+    FrameSlot Slot() const override { return {"driving controls", FramePhase::Input, frame_rank::kDriving}; }
     void OnFrameBegin(World& world) override;
 
     // PlayerDriver's side: an enabled driver is attached, a disabled one detached.

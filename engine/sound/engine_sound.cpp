@@ -1,4 +1,4 @@
-#include "engine/media/engine_sound.h"
+#include "engine/sound/engine_sound.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,8 +19,8 @@
 //   director.Update(world, playerCar);   // every frame; nullptr outside play
 
 #include "engine/base/ref.h"
-#include "engine/media/engine_sound.h"
 #include "engine/media/mixer.h"
+#include "engine/sound/engine_sound.h"
 
 #include <set>
 #include <string>

@@ -1,7 +1,7 @@
 // The engine-sound model: revs from speed and throttle, their smooth rise and fall, and the idle to
 // load cross-fade.
 
-#include "engine/media/engine_sound.h"
+#include "engine/sound/engine_sound.h"
 
 #include <gtest/gtest.h>
 

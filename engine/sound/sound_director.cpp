@@ -1,4 +1,4 @@
-#include "engine/media/sound_director.h"
+#include "engine/sound/sound_director.h"
 
 #include "engine/media/audio.h"
 #include "engine/media/audio_source.h"

@@ -5,7 +5,7 @@
 #include "engine/media/audio.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/sound_bank.h"
-#include "engine/media/sound_director.h"
+#include "engine/sound/sound_director.h"
 #include "engine/vehicle/car_controller.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/physics_scenes.h"
