@@ -25,6 +25,7 @@
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_focus.h"
 #include "engine/vehicle/driving_controls.h"
+#include "play/level_flow.h"
 #include "services/player_settings.h"
 
 #include <chrono>
@@ -158,6 +159,8 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
     world.Scenes().SetWaitForAsyncLoads(options.deterministic);
     world.Get<engine::ContentCatalogue>().SetReadInLine(options.deterministic);
     world.Provide<DesktopAdCard>(std::make_unique<DesktopAdCard>(world));
+    // Before the recorder and every scene: what listens to the level's flow hears it from the start.
+    world.Provide<LevelFlow>(std::make_unique<LevelFlow>());
     if (options.recordReplays) {
         ReplayHeader header;
         header.program = BUSGAME_VERSION;

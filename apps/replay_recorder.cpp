@@ -47,6 +47,12 @@ ReplayRecorder::ReplayRecorder(engine::World& world, std::filesystem::path saveF
     : m_world(world), m_saveFolder(std::move(saveFolder)), m_header(std::move(header)) {
     world.Get<engine::Input>().SetEventTap(
         [this](const std::vector<engine::InputEvent>& events) { OnFrameEvents(events); });
+    m_listening = LevelFlow::In(world).Listen([this](const LevelEvent& event) {
+        if (m_inLevel && event.kind == LevelEvent::Kind::PhaseChanged &&
+            event.phase == LevelPhase::DrivingToStop) {
+            m_header.level = event.levelIndex;
+        }
+    });
 }
 
 ReplayRecorder::~ReplayRecorder() = default;
@@ -110,9 +116,11 @@ void ReplayRecorder::OnFrameEnd(engine::World& world) {
     }
     m_sceneLoaded = false;
     EndLevelRun();
-    if (FindComponentByType(world, "GameManager")) {
+    if (const LevelFlow* flow = world.Find<LevelFlow>(); flow && flow->Phase() != LevelPhase::NotPlaying) {
         engine::ProgressStore& store = world.Get<engine::ProgressStore>();
-        m_header.level = std::max(progress::LevelSelected(store), 0);
+        // Until the level starts, the one the menu chose.
+        m_header.level =
+            flow->LevelIndex() >= 0 ? flow->LevelIndex() : std::max(progress::LevelSelected(store), 0);
         m_header.bus = std::max(progress::CarNo(store), 0);
         m_header.startFrame = world.Clock().FrameCount();
         m_inLevel = true;

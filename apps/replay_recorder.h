@@ -2,10 +2,10 @@
 // Every game the program boots is recorded from its first frame (replay_file.h says what a replay
 // holds), and each level run is written as one replay file in the save folder's `replays`
 // folder, `<UTC time>-level<N>-bus<B>.replay`; the newest kKeptReplays are kept. A level run is
-// a stay in a scene with a GameManager, from its load to the next load (home, restart) or the end
-// of the game. Its file holds the whole session up to its end: a session is deterministic only as a
-// whole, so the frames before the level (the menu, earlier levels) are what lead to it; the file
-// says at which frame the level run began.
+// a stay in a gameplay scene (one whose level flow began loading), from its load to the next load
+// (home, restart) or the end of the game; its level is the one the flow started. Its file holds the whole
+// session up to its end: a session is deterministic only as a whole, so the frames before the level (the
+// menu, earlier levels) are what lead to it; the file says at which frame the level run began.
 //
 // What the recording sees: each frame's real duration and screen size, every input event the
 // sources give (before the ad card's filter), the local clock's readings, the actions playtests
@@ -19,6 +19,7 @@
 #include "apps/replay_file.h"
 #include "engine/platform/local_time.h"
 #include "engine/scene/service.h"
+#include "play/level_flow.h"
 
 #include <filesystem>
 #include <memory>
@@ -37,8 +38,9 @@ public:
     static constexpr int kKeptReplays = 20;
     static constexpr const char* kFolderName = "replays";
 
-    // Provide it after Input, whose events it taps; `header` holds what the session began with
-    // (its level, bus and start frame are filled for each level run).
+    // Provide it after Input, whose events it taps, and the level flow, which it listens to;
+    // `header` holds what the session began with (its level, bus and start frame are filled for
+    // each level run).
     ReplayRecorder(engine::World& world, std::filesystem::path saveFolder, ReplayHeader header);
     ~ReplayRecorder() override;
     ReplayRecorder(const ReplayRecorder&) = delete;
@@ -79,6 +81,7 @@ private:
     engine::DrivingInput m_driving;
     bool m_sceneLoaded = false;
     bool m_inLevel = false;
+    LevelFlow::Subscription m_listening;
     bool m_failureLogged = false;
     std::vector<std::filesystem::path> m_written;
 };

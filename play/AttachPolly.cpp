@@ -11,6 +11,8 @@
 #include "play/GameManager.h"
 #include "play/GamePlayUIManager.h"
 #include "play/LevelProperties.h"
+#include "play/level_flow.h"
+#include "play/play_constants.h"
 
 void AttachPolly::Describe(engine::TypeBuilder<AttachPolly>& t) {
     t.Field("isCheck", &AttachPolly::isCheck);
@@ -21,6 +23,7 @@ void AttachPolly::OnTriggerEnter(engine::Collider& other) {
     const bool board = layer == kStopLayer && !isCheck;
     if (board) {
         isCheck = true;
+        LevelFlow::In(GetWorld()).BeginBoarding();
     }
     if (!board && layer != kWaterLayer) {
         return;
@@ -28,34 +31,36 @@ void AttachPolly::OnTriggerEnter(engine::Collider& other) {
     StartRoutine(EnterCor(engine::Ref<engine::SceneObject>(other.Owner()), layer, board));
 }
 
+// The sequences hold what they work on as references taken once, at the start: each reads absent
+// after a wait if its target went with its scene, and the sequence then ends.
 engine::Routine AttachPolly::EnterCor(engine::Ref<engine::SceneObject> other, int layer, bool board) {
+    const engine::Ref<GameManager> manager = GameManager::instance;
     if (board) {
-        GameManager* manager = GameManager::instance.Get();
-        BusProperties* bus = manager ? manager->busModel.Get() : nullptr;
-        LevelProperties* level = manager ? manager->CurrentLevel() : nullptr;
+        const engine::Ref<BusProperties> bus = manager ? manager->busModel : engine::Ref<BusProperties>();
+        const engine::Ref<LevelProperties> level = manager ? manager->CurrentLevel() : nullptr;
         if (!bus || !level || !bus->vehicleController) {
             Logger().Error(
                 "AttachPolly on \"{}\": boarding needs the game manager, its bus and the current level",
                 Owner().Path());
             co_return;
         }
-        engine::Ref<engine::CarController> car = bus->vehicleController;
-        car->handbrakeInput = 55000.0f;
+        const engine::Ref<engine::CarController> car = bus->vehicleController;
+        car->handbrakeInput = play::kStopHandbrakeInput;
         co_await engine::WaitForSeconds(0.2f);
 
         if (car) {
             HaltBus(*car);
         }
-        engine::Ref<engine::RigidBody> body = bus->rigidbody;
+        engine::Ref<engine::RigidBody> body = bus ? bus->rigidbody : engine::Ref<engine::RigidBody>();
+        if (!level || !manager) {
+            co_return;
+        }
         level->isPicked = true;
         if (manager->fadeObj) {
             manager->fadeObj->Play("Fade");
         }
         co_await engine::WaitForSeconds(0.5f);
 
-        manager = GameManager::instance.Get();
-        bus = manager ? manager->busModel.Get() : nullptr;
-        level = manager ? manager->CurrentLevel() : nullptr;
         if (!bus || !level) {
             co_return;
         }
@@ -90,9 +95,6 @@ engine::Routine AttachPolly::EnterCor(engine::Ref<engine::SceneObject> other, in
         if (body) {
             body->SetConstraints(engine::Constraint::None);
         }
-        manager = GameManager::instance.Get();
-        bus = manager ? manager->busModel.Get() : nullptr;
-        level = manager ? manager->CurrentLevel() : nullptr;
         if (level && level->cargoObj) {
             level->cargoObj->SetActive(true);
             if (bus) {
@@ -106,7 +108,6 @@ engine::Routine AttachPolly::EnterCor(engine::Ref<engine::SceneObject> other, in
     }
 
     if (layer == kWaterLayer) {
-        GameManager* manager = GameManager::instance.Get();
         if (!manager) {
             co_return;
         }
@@ -117,7 +118,6 @@ engine::Routine AttachPolly::EnterCor(engine::Ref<engine::SceneObject> other, in
             manager->waterSplash->Play();
         }
         co_await engine::WaitForSeconds(2.0f);
-        manager = GameManager::instance.Get();
         if (!manager) {
             co_return;
         }

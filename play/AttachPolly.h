@@ -9,14 +9,15 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
+#include "play/play_constants.h"
 
 class AttachPolly : public engine::Component {
 public:
     static constexpr const char* kTypeName = "AttachPolly";
     static void Describe(engine::TypeBuilder<AttachPolly>& t);
 
-    static constexpr int kStopLayer = 11;
-    static constexpr int kWaterLayer = 4;
+    static constexpr int kStopLayer = play::layers::kStop;
+    static constexpr int kWaterLayer = play::layers::kWater;
 
     bool isCheck = false; // boarding has started; never cleared
 

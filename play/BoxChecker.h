@@ -6,11 +6,12 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
+#include "play/play_constants.h"
 
 class BoxChecker : public engine::Component {
 public:
     static constexpr const char* kTypeName = "BoxChecker";
-    static constexpr int kWatchedLayer = 8;
+    static constexpr int kWatchedLayer = play::layers::kWatched;
 
     void OnTriggerExit(engine::Collider& other) override;
 

@@ -4,6 +4,7 @@
 #include "engine/media/particle_system.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/car_controller.h"
+#include "play/play_constants.h"
 
 void BusProperties::Describe(engine::TypeBuilder<BusProperties>& t) {
     t.Field("rigidbody", &BusProperties::rigidbody);
@@ -19,7 +20,7 @@ void HaltBus(engine::CarController& car) {
     car.SetCurrentSpeed(0.0f);
     car.canControl = false;
     car.engineRunning = false;
-    car.brakeTorque = 199000.0f;
-    car.handbrakeInput = 199000.0f;
-    car.brakeInput = 199000.0f;
+    car.brakeTorque = play::kHaltBrakeTorque;
+    car.handbrakeInput = play::kHaltBrakeInput;
+    car.brakeInput = play::kHaltBrakeInput;
 }

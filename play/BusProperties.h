@@ -34,6 +34,6 @@ public:
 };
 
 // Stops the bus where it stands and holds it there: no speed, no control, the engine off, and every
-// brake at 199000 (far past a full brake, so it locks the wheels). Boarding and parking both halt
-// the bus this way before they move it.
+// brake at play::kHaltBrakeInput (far past a full brake, so it locks the wheels). Boarding and parking both
+// halt the bus this way before they move it.
 void HaltBus(engine::CarController& car);

@@ -6,7 +6,7 @@
 #include "play/BusProperties.h"
 #include "play/GameManager.h"
 #include "play/LevelProperties.h"
-#include "play/Parking.h"
+#include "play/level_flow.h"
 
 #include <cmath>
 #include <cstdio>
@@ -59,22 +59,21 @@ void DrivingHud::Update() {
             speedDial->value = car->maxSpeedKmh > 0.0f ? kmh / car->maxSpeedKmh : 0.0f;
         }
     }
-    // Boarding has begun once the level says so or the bus's goal has moved on to the bay.
-    const bool boarded = level->isPicked || (level->cargoObj && bus->parkingPoint == level->cargoObj);
-    const engine::SceneObject* goal = boarded ? level->cargoObj.Get() : level->newPos.Get();
+    const LevelPhase phase = LevelFlow::In(GetWorld()).Phase();
+    // Past the stop, the goal is the bay; while the game holds the coach there is nothing to drive
+    // to, and a failed level keeps the words it had.
+    const bool toBay = phase == LevelPhase::Failed ? level->isPicked : phase >= LevelPhase::Boarding;
+    const bool held =
+        phase == LevelPhase::Boarding || phase == LevelPhase::Alighting || phase == LevelPhase::Completed;
+    const engine::SceneObject* goal = toBay ? level->cargoObj.Get() : level->newPos.Get();
     const engine::Vec3 gap =
         goal ? goal->GetTransform().Position() - bus->GetTransform().Position() : engine::Vec3(0.0f);
     const float metres = std::sqrt(gap.x * gap.x + gap.z * gap.z);
-    // Held after boarding began: at the stop while they get on, in the level's bay once the coach
-    // has parked there, while they get off.
-    const engine::CarController* car = bus->vehicleController.Get();
-    const bool held = boarded && car && !car->canControl;
-    if (goalText) {
+    if (goalText && phase != LevelPhase::Failed) {
         if (held) {
-            const Parking* bay = level->Owner().GetComponentInChildren<Parking>(true);
-            goalText->text = bay && bay->IsChecked() ? kLeavingGoal : kBoardingGoal;
+            goalText->text = phase == LevelPhase::Boarding ? kBoardingGoal : kLeavingGoal;
         } else {
-            goalText->text = boarded ? kParkGoal : kPickUpGoal;
+            goalText->text = toBay ? kParkGoal : kPickUpGoal;
         }
     }
     if (distanceText) {

@@ -7,8 +7,8 @@
 #include "engine/store/progress_store.h"
 #include "engine/vehicle/follow_camera.h"
 #include "play/BusProperties.h"
-#include "play/GamePlayUIManager.h"
 #include "play/LevelProperties.h"
+#include "play/level_flow.h"
 #include "progress/progress_keys.h"
 #include "services/GoogleAdMobController.h"
 
@@ -27,9 +27,17 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
     t.Operation("Vibrate", &GameManager::Vibrate);
 }
 
+void GameManager::OnDestroy() {
+    m_listening.Reset();
+}
+
 void GameManager::Awake() {
     GetWorld().Clock().SetTimeScale(1.0f);
-    engine::TakeSharedInstance(instance, *this);
+    if (engine::TakeSharedInstance(instance, *this)) {
+        LevelFlow& flow = Flow();
+        flow.BeginLoading();
+        m_listening = flow.Listen([this](const LevelEvent& event) { OnFlow(event); });
+    }
     GoogleAdMobController::RequestBannerOnInstance();
     // The player's camera distance: nearer or farther along the same line of sight, once for this
     // load of the scene (the next load starts again from the scene's own distance).
@@ -58,39 +66,29 @@ void GameManager::SpawnLevels() {
         Logger().Error("GameManager on \"{}\": levels[{}] names no level", Owner().Path(), LevelNumber);
         return;
     }
+    Flow().StartLevel(LevelNumber);
+    level->SetStage(busModel, vehicleCamera);
     level->Owner().SetActive(true);
 }
 
+LevelFlow& GameManager::Flow() const {
+    return LevelFlow::In(GetWorld());
+}
+
 LevelProperties* GameManager::CurrentLevel() const {
-    if (LevelNumber < 0 || LevelNumber >= static_cast<int>(levels.size())) {
+    const int index = Flow().LevelIndex();
+    if (index < 0 || index >= static_cast<int>(levels.size())) {
         return nullptr;
     }
-    return levels[static_cast<std::size_t>(LevelNumber)].Get();
+    return levels[static_cast<std::size_t>(index)].Get();
 }
 
-bool GameManager::BeginEnd() {
-    if (m_ended) {
-        return false;
-    }
-    m_ended = true;
-    if (LevelProperties* level = CurrentLevel()) {
-        level->isTime = false;
-    }
-    return true;
+bool GameManager::HasEnded() const {
+    return Flow().HasEnded();
 }
 
-const char* FailReasonText(FailReason reason) {
-    switch (reason) {
-    case FailReason::TimeUp:
-        return "Time is up";
-    case FailReason::Water:
-        return "The bus went into the water";
-    case FailReason::KnockedCone:
-        return "You knocked over a cone";
-    case FailReason::Unknown:
-        break;
-    }
-    return "";
+FailReason GameManager::LastFailReason() const {
+    return Flow().Phase() == LevelPhase::Failed ? Flow().Reason() : FailReason::Unknown;
 }
 
 void GameManager::LevelFail() {
@@ -98,19 +96,30 @@ void GameManager::LevelFail() {
 }
 
 void GameManager::LevelFail(FailReason reason) {
-    if (!BeginEnd()) {
-        return;
-    }
-    m_failReason = reason;
-    HighVibrate();
-    StartRoutine(failCor());
+    Flow().Fail(reason);
 }
 
 void GameManager::LevelComplete() {
-    if (!BeginEnd()) {
+    Flow().Complete();
+}
+
+// Every end, whoever reported it, is run here: the countdown stops, and the end's sequence begins.
+void GameManager::OnFlow(const LevelEvent& event) {
+    if (event.kind != LevelEvent::Kind::PhaseChanged) {
         return;
     }
-    StartRoutine(CompleteCor());
+    if (event.phase != LevelPhase::Completed && event.phase != LevelPhase::Failed) {
+        return;
+    }
+    if (LevelProperties* level = CurrentLevel()) {
+        level->isTime = false;
+    }
+    if (event.phase == LevelPhase::Failed) {
+        HighVibrate();
+        StartRoutine(failCor());
+    } else {
+        StartRoutine(CompleteCor());
+    }
 }
 
 void GameManager::HighVibrate() {
@@ -126,35 +135,34 @@ void GameManager::Vibrate() {
 }
 
 engine::Routine GameManager::failCor() {
-    co_await engine::WaitForSeconds(2.0f);
-    if (GamePlayUIManager* ui = GamePlayUIManager::instance.Get()) {
-        ui->FailPanleShow();
-    }
+    co_await engine::WaitForSeconds(kEndScreenDelaySeconds);
+    Flow().ShowEndScreen();
 }
 
 engine::Routine GameManager::CompleteCor() {
-    co_await engine::WaitForSeconds(2.0f);
-    if (GamePlayUIManager* ui = GamePlayUIManager::instance.Get()) {
-        ui->CompPanleShow();
-    }
+    co_await engine::WaitForSeconds(kEndScreenDelaySeconds);
+    LevelFlow& flow = Flow();
+    flow.ShowEndScreen();
     engine::ProgressStore& store = GetWorld().Get<engine::ProgressStore>();
     // The reward of the level played: a "LevelSelected" outside the list played level 0, and
     // paying by the stored value would pay (or take) what no level is worth.
-    const int reward = progress::LevelReward(LevelNumber);
+    const int played = flow.LevelIndex();
+    const int reward = progress::LevelReward(played);
     const int before = store.GetInt(progress::kTotalCoins);
     progress::AddCoinsSaturating(store, progress::kTotalCoins, reward);
     // The further step on the balance: a hundred times the reward again, never a multiple of
     // the balance (which would leave the 32-bit range within a few levels).
     const int after = progress::AddCoinsSaturating(store, progress::kTotalCoins, 100LL * reward);
     // What the run gave, for the complete panel: the time, the stars and the coins.
-    int stars = 0;
+    RunResult run;
+    run.coins = after - before;
     if (const LevelProperties* level = CurrentLevel()) {
-        progress::RecordCompletion(store, LevelNumber, level->ElapsedSeconds(), level->timedata);
-        stars = progress::StarsForTime(level->ElapsedSeconds(), level->timedata);
+        progress::RecordCompletion(store, played, level->ElapsedSeconds(), level->timedata);
+        run.stars = progress::StarsForTime(level->ElapsedSeconds(), level->timedata);
+        run.seconds = level->ElapsedSeconds();
+        run.limitSeconds = level->timedata;
     }
-    if (GamePlayUIManager* ui = GamePlayUIManager::instance.Get()) {
-        ui->ShowRunResult(after - before, stars);
-    }
+    flow.SetRunResult(run);
     Logger().Info("{}  {}", store.GetInt(progress::kLevelUnlocked), store.GetInt(progress::kLevelSelected));
 
     const int unlocked = store.GetInt(progress::kLevelUnlocked);

@@ -31,8 +31,36 @@ void GamePlayUIManager::Describe(engine::TypeBuilder<GamePlayUIManager>& t) {
     t.Operation("RateUsButton", &GamePlayUIManager::RateUsButton);
 }
 
+void GamePlayUIManager::OnDestroy() {
+    m_listening.Reset();
+}
+
 void GamePlayUIManager::Awake() {
-    engine::TakeSharedInstance(instance, *this);
+    if (engine::TakeSharedInstance(instance, *this)) {
+        m_listening = LevelFlow::In(GetWorld()).Listen([this](const LevelEvent& event) { OnFlow(event); });
+    }
+}
+
+void GamePlayUIManager::OnFlow(const LevelEvent& event) {
+    switch (event.kind) {
+    case LevelEvent::Kind::EndScreenDue:
+        if (event.phase == LevelPhase::Failed) {
+            FailPanleShow();
+        } else if (event.phase == LevelPhase::Completed) {
+            CompPanleShow();
+        }
+        return;
+    case LevelEvent::Kind::RunResultSet:
+        ShowRunResult(event.run.coins, event.run.stars);
+        return;
+    case LevelEvent::Kind::TimeLeftShown:
+        if (timeText) {
+            timeText->text = event.timeLeft;
+        }
+        return;
+    case LevelEvent::Kind::PhaseChanged:
+        return;
+    }
 }
 
 void GamePlayUIManager::OnPauseClick() {
@@ -49,8 +77,9 @@ void GamePlayUIManager::OnResumeClick() {
 
 void GamePlayUIManager::FailPanleShow() {
     if (failReasonText) {
-        const GameManager* manager = GameManager::instance.Get();
-        failReasonText->text = FailReasonText(manager ? manager->LastFailReason() : FailReason::Unknown);
+        const LevelFlow& flow = LevelFlow::In(GetWorld());
+        failReasonText->text =
+            FailReasonText(flow.Phase() == LevelPhase::Failed ? flow.Reason() : FailReason::Unknown);
     }
     engine::SetActiveIfSet(gamePlayPanel, false);
     engine::SetActiveIfSet(failPanel, true);
@@ -112,4 +141,5 @@ engine::Routine GamePlayUIManager::takeToTheGaregeCor() {
             bus->vehicleController->engineRunning = true;
         }
     }
+    LevelFlow::In(GetWorld()).DriveToBay();
 }

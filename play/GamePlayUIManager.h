@@ -4,12 +4,17 @@
 // The in-game screens: the play overlay with its time label, pause, complete, fail, loading and
 // the garage hint; the fail panel says why the level failed. Pausing sets the game clock to 0.0000001, not 0,
 // so every wait is held rather than stopped; resuming sets it back to 1.
+//
+// It shows the level's flow (play/level_flow.h): the time left as the countdown gives it, the fail
+// or complete screen when the flow says it is due, and what a completed run gave. At the end of the
+// garage hint it tells the flow that the player drives to the bay.
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
 #include "engine/ui/icon.h"
 #include "engine/ui/text.h"
+#include "play/level_flow.h"
 
 #include <vector>
 
@@ -41,6 +46,8 @@ public:
     std::vector<engine::Ref<engine::Icon>> completeStars;
 
     void Awake() override;
+    // Stops listening to the flow: a destroyed component hears nothing more.
+    void OnDestroy() override;
 
     void OnPauseClick();
     void OnResumeClick();
@@ -57,4 +64,7 @@ public:
 
 private:
     engine::Routine takeToTheGaregeCor();
+    void OnFlow(const LevelEvent& event);
+
+    LevelFlow::Subscription m_listening;
 };

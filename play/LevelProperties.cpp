@@ -3,11 +3,9 @@
 #include "engine/media/animator.h"
 #include "engine/scene/world.h"
 #include "engine/store/progress_store.h"
-#include "engine/ui/text.h"
 #include "engine/vehicle/follow_camera.h"
 #include "play/BusProperties.h"
-#include "play/GameManager.h"
-#include "play/GamePlayUIManager.h"
+#include "play/level_flow.h"
 #include "play/marker_colours.h"
 #include "progress/progress_keys.h"
 
@@ -48,9 +46,13 @@ void LevelProperties::OnEnable() {
     SpawnPlayer();
 }
 
+void LevelProperties::SetStage(engine::Ref<BusProperties> bus, engine::Ref<engine::FollowCamera> camera) {
+    m_bus = std::move(bus);
+    m_camera = std::move(camera);
+}
+
 void LevelProperties::SpawnPlayer() {
-    GameManager* manager = GameManager::instance.Get();
-    BusProperties* bus = manager ? manager->busModel.Get() : nullptr;
+    BusProperties* bus = m_bus.Get();
     if (!bus) {
         Logger().Error("LevelProperties on \"{}\": no bus has been loaded to start the level with",
                        Owner().Path());
@@ -62,8 +64,8 @@ void LevelProperties::SpawnPlayer() {
         bt.SetPosition(playerTransform->GetTransform().Position());
         bt.SetRotation(playerTransform->GetTransform().Rotation());
     }
-    if (manager->vehicleCamera) {
-        manager->vehicleCamera->target = bus->vehicleController;
+    if (m_camera) {
+        m_camera->target = bus->vehicleController;
     }
     bus->parkingPoint = newPos;
     if (auto* store = GetWorld().Find<engine::ProgressStore>()) {
@@ -77,9 +79,7 @@ void LevelProperties::SpawnPlayer() {
 }
 
 void LevelProperties::SetLabel(const std::string& text) {
-    if (GamePlayUIManager* ui = GamePlayUIManager::instance.Get(); ui && ui->timeText) {
-        ui->timeText->text = text;
-    }
+    LevelFlow::In(GetWorld()).ShowTimeLeft(text);
 }
 
 void LevelProperties::Update() {
@@ -92,7 +92,5 @@ void LevelProperties::Update() {
         return;
     }
     isTime = false;
-    if (GameManager* manager = GameManager::instance.Get()) {
-        manager->LevelFail(FailReason::TimeUp);
-    }
+    LevelFlow::In(GetWorld()).Fail(FailReason::TimeUp);
 }

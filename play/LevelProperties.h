@@ -3,7 +3,10 @@
 //
 // One level of the gameplay scene, on an object that is inactive until SpawnLevels activates it.
 // Activation places the bus at the start, points the vehicle camera and the guide arrow, and
-// starts the countdown; the countdown fails the level once when it runs out.
+// starts the countdown; the countdown fails the level once when it runs out. The bus and the
+// vehicle camera are the scene's, handed over by GameManager (SetStage) before it activates the
+// level; the time left and the time-out go to the level's flow, which the screens and GameManager
+// listen to.
 //
 // Two of the player's settings are read when the level starts: the relaxed timer makes the limit
 // TimeLimit() (timedata x 1.5; timedata itself stays the level's own), and colour-safe markers
@@ -13,6 +16,8 @@
 #include "engine/media/animator.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
+#include "engine/vehicle/follow_camera.h"
+#include "play/BusProperties.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +39,8 @@ public:
     void Update() override;
 
     void SpawnPlayer();
+    // The scene's bus and vehicle camera this level places and points, from GameManager.
+    void SetStage(engine::Ref<BusProperties> bus, engine::Ref<engine::FollowCamera> camera);
 
     float ElapsedSeconds() const { return _starttime; }
     // The limit the countdown runs to: timedata, x 1.5 with the relaxed timer.
@@ -50,4 +57,6 @@ private:
 
     float _starttime = 0.0f;   // game time since the level started; never reset
     float m_limitScale = 1.0f; // the relaxed timer's, read when the level starts
+    engine::Ref<BusProperties> m_bus;
+    engine::Ref<engine::FollowCamera> m_camera;
 };

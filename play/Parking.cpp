@@ -8,9 +8,11 @@
 #include "play/BusProperties.h"
 #include "play/GameManager.h"
 #include "play/LevelProperties.h"
+#include "play/level_flow.h"
+#include "play/play_constants.h"
 
 void Parking::OnTriggerEnter(engine::Collider& other) {
-    if (!other.Owner().CompareTag("Player") || isChecked) {
+    if (!other.Owner().CompareTag(play::kPlayerTag) || isChecked) {
         return;
     }
     GameManager* manager = GameManager::instance.Get();
@@ -19,18 +21,20 @@ void Parking::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     isChecked = true;
+    LevelFlow::In(GetWorld()).BeginAlighting();
     StartRoutine(ParkCor());
 }
 
+// What the sequence works on is taken once, as references that read absent if their scene goes.
 engine::Routine Parking::ParkCor() {
+    const engine::Ref<GameManager> manager = GameManager::instance;
+    const engine::Ref<BusProperties> bus = manager ? manager->busModel : engine::Ref<BusProperties>();
     if (GetTransform().ChildCount() > 0) {
         GetTransform().Child(0).Owner().SetActive(false);
     }
     co_await engine::WaitForSeconds(0.5f);
 
-    GameManager* manager = GameManager::instance.Get();
-    BusProperties* bus = manager ? manager->busModel.Get() : nullptr;
-    if (!bus) {
+    if (!manager || !bus) {
         co_return;
     }
     manager->HighVibrate();
@@ -44,15 +48,13 @@ engine::Routine Parking::ParkCor() {
         bus->rigidbody->SetConstraints(engine::Constraint::FreezeAll);
     }
     if (engine::CarController* car = bus->vehicleController.Get()) {
-        car->downforce = 199000.0f;
+        car->downforce = play::kParkedDownforce;
     }
     if (manager->fadeObj) {
         manager->fadeObj->Play("Fade");
     }
     co_await engine::WaitForSeconds(0.5f);
 
-    manager = GameManager::instance.Get();
-    bus = manager ? manager->busModel.Get() : nullptr;
     if (!bus) {
         co_return;
     }
@@ -61,9 +63,7 @@ engine::Routine Parking::ParkCor() {
     }
     co_await engine::WaitForSeconds(1.0f);
 
-    manager = GameManager::instance.Get();
-    bus = manager ? manager->busModel.Get() : nullptr;
-    if (!bus) {
+    if (!manager || !bus) {
         co_return;
     }
     for (const engine::Ref<engine::Animator>& passenger : bus->passangersExit) {

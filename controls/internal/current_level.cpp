@@ -4,6 +4,7 @@
 #include "engine/scene/scene_object.h"
 #include "play/GameManager.h"
 #include "play/LevelProperties.h"
+#include "play/level_flow.h"
 
 namespace controls_internal {
 
@@ -14,7 +15,7 @@ LevelProperties* FindCurrentLevel(const engine::Component& asker) {
                              asker.TypeName(), asker.Owner().Path());
         return nullptr;
     }
-    const int index = GameManager::LevelNumber;
+    const int index = LevelFlow::In(asker.GetWorld()).LevelIndex();
     if (index < 0 || static_cast<std::size_t>(index) >= manager->levels.size()) {
         asker.Logger().Error("{} on \"{}\": level {} is outside the level list of {}", asker.TypeName(),
                              asker.Owner().Path(), index, manager->levels.size());

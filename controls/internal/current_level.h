@@ -1,6 +1,6 @@
 #pragma once
-// The definition of the level being played, as the input components find it: entry
-// GameManager::LevelNumber of GameManager::instance->levels.
+// The definition of the level being played, as the input components find it: the level flow's
+// entry of GameManager::instance->levels.
 
 class LevelProperties;
 namespace engine {

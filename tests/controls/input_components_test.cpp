@@ -6,6 +6,7 @@
 #include "controls/SwipeDetection.h"
 #include "play/GameManager.h"
 #include "play/LevelProperties.h"
+#include "play/level_flow.h"
 #include "tests/controls/controls_fixture.h"
 
 #include <cmath>
@@ -21,15 +22,22 @@ using engine::Vec3;
 class LevelInput : public controlstest::ControlsTest {
 protected:
     LevelInput() {
-        GameManager::LevelNumber = 1;
         manager = &world().CreateObject("GameManager").AddComponent<GameManager>();
         for (int i = 0; i < 2; ++i) {
             engine::SceneObject& level = world().CreateObject("Level" + std::to_string(i + 1));
             level.SetActive(false);
             manager->levels.emplace_back(&level.AddComponent<LevelProperties>());
         }
+        Play(1);
     }
-    ~LevelInput() override { GameManager::LevelNumber = 0; }
+
+    // The level flow playing level `index` of the list, as a (re)load of the scene leaves it.
+    void Play(int index) {
+        LevelFlow& flow = LevelFlow::In(world());
+        flow.OnSceneUnloading(world());
+        flow.BeginLoading();
+        flow.StartLevel(index);
+    }
 
     LevelProperties* Level(int i) const { return manager->levels[static_cast<std::size_t>(i)].Get(); }
 
@@ -89,7 +97,7 @@ TEST_F(LevelInput, SwipeTable) {
         ResetWorld();
         world().Provide<engine::Input>(std::make_unique<engine::Input>());
         manager = &world().CreateObject("GameManager").AddComponent<GameManager>();
-        GameManager::LevelNumber = 0;
+        Play(0);
         engine::SceneObject& level = world().CreateObject("Level1");
         level.SetActive(false);
         manager->levels.emplace_back(&level.AddComponent<LevelProperties>());
@@ -203,14 +211,14 @@ TEST_F(LevelInput, TapReceiversFindTheCurrentLevel) {
     EXPECT_EQ(ErrorCount(), 0);
 
     // Found again each time it is activated.
-    GameManager::LevelNumber = 0;
+    Play(0);
     mover.SetEnabled(false);
     mover.SetEnabled(true);
     EXPECT_EQ(mover.Level(), Level(0));
 }
 
 TEST_F(LevelInput, LevelOutsideTheListIsAnErrorOfThatComponent) {
-    GameManager::LevelNumber = 5;
+    Play(5);
     SwipeDetection& swipe = MakeSwipe();
     EXPECT_EQ(swipe.levelProperties.Get(), nullptr);
     EXPECT_TRUE(swipe.CheckSwipe); // it still watches

@@ -71,14 +71,11 @@ TEST_F(FlowTest, CompletionPaysTheRewardAndAppliesTheUnlockRule) {
     for (const Row& row : rows) {
         SCOPED_TRACE("unlocked " + std::to_string(row.unlocked) + ", selected " +
                      std::to_string(row.selected));
-        auto& gm = world().CreateObject("Manager").AddComponent<GameManager>();
-        for (int i = 0; i < row.levelCount; ++i) {
-            gm.levels.emplace_back(levels[static_cast<std::size_t>(i)].properties);
-        }
+        GameManager& gm = NewRun(row.levelCount);
         store->SetInt(progress::kLevelUnlocked, row.unlocked);
         store->SetInt(progress::kLevelSelected, row.selected);
         store->SetInt(progress::kTotalCoins, row.coinsBefore);
-        GameManager::LevelNumber = row.selected; // as SpawnLevels leaves it for a level in the list
+        LevelFlow::In(world()).StartLevel(row.selected); // as SpawnLevels leaves it for a level in the list
         gm.LevelComplete();
         Wait(2.1);
         EXPECT_EQ(store->GetInt(progress::kTotalCoins), row.coinsAfter);
@@ -103,10 +100,10 @@ TEST_F(FlowTest, ALevelOutsideTheListPaysTheRewardOfTheLevelPlayed) {
         SCOPED_TRACE(row.name);
         store->SetInt(progress::kLevelSelected, row.selected);
         store->SetInt(progress::kTotalCoins, row.coinsBefore);
-        manager->SpawnLevels();
+        GameManager& gm = NewRun(1);
+        gm.SpawnLevels();
         ASSERT_EQ(GameManager::LevelNumber, 0);
-        auto& gm = world().CreateObject("Manager").AddComponent<GameManager>();
-        gm.levels.emplace_back(levels[0].properties);
+        ASSERT_EQ(LevelFlow::In(world()).LevelIndex(), 0);
         gm.LevelComplete();
         Wait(2.1);
         EXPECT_EQ(store->GetInt(progress::kTotalCoins), 505) << "level 0 pays 5 and 500";

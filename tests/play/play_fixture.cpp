@@ -134,4 +134,21 @@ void PlayTest::SpawnBus() {
     manager->SpawnLevels();
 }
 
+GameManager& PlayTest::NewRun(int levelCount) {
+    engine::World& w = world();
+    if (manager) {
+        w.Destroy(manager->Owner());
+    }
+    LevelFlow::In(w).OnSceneUnloading(w);
+    auto& object = w.CreateObject("Manager");
+    GameManager& gm = object.AddComponent<GameManager>();
+    for (int i = 0; i < levelCount; ++i) {
+        gm.levels.emplace_back(levels[static_cast<std::size_t>(i)].properties);
+    }
+    gm.busModel = busProperties;
+    gm.vehicleCamera = vehicleCamera;
+    manager = &gm;
+    return gm;
+}
+
 } // namespace playtest

@@ -20,6 +20,7 @@
 #include "play/GamePlayUIManager.h"
 #include "play/LevelProperties.h"
 #include "play/Parking.h"
+#include "play/level_flow.h"
 #include "tests/support/engine_test.h"
 
 #include <vector>
@@ -46,6 +47,10 @@ protected:
     void BuildScene(int levelCount);
     // As the content loader does once the bus is ready.
     void SpawnBus();
+    // As a reload of the gameplay scene leaves the level flow: the scene's GameManager replaced by
+    // a new one (the shared instance, its flow loading again) with the first `levelCount` levels and
+    // the scene's bus, whose level is not yet started.
+    GameManager& NewRun(int levelCount);
     // Seconds of game time, in whole frames.
     void Wait(double seconds) { StepSeconds(seconds); }
 

@@ -1,0 +1,134 @@
+// The level flow: one owner of the level's phase and index. A whole level as the triggers report
+// it, the rules of its phases (only on, the first end wins), and its events' order and listeners.
+
+#include "play/level_flow.h"
+#include "progress/progress_keys.h"
+#include "tests/play/play_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace playtest {
+namespace {
+
+// What a listener heard, one word per event: the new phase's name, "screen", "result" or the
+// time left.
+std::vector<std::string> Hear(LevelFlow& flow, std::vector<LevelFlow::Subscription>& keep,
+                              std::vector<std::string>& heard) {
+    keep.push_back(flow.Listen([&heard](const LevelEvent& event) {
+        switch (event.kind) {
+        case LevelEvent::Kind::PhaseChanged:
+            heard.emplace_back(LevelPhaseName(event.phase));
+            return;
+        case LevelEvent::Kind::EndScreenDue:
+            heard.emplace_back("screen");
+            return;
+        case LevelEvent::Kind::RunResultSet:
+            heard.push_back("result " + std::to_string(event.run.coins) + " coins");
+            return;
+        case LevelEvent::Kind::TimeLeftShown:
+            return;
+        }
+    }));
+    return heard;
+}
+
+using LevelFlowTest = PlayTest;
+
+TEST_F(LevelFlowTest, AWholeLevelGoesThroughItsPhasesAsTheTriggersReportThem) {
+    LevelFlow& flow = LevelFlow::In(world());
+    EXPECT_EQ(flow.Phase(), LevelPhase::Loading) << "the scene's GameManager has begun loading";
+    std::vector<LevelFlow::Subscription> keep;
+    std::vector<std::string> heard;
+    Hear(flow, keep, heard);
+
+    store->SetInt(progress::kLevelSelected, 3);
+    SpawnBus();
+    EXPECT_EQ(flow.LevelIndex(), 3);
+    EXPECT_EQ(flow.Phase(), LevelPhase::DrivingToStop);
+    EnterStop();
+    EXPECT_EQ(flow.Phase(), LevelPhase::Boarding) << "at the stop's trigger, before the 0.2 s of braking";
+    Wait(0.2 + 0.5 + 3.0 + 3.9);
+    EXPECT_EQ(flow.Phase(), LevelPhase::Boarding) << "the garage hint holds the coach for 4 s";
+    Wait(0.2);
+    EXPECT_EQ(flow.Phase(), LevelPhase::DrivingToBay);
+    EnterBay();
+    EXPECT_EQ(flow.Phase(), LevelPhase::Alighting);
+    Wait(0.5 + 0.5 + 1.0 + 0.05);
+    EXPECT_EQ(flow.Phase(), LevelPhase::Completed);
+    Wait(2.0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"driving to the stop", "boarding", "driving to the bay",
+                                               "alighting", "completed", "screen", "result 2020 coins"}));
+    EXPECT_EQ(flow.Run().coins, 2020);
+    EXPECT_TRUE(completePanel->ActiveSelf());
+}
+
+TEST_F(LevelFlowTest, PhasesOnlyMoveOnAndTheFirstEndWins) {
+    LevelFlow flow;
+    struct Step {
+        const char* what;
+        void (*call)(LevelFlow&);
+        LevelPhase after;
+    };
+    const Step steps[] = {
+        {"nothing ends before a level starts", [](LevelFlow& f) { (void)f.Fail(FailReason::Water); },
+         LevelPhase::NotPlaying},
+        {"the scene loads", [](LevelFlow& f) { f.BeginLoading(); }, LevelPhase::Loading},
+        {"the bay before the level began", [](LevelFlow& f) { f.BeginAlighting(); }, LevelPhase::Loading},
+        {"the level starts", [](LevelFlow& f) { f.StartLevel(1); }, LevelPhase::DrivingToStop},
+        {"a second start", [](LevelFlow& f) { f.StartLevel(2); }, LevelPhase::DrivingToStop},
+        {"the bay", [](LevelFlow& f) { f.BeginAlighting(); }, LevelPhase::Alighting},
+        {"a phase passed is not gone back to", [](LevelFlow& f) { f.BeginBoarding(); },
+         LevelPhase::Alighting},
+        {"the water", [](LevelFlow& f) { (void)f.Fail(FailReason::Water); }, LevelPhase::Failed},
+        {"a completion after the fail", [](LevelFlow& f) { (void)f.Complete(); }, LevelPhase::Failed},
+        {"a second fail", [](LevelFlow& f) { (void)f.Fail(FailReason::TimeUp); }, LevelPhase::Failed},
+        {"a level start after the end", [](LevelFlow& f) { f.StartLevel(2); }, LevelPhase::Failed},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.call(flow);
+        EXPECT_EQ(flow.Phase(), step.after);
+    }
+    EXPECT_EQ(flow.Reason(), FailReason::Water) << "the first end's cause is kept";
+
+    // Leaving the scene ends it; the next load starts afresh.
+    engine::World scratch;
+    flow.OnSceneUnloading(scratch);
+    EXPECT_EQ(flow.Phase(), LevelPhase::NotPlaying);
+    flow.BeginLoading();
+    flow.StartLevel(4);
+    EXPECT_EQ(flow.LevelIndex(), 4);
+    EXPECT_EQ(flow.Reason(), FailReason::Unknown);
+    EXPECT_TRUE(flow.Complete());
+    EXPECT_FALSE(flow.Fail(FailReason::KnockedCone));
+}
+
+TEST_F(LevelFlowTest, ListenersHearEveryChangeInTheOrderItHappened) {
+    auto flow = std::make_unique<LevelFlow>();
+    std::vector<std::string> heard;
+    std::vector<LevelFlow::Subscription> keep;
+    // The first listener ends the level as soon as it starts (as the countdown of a limit of 0
+    // would); the second must still hear the start before the fail.
+    keep.push_back(flow->Listen([&](const LevelEvent& event) {
+        if (event.kind == LevelEvent::Kind::PhaseChanged && event.phase == LevelPhase::DrivingToStop) {
+            (void)flow->Fail(FailReason::TimeUp);
+        }
+    }));
+    Hear(*flow, keep, heard);
+    LevelFlow::Subscription dropped = flow->Listen([&](const LevelEvent&) { heard.emplace_back("dropped"); });
+    dropped.Reset();
+    flow->BeginLoading();
+    flow->StartLevel(0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"loading", "driving to the stop", "failed"}));
+
+    // A subscription may outlive its flow, and a flow its subscriptions.
+    flow.reset();
+    keep.clear();
+}
+
+} // namespace
+} // namespace playtest
