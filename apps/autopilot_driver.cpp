@@ -12,6 +12,12 @@
 #include "engine/ui/ui_events.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
+#include "play/BusProperties.h"
+#include "play/GameManager.h"
+#include "play/LevelProperties.h"
+#include "play/Parking.h"
+#include "play/level_flow.h"
+#include "play/play_constants.h"
 
 #include <spdlog/fmt/fmt.h>
 
@@ -58,10 +64,10 @@ private:
     void WatchScene();
     void InMenu();
     bool Press(engine::Button& button, const std::string& what);
-    void InGameplay(engine::Component& gameManager);
-    bool StartLevel(engine::Component& gameManager);
+    void InGameplay(GameManager& gameManager);
+    bool StartLevel(GameManager& gameManager);
     void PlanRoute(engine::SceneObject& level);
-    void WatchEnd(engine::Component& gameManager);
+    void WatchEnd();
     engine::ProgressStore* Store() { return m_world.Find<engine::ProgressStore>(); }
     void Record(const std::vector<std::string>& words) {
         if (auto* recorder = m_world.Find<ReplayRecorder>()) {
@@ -71,16 +77,6 @@ private:
     // The route given to the bus's autopilot, as the replay's "autopilot-route" takes it again.
     void RecordRoute(const char* command, const std::vector<engine::Vec3>& points,
                      std::vector<std::string> words);
-    // The scene's controllers are looked for when the scene changes and then every half second
-    // while absent, not every frame: a walk over a town's objects costs more than a frame.
-    engine::Component* Cached(engine::Ref<engine::Component>& slot, std::string_view typeName) {
-        if (!slot && (m_world.Clock().FrameCount() % 30 == 0 || m_sceneChanged)) {
-            if (engine::Component* found = FindComponentByType(m_world, typeName)) {
-                slot = engine::Ref<engine::Component>(found);
-            }
-        }
-        return slot.Get();
-    }
     double Now() const { return m_world.Clock().Time(); }
     double RealNow() const { return m_world.Clock().RealTime(); }
 
@@ -90,8 +86,6 @@ private:
     bool m_over = false;
     std::string m_sceneName;
     bool m_sceneChanged = false;
-    engine::Ref<engine::Component> m_gameManager;
-    engine::Ref<engine::Component> m_screens;
     double m_nextPress = 0.0;
     double m_menuIdleSince = 0.0;
     int m_coinsAtStart = 0;
@@ -120,7 +114,7 @@ bool AutopilotDriverImpl::BeforeFrame() {
         return false;
     }
     WatchScene();
-    if (engine::Component* gameManager = Cached(m_gameManager, "GameManager")) {
+    if (GameManager* gameManager = GameManager::instance.Get()) {
         InGameplay(*gameManager);
     } else if (m_phase == Phase::Menu) {
         InMenu();
@@ -212,7 +206,7 @@ void AutopilotDriverImpl::InMenu() {
     }
 }
 
-void AutopilotDriverImpl::InGameplay(engine::Component& gameManager) {
+void AutopilotDriverImpl::InGameplay(GameManager& gameManager) {
     switch (m_phase) {
     case Phase::Menu:
         m_phase = Phase::Level;
@@ -226,7 +220,7 @@ void AutopilotDriverImpl::InGameplay(engine::Component& gameManager) {
     default:
         break;
     }
-    WatchEnd(gameManager);
+    WatchEnd();
     if (m_over || m_phase == Phase::Done) {
         return;
     }
@@ -266,25 +260,20 @@ void AutopilotDriverImpl::InGameplay(engine::Component& gameManager) {
     }
 }
 
-bool AutopilotDriverImpl::StartLevel(engine::Component& gameManager) {
-    auto* busProperties = ReadComponentField(gameManager, "busModel");
+bool AutopilotDriverImpl::StartLevel(GameManager& gameManager) {
+    BusProperties* busProperties = gameManager.busModel.Get();
     if (!busProperties || !busProperties->Owner().ActiveInHierarchy()) {
         return false;
     }
-    const std::vector<engine::Component*> levels = ReadComponentListField(gameManager, "levels");
-    engine::Component* level = nullptr;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        if (levels[i] && levels[i]->Owner().ActiveInHierarchy()) {
-            level = levels[i];
-            m_result.level = static_cast<int>(i);
-        }
-    }
-    if (!level) {
+    LevelProperties* level =
+        LevelFlow::In(m_world).Phase() >= LevelPhase::DrivingToStop ? gameManager.CurrentLevel() : nullptr;
+    if (!level || !level->Owner().ActiveInHierarchy()) {
         return false;
     }
-    m_result.levelCount = static_cast<int>(levels.size());
+    m_result.level = LevelFlow::In(m_world).LevelIndex();
+    m_result.levelCount = static_cast<int>(gameManager.levels.size());
     m_bus = engine::Ref<engine::SceneObject>(&busProperties->Owner());
-    auto* car = dynamic_cast<engine::CarController*>(ReadComponentField(*busProperties, "vehicleController"));
+    engine::CarController* car = busProperties->vehicleController.Get();
     if (!car) {
         car = busProperties->Owner().GetComponentInChildren<engine::CarController>(true);
     }
@@ -293,7 +282,7 @@ bool AutopilotDriverImpl::StartLevel(engine::Component& gameManager) {
         return true;
     }
     m_car = engine::Ref<engine::CarController>(car);
-    m_result.timeLimitSeconds = ReadFloatField(*level, "timedata").value_or(240.0f);
+    m_result.timeLimitSeconds = level->timedata;
     m_coinsAtStart = Store() ? Store()->GetInt("TotalCoins") : 0;
     m_levelStart = Now();
     Note(fmt::format("level {} of {} starts (\"{}\"), {:g} s to play, bus \"{}\"", m_result.level + 1,
@@ -342,7 +331,7 @@ void AutopilotDriverImpl::PlanRoute(engine::SceneObject& level) {
                          : std::string()));
 }
 
-void AutopilotDriverImpl::WatchEnd(engine::Component& gameManager) {
+void AutopilotDriverImpl::WatchEnd() {
     const double elapsed = Now() - m_levelStart;
     if (engine::ProgressStore* store = Store(); store && store->GetInt("TotalCoins") != m_coinsAtStart) {
         m_result.completed = true;
@@ -364,18 +353,15 @@ void AutopilotDriverImpl::WatchEnd(engine::Component& gameManager) {
         m_over = true;
         return;
     }
-    if (engine::Component* screens = Cached(m_screens, "GamePlayUIManager")) {
-        if (engine::SceneObject* fail = ReadObjectField(*screens, "failPanel");
-            fail && fail->ActiveInHierarchy()) {
-            Stuck(fmt::format("level {} failed after {:.2f} s", m_result.level + 1, elapsed));
-            return;
-        }
+    if (LevelFlow::In(m_world).Phase() == LevelPhase::Failed) {
+        Stuck(fmt::format("level {} failed after {:.2f} s ({})", m_result.level + 1, elapsed,
+                          FailReasonText(LevelFlow::In(m_world).Reason())));
+        return;
     }
     if (elapsed > m_result.timeLimitSeconds + kEndPatience) {
         Stuck(fmt::format("level {} did not end {:g} s after its time limit", m_result.level + 1,
                           kEndPatience));
     }
-    (void)gameManager;
 }
 
 bool PlanLevelRoute(engine::World& world, engine::SceneObject& level, LevelRoute& out, std::string& problem) {
@@ -384,12 +370,12 @@ bool PlanLevelRoute(engine::World& world, engine::SceneObject& level, LevelRoute
     std::vector<engine::Vec3> route;
     int reverseFrom = -1;
     ForEachObjectBelow(level, [&](engine::SceneObject& object) {
-        if (!stop && object.ActiveInHierarchy() && object.Layer() == 11) {
+        if (!stop && object.ActiveInHierarchy() && object.Layer() == play::layers::kStop) {
             if (auto* collider = object.GetComponent<engine::Collider>(); collider && collider->isTrigger) {
                 stop = object.GetTransform().Position();
             }
         }
-        if (!bay && object.FindComponent("Parking")) {
+        if (!bay && object.GetComponent<Parking>()) {
             bay = object.GetTransform().Position();
         }
         if (route.empty()) {
@@ -407,9 +393,11 @@ bool PlanLevelRoute(engine::World& world, engine::SceneObject& level, LevelRoute
         }
     });
     if (!bay) {
-        if (engine::Component* parking = FindComponentByType(world, "Parking")) {
-            bay = parking->Owner().GetTransform().Position();
-        }
+        ForEachObject(world, [&](engine::SceneObject& object) {
+            if (!bay && object.GetComponent<Parking>()) {
+                bay = object.GetTransform().Position();
+            }
+        });
     }
     if (!stop || !bay) {
         problem = fmt::format("level \"{}\" has no {}", level.Path(),

@@ -1,12 +1,17 @@
-// The autopilot's driving on a small level of its own, whatever the shipped content holds: stand-ins
-// for the level flow (registered under the game's type names, with the fields the autopilot reads)
-// halt the coach at the stop, give control back, and pay at the bay.
+// The autopilot's driving on a small level of its own, whatever the shipped content holds: the
+// level's controller, record and definition are the game's, and stand-ins for the stop and the bay
+// halt the coach, give control back, and pay.
 
 #include "apps/autopilot_driver.h"
 #include "engine/physics/collider.h"
 #include "engine/store/memory_progress_store.h"
 #include "engine/ui/ui_events.h"
 #include "engine/vehicle/car_controller.h"
+#include "play/BusProperties.h"
+#include "play/GameManager.h"
+#include "play/LevelProperties.h"
+#include "play/Parking.h"
+#include "play/level_flow.h"
 #include "tests/support/physics_scenes.h"
 
 #include <gtest/gtest.h>
@@ -14,42 +19,6 @@
 #include <cstring>
 
 namespace {
-
-class FakeBus final : public engine::Component {
-public:
-    static constexpr const char* kTypeName = "BusProperties";
-    static void Describe(engine::TypeBuilder<FakeBus>& t) {
-        t.Field("vehicleController", &FakeBus::vehicleController);
-    }
-    engine::Ref<engine::CarController> vehicleController;
-};
-
-class FakeLevel final : public engine::Component {
-public:
-    static constexpr const char* kTypeName = "LevelProperties";
-    static void Describe(engine::TypeBuilder<FakeLevel>& t) { t.Field("timedata", &FakeLevel::timedata); }
-    float timedata = 240.0f;
-};
-
-class FakeScreens final : public engine::Component {
-public:
-    static constexpr const char* kTypeName = "GamePlayUIManager";
-    static void Describe(engine::TypeBuilder<FakeScreens>& t) {
-        t.Field("failPanel", &FakeScreens::failPanel);
-    }
-    engine::Ref<engine::SceneObject> failPanel;
-};
-
-class FakeGameManager final : public engine::Component {
-public:
-    static constexpr const char* kTypeName = "GameManager";
-    static void Describe(engine::TypeBuilder<FakeGameManager>& t) {
-        t.Field("busModel", &FakeGameManager::busModel);
-        t.Field("levels", &FakeGameManager::levels);
-    }
-    engine::Ref<FakeBus> busModel;
-    std::vector<engine::Ref<FakeLevel>> levels;
-};
 
 // Halts the coach for `holdSeconds` when it enters, as boarding does, or (`pays`) halts it for good
 // and pays the level's coins after half a second, as parking does.
@@ -90,23 +59,17 @@ private:
     float m_timer = 0.0f;
 };
 
-class FakeParking final : public engine::Component {
-public:
-    static constexpr const char* kTypeName = "Parking";
-};
-
-// Fails the level after `afterSeconds` by showing the fail panel.
+// Fails the level after `afterSeconds`, as a knocked cone would.
 class FakeTimer final : public engine::Component {
 public:
     static constexpr const char* kTypeName = "FakeTimer";
     void Update() override {
         m_time += GetWorld().Clock().DeltaTime();
-        if (m_time > afterSeconds && failPanel) {
-            failPanel->SetActive(true);
+        if (m_time > afterSeconds) {
+            (void)LevelFlow::In(GetWorld()).Fail(FailReason::KnockedCone);
         }
     }
     float afterSeconds = 1e9f;
-    engine::Ref<engine::SceneObject> failPanel;
 
 private:
     float m_time = 0.0f;
@@ -132,24 +95,20 @@ protected:
     static void BuildLevelIn(engine::World& world, bool withRoute, float failAfterSeconds = 1e9f) {
         engine::SceneObject& coach = enginetest::MakeCoach(world, {0.0f, 0.0f, 0.0f});
         auto* car = coach.GetComponent<engine::CarController>();
-        auto& bus = coach.AddComponent<FakeBus>();
+        auto& bus = coach.AddComponent<BusProperties>();
         bus.vehicleController = engine::Ref<engine::CarController>(car);
 
         engine::SceneObject& manager = world.CreateObject("GameManager");
-        auto& gameManager = manager.AddComponent<FakeGameManager>();
-        gameManager.busModel = engine::Ref<FakeBus>(&bus);
-        engine::SceneObject& screens = world.CreateObject("Canvas");
-        engine::SceneObject& fail = world.CreateObject("FailPanel", &screens);
-        fail.SetActive(false);
-        screens.AddComponent<FakeScreens>().failPanel = engine::Ref<engine::SceneObject>(&fail);
+        auto& gameManager = manager.AddComponent<GameManager>();
+        gameManager.busModel = engine::Ref<BusProperties>(&bus);
 
         engine::SceneObject& level = world.CreateObject("Level1");
-        auto& properties = level.AddComponent<FakeLevel>();
+        level.SetActive(false);
+        auto& properties = level.AddComponent<LevelProperties>();
         properties.timedata = 120.0f;
         auto& timer = level.AddComponent<FakeTimer>();
         timer.afterSeconds = failAfterSeconds;
-        timer.failPanel = engine::Ref<engine::SceneObject>(&fail);
-        gameManager.levels.push_back(engine::Ref<FakeLevel>(&properties));
+        gameManager.levels.push_back(engine::Ref<LevelProperties>(&properties));
 
         engine::SceneObject& stop =
             enginetest::MakeTriggerBox(world, "Stop", {0.0f, 1.0f, 40.0f}, {6.0f, 3.0f, 6.0f}, 11);
@@ -159,7 +118,7 @@ protected:
         engine::SceneObject& bay =
             enginetest::MakeTriggerBox(world, "Bay", {40.0f, 1.0f, 40.0f}, {6.0f, 3.0f, 6.0f}, 0);
         bay.GetTransform().SetParent(&level.GetTransform(), true);
-        bay.AddComponent<FakeParking>();
+        bay.AddComponent<Parking>();
         auto& parking = bay.AddComponent<FakeStop>();
         parking.car = bus.vehicleController;
         parking.pays = true;
@@ -169,6 +128,8 @@ protected:
             world.CreateObject("AtStop", &route).GetTransform().SetPosition({0.0f, 0.0f, 39.0f});
             world.CreateObject("Corner", &route).GetTransform().SetPosition({20.0f, 0.0f, 40.0f});
         }
+        // As the content loader does once the bus is there.
+        gameManager.SpawnLevels();
     }
 
     engine::World world;
