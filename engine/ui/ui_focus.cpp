@@ -11,6 +11,10 @@
 
 namespace engine {
 
+Button* UiFocus::Focused() const {
+    return m_focused.Get();
+}
+
 namespace {
 
 Vec2 Centre(const Rect& r) {

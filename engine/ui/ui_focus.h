@@ -28,7 +28,7 @@ public:
     explicit UiFocus(World& world) : m_world(world) {}
 
     // The focused button, or nullptr.
-    Button* Focused() const { return m_focused.Get(); }
+    Button* Focused() const;
     // The buttons that can take the focus now, in draw order.
     std::vector<Button*> Candidates() const;
 

@@ -8,6 +8,13 @@
 
 namespace engine {
 
+void VehicleLights::Describe(TypeBuilder<VehicleLights>& t) {
+    t.Field("body", &VehicleLights::body);
+    t.Field("car", &VehicleLights::car);
+    t.Field("brakeGlow", &VehicleLights::brakeGlow);
+    t.Field("hazardGlow", &VehicleLights::hazardGlow);
+}
+
 namespace {
 
 constexpr float kFlashSeconds = 0.8f; // a full on-and-off of the indicators

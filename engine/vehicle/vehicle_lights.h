@@ -18,12 +18,8 @@ class ModelRenderer;
 class VehicleLights final : public Component {
 public:
     static constexpr const char* kTypeName = "VehicleLights";
-    static void Describe(TypeBuilder<VehicleLights>& t) {
-        t.Field("body", &VehicleLights::body);
-        t.Field("car", &VehicleLights::car);
-        t.Field("brakeGlow", &VehicleLights::brakeGlow);
-        t.Field("hazardGlow", &VehicleLights::hazardGlow);
-    }
+    // Beside the types of its references (the model, the car), which this header only names.
+    static void Describe(TypeBuilder<VehicleLights>& t);
 
     void Update() override;
 

@@ -38,7 +38,6 @@ using busgame::BootedGame;
 using busgame::BootOptions;
 
 constexpr std::uint32_t kSeed = 1; // as the test command runs every playtest
-constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kMaxLevelSeconds = 400.0;
 
 // ---- the prelude: from the program's start into the level, as a player taps through the menu
