@@ -8,8 +8,8 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     # tests, benchmarks, fuzzing, sanitizers
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-    # the source checks
-    clang-format clang-tidy
+    # the source checks; sox makes the sounds again to compare them with the committed ones
+    clang-format clang-tidy sox
     # libraries of the engine layer
     libglm-dev libsqlite3-dev nlohmann-json3-dev libbullet-dev libspdlog-dev libcli11-dev
     libsdl2-dev libimgui-dev libpng-dev libgl-dev libasound2-dev libtinygltf-dev

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, then
 #   1. the source checks (formatting, the module rule, one type per name, clang-tidy) on the release
-#      configuration, and the release build of the program, the benchmarks and the soak (the one test
-#      that needs the optimised build: it plays 200 levels), with the soak run beside the next stage;
+#      configuration, the check that the generated data matches its generators, and the release
+#      build of the program, the benchmarks and the soak (the one test that needs the optimised
+#      build: it plays 200 levels), with the soak run beside the next stage;
 #   2. the asan build (clang; AddressSanitizer everywhere, UndefinedBehaviorSanitizer in the
-#      libraries) with every other test: unit tests, the program's end-to-end tests, playtests and the
-#      window's screenshots under Xvfb;
+#      libraries; without unity files, so every header and source compiles on its own) with every
+#      other test: unit tests, the program's end-to-end tests, playtests and the window's
+#      screenshots under Xvfb;
 #   3. the fuzz targets of that build, each for a short bounded time;
 #   4. the ThreadSanitizer build of the tests that cross threads;
 #   5. the browser build (WebAssembly, at -O1) with its tests: the autopilot under node beside the
@@ -28,6 +30,7 @@ stage_done() {
 echo "== release: configure, source checks"
 cmake --preset release -DBUSGAME_WERROR=ON >/dev/null
 ./scripts/check-source.sh build/release "$jobs"
+./scripts/check-generated.sh
 stage_done "source checks"
 echo "== release: the program, the benchmarks and the soak"
 cmake --build --preset release -j "$jobs" --target busgame benchmarks apps_soak_tests

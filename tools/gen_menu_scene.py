@@ -1,19 +1,19 @@
 #!/usr/bin/env python3
 """Writes the menu scene (data/scenes/Menu.json): the main panel with its settings and exit dialogs,
-one level button per level of the gameplay scene, the bus showroom, the coin balance, background
-music and a camera. Laid out on a fitted canvas, 1920 x 1080 units on landscape screens and
-1080 x 1920 on portrait ones (tools/content/ui_kit.py).
+one level button per level of the gameplay scene (the level list of tools/content/levels.py, which
+writes that scene's levels), the bus showroom, the coin balance, background music and a camera. Laid
+out on a fitted canvas, 1920 x 1080 units on landscape screens and 1080 x 1920 on portrait ones
+(tools/content/ui_kit.py).
 
-    tools/gen_menu_scene.py [LEVELS] > data/scenes/Menu.json
-
-LEVELS is the number of levels of data/scenes/MySceneMobile.json (8)."""
+    tools/gen_menu_scene.py > data/scenes/Menu.json"""
 import json, os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "content"))
 from ui_kit import (ACCENT, BACKDROP, DANGER, MUTED, NEUTRAL, PRIMARY, SECONDARY, TEXT, VIOLET, backdrop, button,
                     comp, dialog, icon, label, obj, panel, place, stretch, switch, text, title)
+import levels as level_list
 
-LEVELS = int(sys.argv[1]) if len(sys.argv) > 1 else 8
+LEVELS = len(level_list.LEVELS)
 C = "MenuController#MainMenuScript."
 
 # ---- main panel ----

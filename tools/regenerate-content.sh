@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 python3 tools/content/make_content.py
-python3 tools/gen_menu_scene.py 8 > data/scenes/Menu.json
+python3 tools/gen_menu_scene.py > data/scenes/Menu.json
 python3 classic/tools/make_classic_scenes.py
