@@ -7,6 +7,7 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
+#include "progress/scenes.h"
 
 #include <string>
 
@@ -32,7 +33,7 @@ public:
 
     engine::Ref<engine::SceneObject> pausePanel;  // shown while paused
     engine::Ref<engine::SceneObject> pauseButton; // hidden while paused
-    std::string homeScene = "MainMenu";
+    std::string homeScene = scenes::kClassicMainMenu;
 
 private:
     bool m_paused = false;

@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "engine/store/progress_store.h"
 #include "progress/progress_keys.h"
+#include "progress/scenes.h"
 
 void GameOver::Describe(engine::TypeBuilder<GameOver>& t) {
     t.Field("Background", &GameOver::Background).Field("BackgroundS", &GameOver::BackgroundS);
@@ -21,7 +22,7 @@ void GameOver::OnGUI() {
     gui->Box(Background, "", BackgroundS);
     gui->Box(GameOverPanel, "", GameOverPanelS);
     if (gui->Button(MainMenuR, "", MainMenuS)) {
-        GetWorld().Scenes().LoadScene("MainMenu");
+        GetWorld().Scenes().LoadScene(scenes::kClassicMainMenu);
     }
     if (gui->Button(RestartR, "", RestartS)) {
         Restart();

@@ -4,6 +4,7 @@
 #include "engine/scene/world.h"
 #include "engine/store/progress_store.h"
 #include "progress/progress_keys.h"
+#include "progress/scenes.h"
 
 void Levels::Describe(engine::TypeBuilder<Levels>& t) {
     t.Field("BackR", &Levels::BackR).Field("BackS", &Levels::BackS);
@@ -39,7 +40,7 @@ void Levels::OnGUI() {
 
     gui->Box(BackR, "", BackS);
     if (gui->Button(BackBR, "", BackBS)) {
-        world.Scenes().LoadScene("MainMenu");
+        world.Scenes().LoadScene(scenes::kClassicMainMenu);
     }
 
     struct Slot {

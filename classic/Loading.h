@@ -5,12 +5,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/type_info.h"
+#include "progress/scenes.h"
 
 class Loading : public engine::Component {
 public:
     static constexpr const char* kTypeName = "Loading";
     static constexpr float kWaitSeconds = 2.0f;
-    static constexpr int kNextBuildIndex = 1;
+    static constexpr int kNextBuildIndex = scenes::kClassicGameplayBuildIndex;
 
     void Start() override;
 

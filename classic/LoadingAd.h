@@ -4,11 +4,12 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
+#include "progress/scenes.h"
 
 class LoadingAd : public engine::Component {
 public:
     static constexpr const char* kTypeName = "LoadingAd";
-    static constexpr int kNextBuildIndex = 0;
+    static constexpr int kNextBuildIndex = scenes::kClassicMenuBuildIndex;
 
     void Update() override;
 };

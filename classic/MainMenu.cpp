@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "engine/store/progress_store.h"
 #include "progress/progress_keys.h"
+#include "progress/scenes.h"
 
 void MainMenu::Describe(engine::TypeBuilder<MainMenu>& t) {
     t.Field("BackR", &MainMenu::BackR).Field("BackS", &MainMenu::BackS);
@@ -32,7 +33,7 @@ void MainMenu::OnGUI() {
     engine::World& world = GetWorld();
     auto chooseSteering = [&world](int choice) {
         progress::SetSteering(world.Get<engine::ProgressStore>(), choice);
-        world.Scenes().LoadScene("Levels");
+        world.Scenes().LoadScene(scenes::kClassicLevels);
     };
 
     gui->Box(BackR, "", BackS);
@@ -50,13 +51,13 @@ void MainMenu::OnGUI() {
         once = true;
     }
     if (gui->Button(Play, "", PlayS)) {
-        world.Scenes().LoadScene("Levels");
+        world.Scenes().LoadScene(scenes::kClassicLevels);
     }
     if (gui->Button(More, "", MoreS)) {
-        world.Scenes().LoadScene("Levels");
+        world.Scenes().LoadScene(scenes::kClassicLevels);
     }
     if (gui->Button(RateUS, "", RateUSS)) {
-        world.Scenes().LoadScene("Levels");
+        world.Scenes().LoadScene(scenes::kClassicLevels);
     }
     if (gui->Button(Exit, "", ExitS)) {
         if (auto* app = world.Find<engine::Application>()) {

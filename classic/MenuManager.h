@@ -17,6 +17,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/type_info.h"
 #include "engine/ui/button.h"
+#include "progress/scenes.h"
 
 #include <array>
 #include <string_view>
@@ -29,7 +30,7 @@ public:
     static constexpr float kLongOverlaySeconds = 4.0f;  // "Next" = 0
     static constexpr float kShortOverlaySeconds = 1.0f; // "Next" = 1
     static constexpr float kLevelOverlaySeconds = 8.0f; // after a level is chosen
-    static constexpr int kGameplayBuildIndex = 1;
+    static constexpr int kGameplayBuildIndex = scenes::kClassicGameplayBuildIndex;
     static constexpr int kLevelCount = 24;
 
     void Start() override;

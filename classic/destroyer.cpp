@@ -4,6 +4,7 @@
 #include "engine/scene/world.h"
 #include "engine/store/progress_store.h"
 #include "progress/progress_keys.h"
+#include "progress/scenes.h"
 
 #include <limits>
 #include <string>
@@ -35,7 +36,7 @@ void destroyer::Update() {
     engine::ProgressStore& store = world.Get<engine::ProgressStore>();
     for (int n = 1; n <= 10; ++n) {
         if (progress::Level(store) == n && RemBox <= kBands[n - 1].lostAt) {
-            world.Scenes().LoadScene("GameOver");
+            world.Scenes().LoadScene(scenes::kClassicGameOver);
         }
     }
 }

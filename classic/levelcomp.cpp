@@ -2,6 +2,7 @@
 
 #include "classic/internal/native_screen.h"
 #include "engine/scene/world.h"
+#include "progress/scenes.h"
 
 void levelcomp::Describe(engine::TypeBuilder<levelcomp>& t) {
     t.Field("BackR", &levelcomp::BackR).Field("BackS", &levelcomp::BackS);
@@ -18,9 +19,9 @@ void levelcomp::OnGUI() {
     gui->Box(BackR, "", BackS);
     gui->Box(PanelR, "", PanelS);
     if (gui->Button(NextR, "", NextS)) {
-        GetWorld().Scenes().LoadScene("Levels");
+        GetWorld().Scenes().LoadScene(scenes::kClassicLevels);
     }
     if (gui->Button(MainR, "", MainS)) {
-        GetWorld().Scenes().LoadScene("MainMenu");
+        GetWorld().Scenes().LoadScene(scenes::kClassicMainMenu);
     }
 }

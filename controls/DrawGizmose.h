@@ -4,7 +4,7 @@
 // Marks its object with a solid red cube of edge 1 at half opacity, seen only in the window's
 // debug view (DebugDraw). It has no hooks: in play it does nothing at all.
 
-#include "controls/debug_draw.h"
+#include "controls/debug_shapes.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
 

@@ -7,6 +7,7 @@
 // when kToggleKey goes down. Components add lines only while the view is shown, so the view costs
 // nothing in play.
 
+#include "controls/debug_shapes.h"
 #include "engine/input/keys.h"
 #include "engine/math/math.h"
 #include "engine/scene/service.h"
@@ -16,18 +17,6 @@
 namespace engine {
 class World;
 } // namespace engine
-
-struct DebugLine {
-    engine::Vec3 from{0.0f};
-    engine::Vec3 to{0.0f};
-    engine::Color color = engine::Color::Red();
-};
-
-struct DebugCube {
-    engine::Vec3 center{0.0f};
-    float edge = 1.0f; // metres
-    engine::Color color{1.0f, 0.0f, 0.0f, 0.5f};
-};
 
 class DebugDraw : public engine::Service {
 public:

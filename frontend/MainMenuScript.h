@@ -26,6 +26,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "progress/scenes.h"
 
 #include <optional>
 #include <string>
@@ -43,7 +44,7 @@ public:
     static void Describe(engine::TypeBuilder<MainMenuScript>& t);
 
     // The scene the showroom's "Select" starts, behind the loading screen.
-    static constexpr const char* kGameplayScene = "MySceneMobile";
+    static constexpr const char* kGameplayScene = scenes::kGameplay;
     // Buses on show, 0 to kBusCount - 1; browsing wraps there.
     static constexpr int kBusCount = 5;
     // Colours of the showroom's action label: owned (white) and for sale (yellow).

@@ -6,6 +6,7 @@
 #include "play/GameManager.h"
 #include "play/GamePlayUIManager.h"
 #include "progress/progress_keys.h"
+#include "progress/scenes.h"
 
 #include <string>
 
@@ -111,10 +112,10 @@ void AddressAbleLoad::UnloadContent() {
 }
 
 void AddressAbleLoad::LOadScene() {
-    GetWorld().Scenes().LoadScene(1);
+    GetWorld().Scenes().LoadScene(scenes::kFrontEndBuildIndex);
 }
 
 void AddressAbleLoad::GiveUp(std::string_view why) {
     Logger().Error("AddressAbleLoad: {}; returning to the menu", why);
-    GetWorld().Scenes().LoadScene(1);
+    GetWorld().Scenes().LoadScene(scenes::kFrontEndBuildIndex);
 }

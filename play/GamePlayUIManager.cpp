@@ -9,6 +9,7 @@
 #include "engine/vehicle/follow_camera.h"
 #include "play/BusProperties.h"
 #include "play/GameManager.h"
+#include "progress/scenes.h"
 
 void GamePlayUIManager::Describe(engine::TypeBuilder<GamePlayUIManager>& t) {
     t.Field("pausePanel", &GamePlayUIManager::pausePanel);
@@ -91,7 +92,7 @@ void GamePlayUIManager::CompPanleShow() {
 }
 
 void GamePlayUIManager::OnHomeClick() {
-    GetWorld().Scenes().LoadScene(1);
+    GetWorld().Scenes().LoadScene(scenes::kFrontEndBuildIndex);
 }
 
 void GamePlayUIManager::OnRestartClick() {

@@ -70,9 +70,10 @@ void LevelProperties::SpawnPlayer() {
     bus->parkingPoint = newPos;
     if (auto* store = GetWorld().Find<engine::ProgressStore>()) {
         m_limitScale = progress::TimeLimitScale(*store);
-        if (progress::ColourSafeMarkers(*store)) {
-            marker_colours::Apply(Owner(), &bus->Owner());
-        }
+    }
+    // The bay and the arrow take their colours themselves, as they are shown.
+    if (marker_colours::Chosen(GetWorld())) {
+        marker_colours::ApplyToStops(Owner());
     }
     isTime = true;
     SetLabel(FormatPlain(TimeLimit()));

@@ -9,7 +9,14 @@
 #include "play/GameManager.h"
 #include "play/LevelProperties.h"
 #include "play/level_flow.h"
+#include "play/marker_colours.h"
 #include "play/play_constants.h"
+
+void Parking::OnEnable() {
+    if (marker_colours::Chosen(GetWorld())) {
+        marker_colours::Recolour(Owner(), marker_colours::kBay);
+    }
+}
 
 void Parking::OnTriggerEnter(engine::Collider& other) {
     if (!other.Owner().CompareTag(play::kPlayerTag) || isChecked) {

@@ -5,7 +5,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_object.h"
-#include "play/Parking.h"
+#include "engine/scene/world.h"
+#include "engine/store/progress_store.h"
+#include "play/BoxChecker.h"
+#include "play/play_constants.h"
+#include "progress/progress_keys.h"
 
 #include <functional>
 #include <string_view>
@@ -13,9 +17,6 @@
 namespace marker_colours {
 
 namespace {
-
-// The passenger stop's trigger sits on this layer, as the boarding reads it.
-constexpr int kStopLayer = 11;
 
 // Visits `object` and, while `visit` says so, what is below it.
 void Walk(engine::SceneObject& object, const std::function<bool(engine::SceneObject&)>& visit) {
@@ -68,7 +69,19 @@ bool Repaint(engine::ModelRenderer& renderer, engine::Color colour) {
 // box that watches it. Cones keep the colour that says "keep clear".
 bool IsProp(const engine::SceneObject& object) {
     return object.GetComponent<engine::RigidBody>() != nullptr ||
-           object.FindComponent("BoxChecker") != nullptr;
+           object.GetComponent<BoxChecker>() != nullptr;
+}
+
+bool IsStopTrigger(const engine::SceneObject& object) {
+    const auto* collider = object.GetComponent<engine::Collider>();
+    return object.Layer() == play::layers::kStop && collider && collider->isTrigger;
+}
+
+} // namespace
+
+bool Chosen(engine::World& world) {
+    auto* store = world.Find<engine::ProgressStore>();
+    return store && progress::ColourSafeMarkers(*store);
 }
 
 int Recolour(engine::SceneObject& root, engine::Color colour) {
@@ -89,20 +102,9 @@ int Recolour(engine::SceneObject& root, engine::Color colour) {
     return count;
 }
 
-bool IsStopTrigger(const engine::SceneObject& object) {
-    const auto* collider = object.GetComponent<engine::Collider>();
-    return object.Layer() == kStopLayer && collider && collider->isTrigger;
-}
-
-} // namespace
-
-int Apply(engine::SceneObject& level, engine::SceneObject* bus) {
+int ApplyToStops(engine::SceneObject& level) {
     int count = 0;
     Walk(level, [&](engine::SceneObject& object) {
-        if (object.GetComponent<Parking>()) {
-            count += Recolour(object, kBay);
-            return false;
-        }
         for (engine::Transform* child : object.GetTransform().Children()) {
             if (IsStopTrigger(child->Owner())) {
                 count += Recolour(object, kStop);
@@ -111,15 +113,6 @@ int Apply(engine::SceneObject& level, engine::SceneObject* bus) {
         }
         return true;
     });
-    if (bus) {
-        Walk(*bus, [&](engine::SceneObject& object) {
-            if (object.FindComponent("ArrowLookAt")) {
-                count += Recolour(object, kArrow);
-                return false;
-            }
-            return true;
-        });
-    }
     return count;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The source checks of the test command: formatting, the module rule for internal/ folders, and
-# clang-tidy (.clang-tidy). Fails, listing every finding, when any check finds something.
+# The source checks of the test command: formatting, the module rule for internal/ folders, one type
+# of a name, no circle of files in a game folder, and clang-tidy (.clang-tidy). Fails, listing every finding, when any check finds something.
 #
 # Usage: scripts/check-source.sh BUILD_DIR [JOBS]
 # BUILD_DIR is a configured unity build (the release preset's): clang-tidy reads its
@@ -49,7 +49,16 @@ if [ -n "$dupes$game_dupes" ]; then
     status=1
 fi
 
-# 4. clang-tidy on the game's and the engine's code (tests, benchmarks and fuzz targets left out).
+# 4. No circle of files inside a game folder: a component's header and source are one file here, and
+# two that reach each other (a controller calling its screens calling it back) are one concern
+# split in two, or a concern a level too low. The engine's modules are kept apart by the build.
+if ! circles=$(python3 scripts/include_cycles.py progress play frontend controls ambient services classic apps); then
+    echo "check-source: circles of files (each a header with its source):"
+    echo "$circles"
+    status=1
+fi
+
+# 5. clang-tidy on the game's and the engine's code (tests, benchmarks and fuzz targets left out).
 if [ ! -f "$build/compile_commands.json" ]; then
     echo "check-source: $build/compile_commands.json is missing (configure the build first)"
     exit 1
@@ -71,5 +80,5 @@ if grep -qE ': (warning|error):' "$out"; then
 fi
 rm -f "$out"
 
-[ $status -eq 0 ] && echo "check-source: formatting, module rule and clang-tidy clean (${#units[@]} units)"
+[ $status -eq 0 ] && echo "check-source: formatting, module rule, circles and clang-tidy clean (${#units[@]} units)"
 exit $status

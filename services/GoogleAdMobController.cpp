@@ -6,6 +6,7 @@
 #include "engine/scene/world.h"
 #include "engine/store/progress_store.h"
 #include "progress/progress_keys.h"
+#include "progress/scenes.h"
 
 #include <utility>
 #include <vector>
@@ -271,7 +272,7 @@ void GoogleAdMobController::ShowRewardAds() {
 }
 
 void GoogleAdMobController::Restart() {
-    m_world->Scenes().LoadScene(0);
+    m_world->Scenes().LoadScene(scenes::kStartBuildIndex);
 }
 
 void GoogleAdMobController::RequestBannerOnInstance() {
