@@ -110,6 +110,35 @@ def link(obj):
     return obj
 
 
+CANON_DIGITS = 5  # 10 micrometres: far below what is drawn, far above float noise
+
+
+def _canonical(bm):
+    """The triangles of bm rebuilt in an order that depends on their positions alone. Blender's bmesh
+    operators (bevel, triangulate, remove_doubles) may order the faces they make differently from run to
+    run, and the exporter writes triangles in face order; sorting here makes a rerun's file the same byte
+    for byte. Each triangle keeps its winding and starts at its smallest corner. Triangles that collapse
+    at this precision or repeat another exactly are dropped: they draw nothing but flicker."""
+    tris = set()
+    for f in bm.faces:
+        co = [tuple(round(c, CANON_DIGITS) + 0.0 for c in v.co) for v in f.verts]
+        if len(set(co)) < 3:
+            continue
+        k = co.index(min(co))
+        tris.add((f.material_index, tuple(co[k:] + co[:k])))
+    out = bmesh.new()
+    verts = {c: out.verts.new(c) for c in sorted({c for _, t in tris for c in t})}
+    seen = set()
+    for mi, t in sorted(tris):
+        if frozenset(t) in seen:  # the same triangle twice (in either winding or another material)
+            continue
+        seen.add(frozenset(t))
+        face = out.faces.new([verts[c] for c in t])
+        face.material_index = mi
+        face.smooth = False
+    return out
+
+
 class Part:
     """One node's mesh, built in model coordinates and stored relative to the node's pivot."""
 
@@ -144,8 +173,10 @@ class Part:
         bmesh.ops.remove_doubles(self.bm, verts=self.bm.verts, dist=0.0001)
         # Triangulated here rather than by the exporter, whose split of a polygon varies from run to run.
         bmesh.ops.triangulate(self.bm, faces=self.bm.faces, quad_method="FIXED", ngon_method="EAR_CLIP")
-        self.bm.to_mesh(mesh)
+        canonical = _canonical(self.bm)
         self.bm.free()
+        canonical.to_mesh(mesh)
+        canonical.free()
         for s in self.slots:
             mesh.materials.append(self.model.mats.get(s))
         obj = link(bpy.data.objects.new(self.name, mesh))
