@@ -22,6 +22,28 @@ def close(a, b):
     return all(abs(x - y) <= TOLERANCE for x, y in zip(a, b)) and len(a) == len(b)
 
 
+EDGES = {"-X": (0, -1), "+X": (0, 1), "-Z": (2, -1), "+Z": (2, 1)}
+
+
+def check_tiling(where, entry, bbox, faults):
+    """A tiling piece reaches each edge it joins and goes no further along that axis."""
+    size = entry.get("size")
+    connects = entry.get("connects")
+    if not (isinstance(size, list) and len(size) == 2 and isinstance(connects, list)):
+        faults.append("%s: a tiling piece needs 'size' [x, z] and 'connects'" % where)
+        return
+    for edge in connects:
+        if edge not in EDGES:
+            faults.append("%s: field 'connects' names %r, not one of %s" % (where, edge, ", ".join(EDGES)))
+            continue
+        axis, sign = EDGES[edge]
+        half = size[0 if axis == 0 else 1] / 2
+        reach = bbox["max"][axis] if sign > 0 else -bbox["min"][axis]
+        if abs(reach - half) > contract.TILE_TOLERANCE:
+            faults.append("%s: reaches %.3f m toward %s, but joins a neighbour there at %.3f m" %
+                          (where, reach, edge, half))
+
+
 def check_file(folder, name, entry, faults):
     path = os.path.join(folder, entry.get("file", name + ".glb"))
     where = "%s (manifest entry %r)" % (path, name)
@@ -61,6 +83,14 @@ def check_file(folder, name, entry, faults):
             faults.append("%s: material %r missing" % (where, mat))
     if kind in contract.VEHICLES and abs(m["bbox"]["min"][1]) > 0.01:
         faults.append("%s: the lowest point is at y = %.3f, not on the ground (0)" % (where, m["bbox"]["min"][1]))
+
+    if kind in contract.TILES:
+        check_tiling(where, entry, m["bbox"], faults)
+    if kind in contract.DECALS:
+        lo, hi = m["bbox"]["min"][1], m["bbox"]["max"][1]
+        if lo < -TOLERANCE or hi > contract.DECAL_HEIGHT:
+            faults.append("%s: a decal spans y = %.3f to %.3f, not 0 to %.2f above its surface" %
+                          (where, lo, hi, contract.DECAL_HEIGHT))
 
     # The manifest must say what the file holds.
     if entry.get("triangles") != m["triangles"]:

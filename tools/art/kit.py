@@ -155,6 +155,21 @@ class Part:
             self.slots.append(mat_name)
         return self.slots.index(mat_name)
 
+    def mark(self):
+        """Where the vertices added from now on begin (see move_since)."""
+        return len(self.bm.verts)
+
+    def move_since(self, mark, offset):
+        """Moves everything added since mark: a block built about the origin, put in its place."""
+        self.bm.verts.ensure_lookup_table()
+        bmesh.ops.translate(self.bm, verts=self.bm.verts[mark:], vec=Vector(offset))
+
+    def turn_since(self, mark, degrees):
+        """Turns everything added since mark about the vertical axis through the origin."""
+        self.bm.verts.ensure_lookup_table()
+        bmesh.ops.rotate(self.bm, verts=self.bm.verts[mark:], cent=(0, 0, 0),
+                         matrix=Matrix.Rotation(math.radians(degrees), 3, "Z"))
+
     def merge(self, src, mat_name):
         """Copies the faces of a scratch bmesh into this part, all in one material."""
         mi = self.slot(mat_name)
@@ -273,6 +288,21 @@ def obox(part, centre, axes, mat, bevel=0.0):
     return part.merge(bm, mat)
 
 
+def bar(part, a, b, width, mat, overlap=False):
+    """A square bar from point a to point b, one face up (a girder, a tie, a lamp's arm). With overlap it
+    runs half its width past both ends, so that bars meeting at an angle leave no gap."""
+    a, b = Vector(a), Vector(b)
+    d = b - a
+    n = d.normalized()
+    side = n.cross(Vector((0, 0, 1)))
+    if side.length < 1e-3:
+        side = Vector((1, 0, 0))
+    side.normalize()
+    up = side.cross(n).normalized()
+    half = d / 2 + (n * width / 2 if overlap else Vector((0, 0, 0)))
+    return obox(part, (a + b) / 2, (half, side * width / 2, up * width / 2), mat)
+
+
 def _plane_basis(axis):
     """(u, v, n) for a profile drawn in the plane across an axis: 'x' profiles are (y, z), etc."""
     return {"x": ((0, 1, 0), (0, 0, 1), (1, 0, 0)),
@@ -316,6 +346,25 @@ def flat(part, pts3d, mat):
     return part.merge(bm, mat)
 
 
+def flat_facing(part, pts3d, normal, mat):
+    """One flat polygon facing normal, whatever the order its points are given in."""
+    a, b, c = (Vector(x) for x in pts3d[:3])
+    if (b - a).cross(c - a).dot(Vector(normal)) < 0:
+        pts3d = list(reversed(pts3d))
+    return flat(part, pts3d, mat)
+
+
+def rib(part, origin, u, v, n, mat):
+    """A raised strip on a wall: origin is a corner of its foot on the wall, u its width, v its length and n
+    how far and which way it stands out. Its face and two long cheeks only; the short ends are too small
+    to see, so they are left out."""
+    o, u, v, n = (Vector(x) for x in (origin, u, v, n))
+    flat_facing(part, [o + n, o + n + u, o + n + u + v, o + n + v], n, mat)
+    flat_facing(part, [o, o + n, o + n + v, o + v], -u, mat)
+    flat_facing(part, [o + u, o + u + n, o + u + n + v, o + u + v], u, mat)
+    return part
+
+
 def cylinder(part, centre, radius, length, axis, mat, segments=12, bevel=0.0, radius2=None, rotate=0.0):
     """A capped cylinder (a cone frustum when radius2 is given) centred on centre along axis."""
     bm = bmesh.new()
@@ -335,6 +384,25 @@ def cylinder(part, centre, radius, length, axis, mat, segments=12, bevel=0.0, ra
         caps = [e for e in bm.edges if len(e.link_faces) == 2 and
                 any(len(f.verts) > 4 for f in e.link_faces)]
         _bevel(bm, bevel, 1, caps)
+    return part.merge(bm, mat)
+
+
+def ring(part, centre, r_out, r_in, height, mat, segments=12):
+    """An open ring standing on centre (a rail, a collar): outer and inner walls, top and bottom, so it
+    shows from every side with back faces culled."""
+    bm = bmesh.new()
+    cx, cy, z0 = centre
+    z1 = z0 + height
+    rows = []
+    for r, z in ((r_out, z0), (r_out, z1), (r_in, z1), (r_in, z0)):
+        rows.append([bm.verts.new((cx + r * math.cos(2 * math.pi * k / segments),
+                                   cy + r * math.sin(2 * math.pi * k / segments), z)) for k in range(segments)])
+    for i in range(4):
+        a, b = rows[i], rows[(i + 1) % 4]
+        for k in range(segments):
+            k1 = (k + 1) % segments
+            bm.faces.new([a[k], a[k1], b[k1], b[k]])
+    bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
     return part.merge(bm, mat)
 
 

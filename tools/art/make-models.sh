@@ -24,5 +24,5 @@ if ! blender -b --factory-startup --python-exit-code 1 -P tools/art/make_models.
     echo "make-models.sh: Blender failed (its output is above)" >&2
     exit 1
 fi
-grep -E '^[a-z_]+ +[0-9]+ triangles$' "$log" || true
+grep -E '^[a-z_]+ +([0-9]+ triangles|removed)$' "$log" || true
 python3 tools/art/check_models.py data/models

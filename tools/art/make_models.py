@@ -17,7 +17,7 @@ import measure  # noqa: E402
 
 # Each group: module, the names it builds, and a function from name to a kit.Model.
 GROUPS = [coaches]
-for extra in ("people", "roads", "town", "cars", "extras", "classic"):
+for extra in ("people", "roads", "town", "cars", "extras", "classic", "harbour", "suburb", "signals", "guidance"):
     try:
         GROUPS.append(__import__(extra))
     except ImportError as e:
@@ -66,6 +66,13 @@ def main():
         entry.update(model.info)
         manifest["models"][name] = entry
         print("%-20s %6d triangles" % (name, m["triangles"]))
+    if not only:
+        # A full run writes every model there is: a file left from a model since renamed or dropped goes.
+        built = {name + ".glb" for name, _ in known}
+        for f in sorted(os.listdir(out_dir)):
+            if f.endswith(".glb") and f not in built:
+                os.remove(os.path.join(out_dir, f))
+                print("%-20s removed" % f[:-4])
     manifest["models"] = dict(sorted(manifest["models"].items()))
     manifest = {
         "about": "Measurements of the models in this folder, written by tools/art/make_models.py. Engine "
