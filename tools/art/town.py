@@ -284,15 +284,15 @@ def bush():
 
 
 def lamp_post():
-    m = kit.Model("lamp_post", "prop", overrides={"Metal": ("#3f4a57", 0.6, 0.4, None),
-                                                   "LampLight": ("#fff3c8", 0.0, 0.3, "#ffe6a0")})
+    m = kit.Model("lamp_post", "lamp", overrides={"Metal": ("#3f4a57", 0.6, 0.4, None),
+                                                   "LampGlow": ("#fff3c8", 0.0, 0.3, "#ffe6a0")})
     p = m.part("Lamp")
     cylinder(p, (0, 0, 0.2), 0.14, 0.4, "z", "Metal", segments=8)
     cylinder(p, (0, 0, 2.6), 0.07, 4.8, "z", "Metal", segments=8, radius2=0.05)
     # The arm reaches toward the road in front (-Y), the head hangs from its end.
     box(p, (-0.04, -1.2, 4.9), (0.04, 0.0, 5.0), "Metal")
     box(p, (-0.2, -1.55, 4.78), (0.2, -0.9, 5.0), "Metal", bevel=0.04)
-    box(p, (-0.16, -1.5, 4.74), (0.16, -0.95, 4.79), "LampLight")
+    box(p, (-0.16, -1.5, 4.74), (0.16, -0.95, 4.79), "LampGlow")
     m.info["light"] = [0.0, 4.74, 1.22]
     return m
 
