@@ -44,20 +44,23 @@ def carpark_gate():
 
 
 def arrow_outline(turn):
-    """A painted arrow 5 m long pointing +Z, or bent toward engine +X (turn 1) or -X (turn -1)."""
+    """A painted arrow pointing +Z (5 m long), or bent toward engine +X (turn 1) or -X (turn -1). Its shaft
+    runs along x = 0, so that laid on a lane's middle it points along the lane; it is centred along Z."""
     if turn == 0:
         return [(-0.18, -2.5), (0.18, -2.5), (0.18, 0.7), (0.7, 0.7), (0.0, 2.5), (-0.7, 0.7), (-0.18, 0.7)]
     pts = [(-0.18, -2.5), (0.18, -2.5), (0.18, 0.6), (0.75, 0.6), (0.75, 0.05), (1.65, 0.85), (0.75, 1.65),
            (0.75, 1.1), (-0.18, 1.1)]
-    return [(x * turn, z) for x, z in pts]
+    mid = (min(z for _, z in pts) + max(z for _, z in pts)) / 2
+    return [(x * turn, z - mid) for x, z in pts]
 
 
 def arrow_model(name, turn):
     m = kit.Model(name, "marking")
     p = m.part("Marking")
-    ground(p, arrow_outline(turn), roads.MARK_H, "LineWhite")
-    xs = [x for x, _ in arrow_outline(turn)]
-    m.info.update(size=[round(max(xs) - min(xs), 3), 5.0])
+    outline = arrow_outline(turn)
+    ground(p, outline, roads.MARK_H, "LineWhite")
+    xs, zs = [x for x, _ in outline], [z for _, z in outline]
+    m.info.update(size=[round(max(xs) - min(xs), 3), round(max(zs) - min(zs), 3)])
     return m
 
 

@@ -509,9 +509,9 @@ def house_detached_b():
     hw, hd = PLOT_W / 2, PLOT_D / 2
     for x0, x1 in ((-hw, door_x - 0.7), (door_x + 0.7, 4.7)):
         box(p, (x0, -hd, 0), (x1, -hd + 0.3, 0.6), "Brick")
-        box(p, (x0 - 0.02, -hd - 0.02, 0.6), (x1 + 0.02, -hd + 0.32, 0.68), "Frame")
+        box(p, (x0, -hd, 0.6), (x1, -hd + 0.32, 0.68), "Frame")
     for x in (door_x - 0.9, door_x + 0.9, 4.5):
-        box(p, (x - 0.2, -hd - 0.05, 0), (x + 0.2, -hd + 0.35, 0.85), "Brick")
+        box(p, (x - 0.2, -hd, 0), (x + 0.2, -hd + 0.35, 0.85), "Brick")
     hedge_run(p, -hw, -hd + 0.3, -hw + 0.6, hd, h=1.2)
     hedge_run(p, hw - 0.6, -0.8, hw, hd, h=1.2)
     hedge_run(p, -hw + 0.6, hd - 0.6, hw - 0.6, hd, h=1.2)
