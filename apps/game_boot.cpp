@@ -140,7 +140,7 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
     world.Provide<engine::UiEvents>(std::make_unique<engine::UiEvents>(world));
     world.Provide<engine::UiFocus>(std::make_unique<engine::UiFocus>(world));
     world.Provide<engine::Gui>(std::make_unique<engine::Gui>());
-    world.Provide<engine::Audio>(std::make_unique<engine::Audio>());
+    world.Provide<engine::Audio>(std::make_unique<engine::Audio>(&world.Logger()));
     world.Provide<engine::ScreenEffects>(std::make_unique<engine::ScreenEffects>());
     world.Provide<engine::SoundBank>(std::move(sounds));
     world.Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>());

@@ -101,6 +101,7 @@ engine::Routine AttachPolly::EnterCor(engine::Ref<engine::SceneObject> other, in
                 bus->parkingPoint = level->cargoObj;
             }
         }
+        LevelFlow::In(GetWorld()).ReportPassengersAboard();
         if (GamePlayUIManager* ui = GamePlayUIManager::instance.Get()) {
             ui->TakeToTheGarage();
         }

@@ -29,6 +29,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
 
 void GameManager::OnDestroy() {
     m_listening.Reset();
+    m_sounds.reset();
 }
 
 void GameManager::Awake() {
@@ -37,6 +38,7 @@ void GameManager::Awake() {
         LevelFlow& flow = Flow();
         flow.BeginLoading();
         m_listening = flow.Listen([this](const LevelEvent& event) { OnFlow(event); });
+        m_sounds.emplace(GetWorld());
     }
     GoogleAdMobController::RequestBannerOnInstance();
     // The player's camera distance: nearer or farther along the same line of sight, once for this

@@ -21,6 +21,9 @@
 #include "play/BusProperties.h"
 #include "play/LevelProperties.h"
 #include "play/level_flow.h"
+#include "play/level_sounds.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -76,4 +79,5 @@ private:
     LevelFlow& Flow() const;
 
     LevelFlow::Subscription m_listening;
+    std::optional<LevelSounds> m_sounds; // the level's moments, heard
 };

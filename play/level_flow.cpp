@@ -139,6 +139,17 @@ void LevelFlow::BeginBoarding() {
     }
 }
 
+void LevelFlow::ReportPassengersAboard() {
+    if (m_phase != LevelPhase::Boarding) {
+        return;
+    }
+    LevelEvent event;
+    event.kind = LevelEvent::Kind::PassengersAboard;
+    event.phase = m_phase;
+    event.levelIndex = m_levelIndex;
+    Raise(std::move(event));
+}
+
 void LevelFlow::DriveToBay() {
     if (IsDriving()) {
         MoveTo(LevelPhase::DrivingToBay);

@@ -5,7 +5,7 @@
 //
 //   GameManager         starts the level (SpawnLevels), completes or fails it, and runs the ends it
 //                       hears of (the haptic, the two seconds, the reward);
-//   AttachPolly         boarding has begun;
+//   AttachPolly         boarding has begun; the passengers are aboard;
 //   GamePlayUIManager   the player drives again after the garage hint; it shows the screens the
 //                       flow says are due, and the time left;
 //   Parking             the coach is in the bay and the passengers get off;
@@ -71,6 +71,7 @@ struct LevelEvent {
         EndScreenDue,  // the fail or complete screen is to be shown now
         RunResultSet,  // `run` is what the completed run gave
         TimeLeftShown, // `timeLeft` is the countdown's label text
+        PassengersAboard, // the passengers have all walked in at the stop
     };
     Kind kind = Kind::PhaseChanged;
     LevelPhase phase = LevelPhase::NotPlaying;
@@ -128,6 +129,8 @@ public:
     void BeginLoading();
     void StartLevel(int levelIndex);
     void BeginBoarding();
+    // At the stop, once the passengers have walked in (the garage hint follows).
+    void ReportPassengersAboard();
     void DriveToBay();
     void BeginAlighting();
     // False when the level had already ended (or never started): nothing follows then.

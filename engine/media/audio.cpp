@@ -1,5 +1,6 @@
 #include "engine/media/audio.h"
 
+#include "engine/log/log.h"
 #include "engine/scene/world.h"
 
 #include <algorithm>
@@ -27,6 +28,9 @@ void Audio::NotifyStarted(StartedSound sound) {
     constexpr std::size_t kMaxKept = 256;
     if (m_started.size() >= kMaxKept) {
         m_started.erase(m_started.begin());
+    }
+    if (m_log) {
+        m_log->Info("sound: {}", sound.clip);
     }
     m_started.push_back(std::move(sound));
 }

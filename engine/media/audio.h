@@ -1,7 +1,8 @@
 #pragma once
 // The audio service: the master volume, and the sounds started since the mixer last looked.
 // The window's SoundDirector takes them each frame (TakeStarted) and plays them; headless runs and
-// tests read the same list, so what would be heard is observable.
+// tests read the same list, so what would be heard is observable. Given a log, every sound started
+// is written to it as one line, "sound: <clip>", at the info level (the console shows it with -v).
 //
 //   world.Provide<engine::Audio>(std::make_unique<engine::Audio>());
 //   world.Get<engine::Audio>().PlayOneShot("chime");   // a game event with no audio source
@@ -29,8 +30,13 @@ struct StartedSound {
     Ref<AudioSource> source;
 };
 
+class Log;
+
 class Audio : public Service {
 public:
+    // `log` (optional) must outlive the service.
+    explicit Audio(Log* log = nullptr) : m_log(log) {}
+
     // 0 (silent) .. 1; values outside are clamped. 1 unless set.
     float MasterVolume() const { return m_masterVolume; }
     void SetMasterVolume(float volume);
@@ -51,6 +57,7 @@ public:
     static float MasterVolumeOf(World& world);
 
 private:
+    Log* m_log = nullptr;
     float m_masterVolume = 1.0f;
     std::vector<StartedSound> m_started;
 };

@@ -128,6 +128,7 @@ void SoundDirector::UpdateEngine(World& world, const CarController* car) {
         }
         if (!m_mixer.IsPlaying(voice)) {
             voice = m_mixer.Play(entry->clip, 0.0f, mix.pitch, true);
+            world.Logger().Info("sound: {}", clip);
         }
         m_mixer.SetGain(voice, entry->gain * m_settings.engineGain * gain);
         m_mixer.SetPitch(voice, mix.pitch);
@@ -150,6 +151,7 @@ void SoundDirector::UpdateBrake(World& world, const CarController* car) {
         m_brakeArmed = false;
         if (const SoundEntry* entry = Entry(world, m_settings.brakeClip)) {
             m_mixer.Play(entry->clip, entry->gain);
+            world.Logger().Info("sound: {}", m_settings.brakeClip);
         }
     }
 }
@@ -160,6 +162,7 @@ void SoundDirector::UpdateHorn(World& world, const CarController* car) {
         if (const SoundEntry* entry = Entry(world, m_settings.hornClip)) {
             m_mixer.Stop(m_hornVoice, m_settings.restartFadeSeconds);
             m_hornVoice = m_mixer.Play(entry->clip, entry->gain);
+            world.Logger().Info("sound: {}", m_settings.hornClip);
         }
     } else if (!held && m_hornHeld) {
         m_mixer.Stop(m_hornVoice, m_settings.hornReleaseSeconds);

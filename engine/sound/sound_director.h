@@ -13,7 +13,9 @@
 // - The player's bus: its engine (EngineSoundModel) while it runs, its horn while the driver sounds
 //   it (DrivingInput::horn; let go early, it fades), and the air brake's hiss when it comes to rest
 //   after driving.
-// A clip the table does not name plays nothing, with one warning per name.
+// A clip the table does not name plays nothing, with one warning per name. Each sound of its own it
+// starts (the engine's loops, the horn, the brake) is logged as "sound: <clip>", as the audio
+// service logs the game's.
 //
 //   SoundDirector director(mixer, world.Get<SoundBank>());
 //   director.Update(world, playerCar);   // every frame; nullptr outside play

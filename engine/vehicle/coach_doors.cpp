@@ -1,5 +1,6 @@
 #include "engine/vehicle/coach_doors.h"
 
+#include "engine/media/audio.h"
 #include "engine/model/model_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/vehicle/car_controller.h"
@@ -16,7 +17,15 @@ bool CoachDoors::WantsOpen() const {
 void CoachDoors::Update() {
     const float dt = GetWorld().Clock().DeltaTime();
     const float step = openSeconds > 0.0f ? dt / openSeconds : 1.0f;
-    m_open = std::clamp(m_open + (WantsOpen() ? step : -step), 0.0f, 1.0f);
+    const bool wants = WantsOpen();
+    if (wants != m_opening) {
+        m_opening = wants;
+        // A door that has not moved yet is not heard closing.
+        if (auto* audio = GetWorld().Find<Audio>(); audio && (wants || m_open > 0.0f)) {
+            audio->PlayOneShot(wants ? kOpenClip : kCloseClip);
+        }
+    }
+    m_open = std::clamp(m_open + (wants ? step : -step), 0.0f, 1.0f);
     // Eased at both ends, as a door's motor starts and stops it.
     const float t = m_open * m_open * (3.0f - 2.0f * m_open);
     for (const Ref<SceneObject>& ref : doors) {

@@ -3,7 +3,8 @@
 // with canControl and engineRunning both off) and closes them once it may drive again. Each door is
 // an object showing a door node of the coach's model (a ModelRenderer with `node` "Door_Front");
 // the node's sibling "Door_Front_Open" gives the open pose (tools/art/README.md). The door slides
-// between the two over `openSeconds` of game time, so a paused game holds it where it is.
+// between the two over `openSeconds` of game time, so a paused game holds it where it is. The
+// doors are heard as they start to open ("door_open") and to close ("door_close").
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -30,6 +31,9 @@ public:
     Ref<CarController> car;              // the coach; the one on its own object when unset
     float openSeconds = 0.8f;            // game seconds from shut to open
 
+    static constexpr const char* kOpenClip = "door_open";
+    static constexpr const char* kCloseClip = "door_close";
+
     // Whether the coach is held so that its doors should be open now.
     bool WantsOpen() const;
     // 0 shut .. 1 open, as the doors stand now.
@@ -37,6 +41,7 @@ public:
 
 private:
     float m_open = 0.0f;
+    bool m_opening = false; // what the doors were last set to do
 };
 
 } // namespace engine

@@ -1,7 +1,11 @@
 // The level flow: one owner of the level's phase and index. A whole level as the triggers report
 // it, the rules of its phases (only on, the first end wins), and its events' order and listeners.
 
+#include "engine/media/audio.h"
+#include "play/BoxChecker.h"
 #include "play/level_flow.h"
+#include "play/level_sounds.h"
+#include "play/play_constants.h"
 #include "progress/progress_keys.h"
 #include "tests/play/play_fixture.h"
 
@@ -28,6 +32,9 @@ std::vector<std::string> Hear(LevelFlow& flow, std::vector<LevelFlow::Subscripti
             return;
         case LevelEvent::Kind::RunResultSet:
             heard.push_back("result " + std::to_string(event.run.coins) + " coins");
+            return;
+        case LevelEvent::Kind::PassengersAboard:
+            heard.emplace_back("aboard");
             return;
         case LevelEvent::Kind::TimeLeftShown:
             return;
@@ -60,8 +67,9 @@ TEST_F(LevelFlowTest, AWholeLevelGoesThroughItsPhasesAsTheTriggersReportThem) {
     Wait(0.5 + 0.5 + 1.0 + 0.05);
     EXPECT_EQ(flow.Phase(), LevelPhase::Completed);
     Wait(2.0);
-    EXPECT_EQ(heard, (std::vector<std::string>{"driving to the stop", "boarding", "driving to the bay",
-                                               "alighting", "completed", "screen", "result 2020 coins"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"driving to the stop", "boarding", "aboard", "driving to the bay",
+                                        "alighting", "completed", "screen", "result 2020 coins"}));
     EXPECT_EQ(flow.Run().coins, 2020);
     EXPECT_TRUE(completePanel->ActiveSelf());
 }
@@ -128,6 +136,47 @@ TEST_F(LevelFlowTest, ListenersHearEveryChangeInTheOrderItHappened) {
     // A subscription may outlive its flow, and a flow its subscriptions.
     flow.reset();
     keep.clear();
+}
+
+} // namespace
+} // namespace playtest
+
+namespace playtest {
+namespace {
+
+// What the level's sounds heard, clip by clip.
+std::vector<std::string> Clips(engine::Audio& audio) {
+    std::vector<std::string> clips;
+    for (const engine::StartedSound& sound : audio.TakeStarted()) {
+        clips.push_back(sound.clip);
+    }
+    return clips;
+}
+
+TEST_F(LevelFlowTest, TheLevelsMomentsAreHeard) {
+    auto& audio = world().Provide<engine::Audio>(std::make_unique<engine::Audio>());
+    levels[0].properties->timedata = 12.0f;
+    SpawnBus();
+    Wait(1.0);
+    EXPECT_TRUE(Clips(audio).empty()) << "nothing while more than ten seconds are left";
+    Wait(11.4);
+    const std::vector<std::string> countdown = Clips(audio);
+    EXPECT_EQ(countdown, std::vector<std::string>(10, LevelSounds::kCountdownClip))
+        << "one beep for each of 10 to 1";
+    Wait(3.0);
+    EXPECT_TRUE(Clips(audio).empty()) << "the time-out ended the countdown";
+
+    // Another run: the passengers aboard, a knocked cone.
+    GameManager& gm = NewRun(2);
+    gm.SpawnLevels();
+    EnterStop();
+    Wait(0.2 + 0.5 + 3.05);
+    EXPECT_EQ(Clips(audio), std::vector<std::string>{LevelSounds::kAboardClip});
+    auto& coneBox = world().CreateObject("ConeBox").AddComponent<BoxChecker>();
+    auto& cone = world().CreateObject("Cone");
+    cone.SetLayer(play::layers::kWatched);
+    coneBox.OnTriggerExit(cone.AddComponent<engine::BoxCollider>());
+    EXPECT_EQ(Clips(audio), std::vector<std::string>{LevelSounds::kConeClip});
 }
 
 } // namespace
