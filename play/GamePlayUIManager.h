@@ -44,6 +44,9 @@ public:
     engine::Ref<engine::Text> completeCoinsText;
     // The complete panel's stars, left to right: the run's lit, the rest dimmed; optional.
     std::vector<engine::Ref<engine::Icon>> completeStars;
+    // The complete panel's "Next level" button: shown when the level list has a level after the one
+    // played; optional.
+    engine::Ref<engine::SceneObject> nextLevelButton;
 
     void Awake() override;
     // Stops listening to the flow: a destroyed component hears nothing more.
@@ -55,15 +58,22 @@ public:
     void CompPanleShow();
     void OnHomeClick();
     void OnRestartClick();
+    // The level after the one played, with the bus in use: chosen as the menu chooses a level
+    // ("LevelSelected"), then the gameplay scene again.
+    void OnNextLevelClick();
     // Shows the garage hint; 4 s later the player drives again.
     void TakeToTheGarage();
     void RateUsButton();
-    // What the run earned on the complete panel: `coins` on completeCoinsText, and `stars` (0 to 3)
-    // of completeStars lit.
+    // What the run earned on the complete panel: `coins` on completeCoinsText, counted up from 0
+    // over kCoinCountSeconds to the sound of coins, and `stars` (0 to 3) of completeStars lit.
     void ShowRunResult(int coins, int stars);
+
+    static constexpr float kCoinCountSeconds = 1.0f;
+    static constexpr const char* kCoinsClip = "coins";
 
 private:
     engine::Routine takeToTheGaregeCor();
+    engine::Routine CountCoinsCor(int coins);
     void OnFlow(const LevelEvent& event);
 
     LevelFlow::Subscription m_listening;

@@ -6,11 +6,13 @@
 #include "play/LevelCompleteData.h"
 #include "play/OffMe.h"
 #include "play/VerdictPanel.h"
+#include "progress/progress_keys.h"
 #include "tests/play/play_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace playtest {
 namespace {
@@ -133,6 +135,29 @@ TEST_F(SceneSwitchTest, RestartInAPausedGameReloadsTheSceneAtClockOne) {
     manager->LevelFail();
     Wait(2.1);
     EXPECT_TRUE(failPanel->ActiveSelf());
+}
+
+// "Next level" chooses the level after the one played, as the menu would, and plays it on a reload
+// of the gameplay scene; after the last level there is none to offer.
+TEST_F(SceneSwitchTest, NextLevelPlaysTheLevelAfterTheOnePlayedAndIsHiddenAfterTheLast) {
+    for (int played : {0, 1}) {
+        SCOPED_TRACE("level " + std::to_string(played));
+        auto& next = world().CreateObject("NextLevel", completePanel);
+        ui->nextLevelButton = &next;
+        store->SetInt(progress::kLevelSelected, played);
+        SpawnBus();
+        manager->LevelComplete();
+        Wait(2.1);
+        ASSERT_TRUE(completePanel->ActiveSelf());
+        EXPECT_EQ(next.ActiveSelf(), played == 0) << "two levels: only the first has one after it";
+        GameManager* old = GameManager::instance.Get();
+        ui->OnNextLevelClick();
+        EXPECT_EQ(store->GetInt(progress::kLevelSelected), played == 0 ? 1 : played);
+        StepFrames(2);
+        EXPECT_EQ(GameManager::instance.Get() != old, played == 0)
+            << "the gameplay scene again, for the next level";
+        EXPECT_EQ(world().Scenes().ActiveName(), "MySceneMobile");
+    }
 }
 
 TEST_F(SceneSwitchTest, HomeGoesToTheMenuAtBuildIndexOne) {

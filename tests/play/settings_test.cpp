@@ -47,6 +47,8 @@ TEST_F(SettingsTest, AFinishedLevelKeepsItsBestTimeAndStarsAndShowsTheCoinsItEar
     Wait(60.0);
     manager->LevelComplete();
     Wait(2.1);
+    EXPECT_NE(coins.text, "+1010") << "the coins count up on the panel";
+    Wait(GamePlayUIManager::kCoinCountSeconds);
     EXPECT_EQ(coins.text, "+1010") << "what this run paid: 10 and a hundred times 10";
     // The panel shows this run's two stars (40 of 100 s left), not the best of every run.
     EXPECT_EQ(stars[0]->color, engine::theme::kAccent);

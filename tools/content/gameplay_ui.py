@@ -125,11 +125,14 @@ def canvas():
             action("Restart", "Restart", "OnRestartClick", (200, 320, 500, 120), SECONDARY, "Restart"),
             action("Home", "Home", "OnHomeClick", (200, 470, 500, 120), NEUTRAL, "Home"),
         ], ads=(False, True)),
+        # The way on first: the next level, wide, above home, restart and rating (it is hidden on
+        # the last level).
         end_panel("CompletePanel", "Level Complete!", [
-            action("Home", "Home", "OnHomeClick", (30, 530, 270, 120), NEUTRAL, "Home", cancel=True),
-            action("Restart", "Restart", "OnRestartClick", (315, 530, 270, 120), SECONDARY, "Restart"),
-            action("RateUs", "Rate Us", "RateUsButton", (600, 530, 270, 120), VIOLET, "Star", haptic=False),
-        ], ads=(True, False), extra=[comp("LevelCompleteData")], box_height=740, more=[
+            action("NextLevel", "Next level", "OnNextLevelClick", (30, 530, 840, 130), PRIMARY, "Right"),
+            action("Home", "Home", "OnHomeClick", (30, 690, 270, 120), NEUTRAL, "Home", cancel=True),
+            action("Restart", "Restart", "OnRestartClick", (315, 690, 270, 120), SECONDARY, "Restart"),
+            action("RateUs", "Rate Us", "RateUsButton", (600, 690, 270, 120), VIOLET, "Star", haptic=False),
+        ], ads=(True, False), extra=[comp("LevelCompleteData")], box_height=880, more=[
             # The run's stars, lit by the time it left (GamePlayUIManager.ShowRunResult).
             obj("Stars", components=[place((250, 150, 400, 120))], children=[
                 obj("Star%d" % (i + 1), components=[comp("UiRect", position=[i * 140, 0], size=[120, 120]),

@@ -34,7 +34,8 @@ def scene():
             timeText="Canvas/GamePlayPanel/TimeText#Text", takeToTheGarageImg="Canvas/GarageHint",
             failReasonText="Canvas/FailPanel/Reason#Text",
             completeCoinsText="Canvas/CompletePanel/RunCoins/Value#Text",
-            completeStars=["Canvas/CompletePanel/Stars/Star%d#Icon" % (i + 1) for i in range(3)])]),
+            completeStars=["Canvas/CompletePanel/Stars/Star%d#Icon" % (i + 1) for i in range(3)],
+            nextLevelButton="Canvas/CompletePanel/Buttons/NextLevel")]),
         obj("AddressAbleLoad", components=[comp("AddressAbleLoad")]),
         vehicle_camera(),
         obj("Audio", children=[
