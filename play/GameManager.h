@@ -24,7 +24,6 @@
 #include "play/level_sounds.h"
 
 #include <optional>
-
 #include <vector>
 
 class GameManager : public engine::Component {

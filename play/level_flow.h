@@ -67,10 +67,10 @@ struct RunResult {
 
 struct LevelEvent {
     enum class Kind {
-        PhaseChanged,  // `phase` is the new phase (with `reason` when it is Failed)
-        EndScreenDue,  // the fail or complete screen is to be shown now
-        RunResultSet,  // `run` is what the completed run gave
-        TimeLeftShown, // `timeLeft` is the countdown's label text
+        PhaseChanged,     // `phase` is the new phase (with `reason` when it is Failed)
+        EndScreenDue,     // the fail or complete screen is to be shown now
+        RunResultSet,     // `run` is what the completed run gave
+        TimeLeftShown,    // `timeLeft` is the countdown's label text
         PassengersAboard, // the passengers have all walked in at the stop
     };
     Kind kind = Kind::PhaseChanged;
