@@ -288,6 +288,25 @@ S "$work/cone_bounce_raw.wav" "$work/cone_bounce.wav" pad 0.17
 Mix "$work/cone.wav" 1 "$work/cone_hit.wav" 0.4 "$work/cone_bounce.wav" -- pad 0 0.1 reverb 10 70 20
 OneShot "$work/cone.wav" cone
 
+# Hits, by their strength. A bump: a coach's body meeting something soft or light, a dull thud with a
+# short panel rattle. A crash: a heavy low thump, a burst of crunching noise and a ring of metal,
+# dying away over most of a second. Over the kerb: two soft thumps, the front wheels and then the rear.
+N "$work/bump_body.wav" synth 0.22 sine 95/45 fade q 0.002 0.22 0.2
+N "$work/bump_rattle.wav" synth 0.16 brownnoise gain -4 bandpass 900 2q fade q 0.002 0.16 0.14
+Mix "$work/bump.wav" 1 "$work/bump_body.wav" 0.35 "$work/bump_rattle.wav" -- lowpass 3000 pad 0 0.05
+OneShot "$work/bump.wav" bump
+N "$work/crash_body.wav" synth 0.45 sine 70/32 fade q 0.002 0.45 0.42
+N "$work/crash_noise.wav" synth 0.7 brownnoise synth 0.7 whitenoise mix gain -3 highpass 150 lowpass 5000 \
+    fade p 0.003 0.7 0.62
+N "$work/crash_ring.wav" synth 0.9 sine 612 synth 0.9 sine mix 1458 fade l 0.001 0.9 0.88
+Mix "$work/crash.wav" 1 "$work/crash_body.wav" 0.7 "$work/crash_noise.wav" 0.18 "$work/crash_ring.wav" -- \
+    pad 0 0.1 reverb 20 60 30
+OneShot "$work/crash.wav" crash
+N "$work/kerb_one.wav" synth 0.09 sine 120/60 fade q 0.002 0.09 0.08
+S "$work/kerb_one.wav" "$work/kerb_two.wav" pad 0.18
+Mix "$work/kerb.wav" 1 "$work/kerb_one.wav" 0.8 "$work/kerb_two.wav" -- lowpass 1500 pad 0 0.05
+OneShot "$work/kerb.wav" kerb
+
 # UI click: short and soft, a falling tick with a little body.
 N "$work/click.wav" synth 0.045 sine 1300/700 synth 0.045 sine mix 2600 gain -6 fade q 0.001 0.045 0.04 \
     lowpass 4000
