@@ -224,7 +224,7 @@ bool ReplayPlayer::Apply(const ReplayItem& item) {
         m_seconds = item.seconds;
         return true;
     case ReplayItem::Kind::Screen:
-        world.Screen() = {item.width, item.height};
+        world.Screen().Resize(item.width, item.height);
         return true;
     case ReplayItem::Kind::Event:
         world.Get<engine::Input>().Script().Push(item.event);

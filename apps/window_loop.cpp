@@ -276,7 +276,7 @@ bool WindowSession::Start(WindowResult& result) {
     }
     engine::World& world = *Game().world;
     if (!m_player) {
-        world.Screen() = {m_window->DrawableWidth(), m_window->DrawableHeight()};
+        world.Screen().Resize(m_window->DrawableWidth(), m_window->DrawableHeight());
         auto sdlSource = std::make_unique<engine::SdlInputSource>(world.Screen());
         m_sdlInput = sdlSource.get();
         world.Get<engine::Input>().AddSource(std::move(sdlSource));
@@ -317,7 +317,7 @@ bool WindowSession::Frame(bool lastFrame, bool draw) {
         }
     }
     if (!m_player) {
-        world.Screen() = {m_window->DrawableWidth(), m_window->DrawableHeight()};
+        world.Screen().Resize(m_window->DrawableWidth(), m_window->DrawableHeight());
     }
     if (m_driver && !m_driver->BeforeFrame() && m_options.frames == 0) {
         m_out << (m_autoplay.completed ? "autopilot: level completed\n"

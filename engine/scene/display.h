@@ -25,6 +25,13 @@ struct Display {
     ScreenInsets insets; // kept clear of the game's controls; all 0 unless set
 
     bool IsPortrait() const { return height > width; }
+    // A new size with the insets kept: their owner (the banners' service) sets them at the start of
+    // each frame, after the input has been hit-tested against the layout last drawn, which had
+    // them. Assigning a fresh Display would lay that input out without the banner's strip.
+    void Resize(int widthPixels, int heightPixels) {
+        width = widthPixels;
+        height = heightPixels;
+    }
 };
 
 } // namespace engine
