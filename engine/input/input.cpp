@@ -203,6 +203,7 @@ void Input::Apply(const InputEvent& e, std::vector<InputEvent>& deferred) {
             t.touch.phase = TouchPhase::Began;
             t.touch.position = e.position;
             t.lastFramePosition = e.position;
+            t.fromMouse = e.fromMouse;
             m_tracks.push_back(t);
         } else {
             track->touch.position = e.position; // a repeated down: the finger is still there
@@ -247,6 +248,13 @@ void Input::Apply(const InputEvent& e, std::vector<InputEvent>& deferred) {
         if ((pressed && b.up) || (!pressed && b.down)) {
             deferred.push_back(e);
             break;
+        }
+        if (pressed && !b.held && e.id == 0) {
+            // A finger's pointer goes down where that finger went down, in the same frame.
+            m_pointerPressByTouch = std::any_of(m_tracks.begin(), m_tracks.end(), [&](const TouchTrack& t) {
+                return !t.fromMouse && t.touch.phase == TouchPhase::Began &&
+                       t.touch.position == m_pointerPosition;
+            });
         }
         Press(b, pressed);
         break;

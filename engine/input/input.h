@@ -71,6 +71,10 @@ public:
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
     Vec2 MousePosition() const { return m_pointerPosition; }
+    // Whether the primary button's last press was a touch screen's finger driving the pointer (a
+    // tap: felt on a phone), not the mouse, nor the mouse standing in for a finger. Told from the
+    // finger that went down in the same frame at the point the pointer went down at.
+    bool IsPointerPressByTouch() const { return m_pointerPressByTouch; }
 
     // The device's acceleration in g; (0, 0, 0) where there is no accelerometer.
     Vec3 Acceleration() const { return m_acceleration; }
@@ -105,6 +109,7 @@ private:
         Touch touch;
         Vec2 lastFramePosition{0.0f};
         bool changedThisFrame = false;
+        bool fromMouse = false; // the mouse standing in for a finger
     };
 
     void Apply(const InputEvent& event, std::vector<InputEvent>& deferred);
@@ -128,6 +133,7 @@ private:
     EventFilter m_filter;
     EventTap m_tap;
     bool m_touchScreenSeen = false;
+    bool m_pointerPressByTouch = false;
 };
 
 } // namespace engine

@@ -259,4 +259,46 @@ TEST_F(InputTest, ScriptedClicksCarryTheirPointAndMouseTouchesAreNoTouchScreen) 
     EXPECT_TRUE(input.HasSeenTouchScreen());
 }
 
+// The UI feels a tap on a phone but not a click: the pointer's press says which made it.
+TEST_F(InputTest, APointerPressSaysWhetherAFingerMadeIt) {
+    struct Case {
+        const char* what;
+        std::vector<engine::InputEvent> events;
+        bool byTouch;
+    };
+    const std::vector<Case> cases = {
+        {"the mouse", {engine::InputEvent::PointerMove({50, 60}), engine::InputEvent::PointerDown(0)}, false},
+        // The window's mouse as a finger: its own pointer events come beside its touch.
+        {"the mouse standing in for a finger",
+         {engine::InputEvent::PointerMove({50, 60}), engine::InputEvent::PointerDown(0),
+          engine::InputEvent::TouchDown(9, {50, 60}).FromMouse()},
+         false},
+        {"a finger", {engine::InputEvent::TouchDown(1, {50, 60})}, true},
+        // A finger that lands where the mouse is, after the mouse went down, does not make the press.
+        {"a finger beside the mouse's press",
+         {engine::InputEvent::PointerMove({50, 60}), engine::InputEvent::PointerDown(0),
+          engine::InputEvent::TouchDown(2, {300, 300})},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const engine::InputEvent& e : c.events) {
+            if (e.type == engine::InputEvent::Type::TouchDown && !e.fromMouse) {
+                script().TouchBegin(e.id, e.position); // drives the pointer, as in the window
+            } else {
+                script().Push(e);
+            }
+        }
+        StepFrames(1);
+        ASSERT_TRUE(input.GetMouseButtonDown(0));
+        EXPECT_EQ(input.IsPointerPressByTouch(), c.byTouch);
+        // Everything lifts before the next case.
+        script().PointerUp(0);
+        for (const engine::Touch& t : input.Touches()) {
+            script().TouchEnd(t.fingerId, t.position);
+        }
+        StepFrames(2);
+    }
+}
+
 } // namespace
