@@ -2,6 +2,7 @@
 
 #include "engine/base/assert.h"
 #include "engine/input/input.h"
+#include "engine/platform/haptics.h"
 #include "engine/scene/world.h"
 
 #include <algorithm>
@@ -81,6 +82,10 @@ bool Gui::Button(const Rect& rect, std::string_view caption, const GuiStyle& sty
     GuiState state = GuiState::Normal;
     if (m_pointerHeld && m_pressPoint && rect.Contains(ToGui(*m_pressPoint))) {
         state = GuiState::Active;
+        if (m_pressByTouch && !m_pressFelt && m_haptics) {
+            m_pressFelt = true;
+            m_haptics->Play(kButtonPressHaptic);
+        }
     } else if (rect.Contains(ToGui(m_pointer))) {
         state = GuiState::Hover;
     }
@@ -105,6 +110,8 @@ void Gui::OnFrameBegin(World& world) {
     m_pointer = Vec2(p.x, static_cast<float>(world.Screen().height) - p.y);
     if (input->GetMouseButtonDown(0)) {
         m_pressPoint = m_pointer;
+        m_pressByTouch = input->IsPointerPressByTouch();
+        m_pressFelt = false;
         m_focus = -1;
     }
     if (input->GetKeyDown(Key::Up) || input->GetPadButtonDown(PadButton::DpadUp)) {
@@ -170,7 +177,8 @@ Mat4 FitMatrix(const Display& screen, Vec2 reference) {
     return m;
 }
 
-void Gui::OnGuiBegin(World&) {
+void Gui::OnGuiBegin(World& world) {
+    m_haptics = world.Find<Haptics>();
     m_inPass = true;
     m_buttonsThisPass = 0;
     SetMatrix(Mat4(1.0f));
@@ -191,6 +199,7 @@ void Gui::OnGuiEnd(World&) {
         m_focus = -1; // the screen changed under the focus
     }
     m_pass.clear();
+    m_haptics = nullptr;
 }
 
 } // namespace engine

@@ -28,6 +28,10 @@
 // clicks the focused one as a tap at its centre would. A pointer press drops the focus. The
 // focused button's draw item says so, and the window rings it.
 //
+// A button held down is drawn pressed in (GuiState::Active, as the UI's buttons are: theme.h), and
+// one that a touch screen's finger goes down on plays the haptics' press preset once, as the UI's
+// buttons do (a mouse press is not felt).
+//
 // FitMatrix gives the matrix that shows a layout made for one screen size on any other: scaled
 // alike both ways to fit inside the screen less its insets, and centred there.
 
@@ -43,6 +47,8 @@
 #include <vector>
 
 namespace engine {
+
+class Haptics;
 
 // One element of the GUI draw list, in pass order (later ones on top).
 struct GuiDrawItem {
@@ -119,6 +125,9 @@ private:
     Vec2 m_pointer{-1.0f, -1.0f};
     bool m_pointerHeld = false;
     std::optional<Vec2> m_pressPoint; // while the primary button is held
+    bool m_pressByTouch = false;      // that press is a finger's
+    bool m_pressFelt = false;         // and its haptic has played
+    Haptics* m_haptics = nullptr;     // during a pass, when the world has them
 };
 
 } // namespace engine

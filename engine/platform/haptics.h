@@ -27,6 +27,11 @@ enum class HapticPreset {
 
 std::string_view HapticPresetName(HapticPreset preset);
 
+// What a button feels like under a finger as it goes in (the UI's and the GUI's alike): the
+// lightest tick, which leaves the stronger presets to the game's moments and to a haptic button's
+// own click.
+inline constexpr HapticPreset kButtonPressHaptic = HapticPreset::Selection;
+
 // How a preset feels on a rumble motor: heavy impacts are felt, a selection barely.
 struct RumbleFeel {
     float strength = 0.5f; // 0 .. 1

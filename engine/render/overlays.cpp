@@ -113,7 +113,10 @@ void DrawGui(World& world, Renderer& renderer) {
     const float dp = Dp(world.Screen().width, world.Screen().height);
     for (const GuiDrawItem& item : gui->DrawList()) {
         Color fill = item.look.background;
-        const PixelRect r = Pixels(item.screenRect);
+        // Held down: pressed in as the UI's buttons are.
+        const PixelRect r = Pixels(item.isButton && item.state == GuiState::Active
+                                       ? theme::PressedRect(item.screenRect, item.screenRect, 1.0f, dp)
+                                       : item.screenRect);
         const bool wholeScreen = r.x <= 0.0f && r.y <= 0.0f &&
                                  r.x + r.width >= static_cast<float>(world.Screen().width) &&
                                  r.y + r.height >= static_cast<float>(world.Screen().height);

@@ -1,5 +1,6 @@
 #include "engine/ui/button.h"
 
+#include "engine/platform/haptics.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/theme.h"
@@ -7,6 +8,42 @@
 #include <algorithm>
 
 namespace engine {
+
+void Button::BeginPress(PressSource source) {
+    if (m_pressedDown || !interactable || !IsActiveAndEnabled()) {
+        return;
+    }
+    m_pressedDown = true;
+    if (source == PressSource::Touch) {
+        if (auto* haptics = GetWorld().Find<Haptics>()) {
+            haptics->Play(kButtonPressHaptic);
+        }
+    }
+}
+
+bool Button::EndPress(bool click) {
+    if (m_pressedDown) {
+        m_pressedDown = false;
+        m_releasedAt = GetWorld().Clock().RealTime();
+    }
+    return click && Click(); // ignored when it became non-interactable meanwhile
+}
+
+bool Button::Press(PressSource source) {
+    if (!interactable || !IsActiveAndEnabled()) {
+        return false;
+    }
+    BeginPress(source);
+    return EndPress(true);
+}
+
+float Button::PressDepth() const {
+    if (m_pressedDown) {
+        return 1.0f;
+    }
+    const double since = GetWorld().Clock().RealTime() - m_releasedAt;
+    return std::clamp(1.0f - static_cast<float>(since / theme::kPressReleaseSeconds), 0.0f, 1.0f);
+}
 
 Button::ListenerId Button::AddListener(std::function<void()> listener) {
     return m_listeners.Add(std::move(listener));
@@ -59,7 +96,7 @@ void Button::AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawIt
         state = theme::ButtonState::Disabled;
     } else if (unavailable) {
         state = theme::ButtonState::Unavailable;
-    } else if (m_pressedDown) {
+    } else if (PressDepth() > 0.0f) {
         state = theme::ButtonState::Pressed;
     } else if (m_hovered) {
         state = theme::ButtonState::Hover;

@@ -18,6 +18,13 @@
 //
 // For the keyboard and the pad (UiFocus): `navigable` buttons take the focus, and a `cancel`
 // button is the one Escape and the pad's B press (Back, Close, No, the pause button in play).
+//
+// Every press takes one path, whatever made it: the pointer's (a mouse click, or a finger's tap,
+// from UiEvents), the keys' and the pad's (UiFocus) and a script's. BeginPress when it goes down on
+// the button, EndPress when it lets go; Press for both at once. While pressed, and for
+// theme::kPressReleaseSeconds after, the button is drawn pressed in (theme.h, applied to it and
+// everything drawn on it by the UI's draw list), and a press by a touch screen's finger plays the
+// haptics' press preset: a tap is felt, a mouse click is not.
 
 #include "engine/scene/type_info.h"
 #include "engine/ui/listener_list.h"
@@ -29,6 +36,9 @@
 #include <vector>
 
 namespace engine {
+
+// What pressed a button. Keys stands for the keyboard and the game pad alike.
+enum class PressSource { Mouse, Touch, Keys, Script };
 
 class Button : public Widget {
 public:
@@ -59,8 +69,20 @@ public:
     bool IsPressedDown() const { return m_pressedDown; }
     bool HasFocus() const { return m_focused; }
     void SetHovered(bool hovered) { m_hovered = hovered; }
-    void SetPressedDown(bool pressed) { m_pressedDown = pressed; }
     void SetFocus(bool focused) { m_focused = focused; }
+
+    // A press goes down on the button: it is held down (only while interactable), and a touch is
+    // felt. A second BeginPress before the EndPress only changes nothing.
+    void BeginPress(PressSource source);
+    // The press lets go: the button comes back out, and clicks (Click) when `click` (the release
+    // came over it). Says whether it clicked.
+    bool EndPress(bool click);
+    // A press that goes down and up at once (a key, a pad button, a script), clicking. Says whether
+    // it clicked: not while the button is not interactable or not shown, when nothing is felt or drawn.
+    bool Press(PressSource source);
+    // How far the button is drawn pressed in, 0 .. 1: 1 while held down, then out again over
+    // theme::kPressReleaseSeconds of the clock's real time (which runs while the game is paused).
+    float PressDepth() const;
 
     // Adds a listener after the others. Capture a Ref, not a raw pointer, when the listener may
     // outlive what it calls.
@@ -84,6 +106,7 @@ private:
     bool m_hovered = false;
     bool m_pressedDown = false;
     bool m_focused = false;
+    double m_releasedAt = -1.0e9; // the clock's real time of the last release; long ago
 };
 
 } // namespace engine

@@ -39,6 +39,19 @@ Color ButtonFace(Color base, ButtonState state) {
     return base;
 }
 
+Rect PressedRect(const Rect& rect, const Rect& button, float depth, float scale) {
+    const float d = std::clamp(depth, 0.0f, 1.0f);
+    const float k = PressedLength(1.0f, d);
+    const float cx = button.x + button.width * 0.5f;
+    const float cy = button.y + button.height * 0.5f + kPressOffset * scale * d;
+    const float buttonCy = button.y + button.height * 0.5f;
+    return {cx + (rect.x - cx) * k, cy + (rect.y - buttonCy) * k, rect.width * k, rect.height * k};
+}
+
+float PressedLength(float length, float depth) {
+    return length * (1.0f - (1.0f - kPressScale) * std::clamp(depth, 0.0f, 1.0f));
+}
+
 Color ButtonLip(Color base, ButtonState state) {
     return Darken(ButtonFace(base, state), 0.38f);
 }

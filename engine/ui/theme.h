@@ -5,6 +5,7 @@
 // focus looks from here, so a screen never has to spell them out.
 
 #include "engine/math/math.h"
+#include "engine/ui/rect.h"
 
 namespace engine::theme {
 
@@ -26,6 +27,19 @@ inline constexpr float kPanelRadius = 28.0f;
 inline constexpr float kButtonDepth = 6.0f; // the darker lip under a raised button
 inline constexpr float kFocusGap = 6.0f;    // between a button and its focus ring
 inline constexpr float kFocusWidth = 5.0f;
+
+// A pressed button moves: it sinks by kPressOffset and shrinks to kPressScale about its middle,
+// with all that is drawn on it, and comes back out over kPressReleaseSeconds after the release, so
+// that a quick tap or a key press is seen too. A finger hides what it presses: the move shows round it.
+inline constexpr float kPressOffset = 4.0f;          // reference canvas units, down the screen
+inline constexpr float kPressScale = 0.95f;          // of the button's size, fully pressed
+inline constexpr double kPressReleaseSeconds = 0.12; // real time, so the paused game shows it too
+
+// `rect`, drawn on a button whose rectangle is `button`, as it is drawn with the button pressed in
+// by `depth` (0 up .. 1 fully in) at a canvas scale of `scale` (pixels per canvas unit).
+Rect PressedRect(const Rect& rect, const Rect& button, float depth, float scale);
+// A length drawn on such a button (a font's size, a corner's radius, a line's width).
+float PressedLength(float length, float depth);
 
 // The smallest text the layouts may draw, in pixels, on a screen whose short side is `shortSide`
 // pixels: 2.2 % of it (16 px on a 720-pixel screen, 24 px on a phone's 1080), never under 12.

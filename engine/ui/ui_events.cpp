@@ -35,7 +35,7 @@ UiEvents::ClickResult ClickButton(Button& button) {
     if (!button.interactable) {
         return UiEvents::ClickResult::NotInteractable;
     }
-    button.Click();
+    button.Press(PressSource::Script);
     return UiEvents::ClickResult::Clicked;
 }
 } // namespace
@@ -129,6 +129,9 @@ void UiEvents::OnFrameBegin(World& world) {
     }
 
     if (input->GetMouseButtonDown(0)) {
+        if (Button* unreleased = m_pressedButton.Get()) {
+            unreleased->EndPress(false);
+        }
         m_pressedButton.Reset();
         if (Slider* unreleased = m_draggedSlider.Get()) {
             unreleased->EndDrag();
@@ -137,7 +140,7 @@ void UiEvents::OnFrameBegin(World& world) {
         Widget* handler = HandlerOf(HitTest(point));
         if (auto* button = dynamic_cast<Button*>(handler)) {
             m_pressedButton = Ref<Button>(button);
-            button->SetPressedDown(button->interactable);
+            button->BeginPress(input->IsPointerPressByTouch() ? PressSource::Touch : PressSource::Mouse);
         } else if (auto* slider = dynamic_cast<Slider*>(handler); slider && slider->interactable) {
             m_draggedSlider = Ref<Slider>(slider);
             slider->BeginDrag();
@@ -153,15 +156,13 @@ void UiEvents::OnFrameBegin(World& world) {
     if (input->GetMouseButtonUp(0)) {
         Button* pressed = m_pressedButton.Get();
         m_pressedButton.Reset();
-        if (pressed) {
-            pressed->SetPressedDown(false);
-        }
         if (Slider* released = m_draggedSlider.Get()) {
             released->EndDrag(); // after its last step above
         }
         m_draggedSlider.Reset();
-        if (pressed && HandlerOf(HitTest(point)) == pressed) {
-            pressed->Click(); // ignored when it became non-interactable meanwhile
+        if (pressed) {
+            // A click when the release comes over the button that took the press.
+            pressed->EndPress(HandlerOf(HitTest(point)) == pressed);
         }
     }
 }

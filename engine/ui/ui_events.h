@@ -5,14 +5,17 @@
 // start of every frame. A press is hit-tested against the shown widgets, topmost first (see
 // ui_layout.h); the press goes to the nearest Button or Slider on the hit object or above it,
 // and a raycast target without one (a panel) swallows it. A button is clicked when the release
-// comes over the same button; a slider follows the pointer while the button is held. Touches
-// reach the UI through the pointer, which the window's source moves with the first finger.
+// comes over the same button (Button::BeginPress at the press, EndPress at the release: the one
+// press path, which draws the press and gives a finger's tap its haptic); a slider follows the
+// pointer while the button is held. Touches reach the UI through the pointer, which the window's
+// source moves with the first finger; the input says which presses a finger made.
 //
 // The button under the pointer draws its hover look once the pointer has moved over it (a finger
 // that lifted leaves none), and a pressed button its held look until the release.
 //
-// Scripted clicks (Click, ClickAt) happen at once, outside the frame's input step; each says
-// whether it clicked and, when it did not, logs a warning with the reason.
+// Scripted clicks (Click, ClickAt) happen at once, outside the frame's input step, as a press that
+// goes down and up (Button::Press); each says whether it clicked and, when it did not, logs a
+// warning with the reason.
 
 #include "engine/base/ref.h"
 #include "engine/math/math.h"

@@ -141,7 +141,7 @@ bool UiFocus::PressFocused() {
     }
     for (const Reachable& r : ReachableButtons(m_world)) {
         if (r.button == focused) {
-            return focused->Click();
+            return focused->Press(PressSource::Keys);
         }
     }
     ClearFocus();
@@ -154,7 +154,7 @@ bool UiFocus::PressCancel() {
         if (it->button->cancel) {
             Ref<Button> target(it->button);
             ClearFocus(); // the screen changes: its first arrow focuses afresh
-            return target->Click();
+            return target->Press(PressSource::Keys);
         }
     }
     return false;

@@ -1,7 +1,10 @@
 #include "engine/ui/ui_layout.h"
 
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/hold_button.h"
+#include "engine/ui/theme.h"
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_rect.h"
 
@@ -141,10 +144,65 @@ std::vector<UiLayoutEntry> LayoutUi(World& world) {
     return entries;
 }
 
+namespace {
+
+float PressDepthOf(const Widget& widget) {
+    if (const auto* button = dynamic_cast<const Button*>(&widget)) {
+        return button->PressDepth();
+    }
+    if (const auto* hold = dynamic_cast<const HoldButton*>(&widget)) {
+        return hold->IsHeld() ? 1.0f : 0.0f;
+    }
+    return 0.0f;
+}
+
+bool IsSelfOrBelow(const SceneObject& object, const SceneObject& top) {
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        if (o == &top) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A pressed button, whose object's subtree is drawn pressed in with it.
+struct PressedButton {
+    const SceneObject* owner = nullptr;
+    Rect rect;
+    float depth = 0.0f;
+    float scale = 1.0f;
+};
+
+void PressIn(UiDrawItem& item, const PressedButton& pressed) {
+    item.rect = theme::PressedRect(item.rect, pressed.rect, pressed.depth, pressed.scale);
+    item.fontSizePx = theme::PressedLength(item.fontSizePx, pressed.depth);
+    item.radius = theme::PressedLength(item.radius, pressed.depth);
+    item.thickness = theme::PressedLength(item.thickness, pressed.depth);
+}
+
+} // namespace
+
 std::vector<UiDrawItem> BuildUiDrawList(World& world) {
     std::vector<UiDrawItem> items;
+    // The layout is depth first, so a button's subtree follows it: the innermost pressed button
+    // whose subtree an entry lies in moves it.
+    std::vector<PressedButton> pressed;
     for (const UiLayoutEntry& entry : LayoutUi(world)) {
+        const SceneObject& owner = entry.widget->Owner();
+        while (!pressed.empty() && !IsSelfOrBelow(owner, *pressed.back().owner)) {
+            pressed.pop_back();
+        }
+        if (const float depth = PressDepthOf(*entry.widget); depth > 0.0f) {
+            pressed.push_back({&owner, entry.rect, depth, entry.scale});
+        }
+        const std::size_t first = items.size();
         entry.widget->AppendDrawItems(entry.rect, entry.scale, items);
+        for (std::size_t i = first; i < items.size(); ++i) {
+            items[i].source = entry.widget;
+            if (!pressed.empty()) {
+                PressIn(items[i], pressed.back());
+            }
+        }
     }
     return items;
 }

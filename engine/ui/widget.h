@@ -27,6 +27,7 @@ enum class UiDrawKind {
 };
 
 enum class UiIcon : int; // icon.h
+class Widget;
 
 // One entry of the UI draw list, back to front.
 struct UiDrawItem {
@@ -44,6 +45,9 @@ struct UiDrawItem {
     float value = 0.0f;                    // Gauge: 0 .. 1
     Color accent = Color::White();         // Gauge: the filled part
     float angle = 0.0f;                    // Icon: degrees clockwise on the screen
+    // The widget that drew it (BuildUiDrawList sets it): what the window shows of a button is found
+    // by it. Good until objects are created or destroyed.
+    const Widget* source = nullptr;
 };
 
 class Widget : public Component {

@@ -1,5 +1,6 @@
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
+#include "engine/platform/haptics.h"
 #include "tests/support/engine_test.h"
 
 #include <functional>
@@ -114,6 +115,41 @@ TEST_F(GuiTest, PointerClicksComeThroughInputLikeInjectedOnes) {
     StepFrames(1);
     EXPECT_EQ(screen->clickedOnFrames.size(), 1u) << "released outside the button: no click";
     EXPECT_EQ(gui->DrawList()[1].state, engine::GuiState::Normal);
+}
+
+// As the UI's buttons: a finger's press on a button is felt once, a mouse press and a press beside
+// the buttons are not.
+TEST_F(GuiTest, AFingerOnAButtonIsFeltOnceAndTheMouseIsNot) {
+    auto& haptics = world().Provide<engine::Haptics>(std::make_unique<engine::FakeHaptics>());
+    struct Row {
+        const char* what;
+        bool finger;
+        engine::Vec2 at; // input's point, y from the bottom
+        int felt;
+    };
+    const Row rows[] = {
+        {"a finger on the button", true, {200, 920}, 1},
+        {"the mouse on the button", false, {200, 920}, 0},
+        {"a finger beside it", true, {1000, 100}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int before = haptics.CountOf(engine::kButtonPressHaptic);
+        if (row.finger) {
+            input->Script().TouchBegin(0, row.at);
+        } else {
+            input->Script().PointerMove(row.at);
+            input->Script().PointerDown();
+        }
+        StepFrames(5); // held: felt as it goes down, not again
+        if (row.finger) {
+            input->Script().TouchEnd(0, row.at);
+        } else {
+            input->Script().PointerUp();
+        }
+        StepFrames(1);
+        EXPECT_EQ(haptics.CountOf(engine::kButtonPressHaptic) - before, row.felt);
+    }
 }
 
 TEST_F(GuiTest, FirstButtonDrawnTakesAClickBothContain) {

@@ -1,5 +1,10 @@
+#include "engine/platform/haptics.h"
+#include "engine/ui/theme.h"
+#include "engine/ui/ui_focus.h"
+#include "engine/ui/ui_layout.h"
 #include "tests/engine/ui/ui_test_support.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,6 +139,107 @@ TEST_F(UiEventsTest, SliderDragEndsOnceAtTheReleaseOrWhenCutShort) {
     script().PointerClick(FromTop({300, 520}));
     StepFrames(2);
     EXPECT_TRUE(heard.empty()) << "a press on a slider that takes none is no drag";
+}
+
+// Every way of pressing a button takes the one path: one click per press, the button and its
+// caption drawn pressed in and back out soon after, and a haptic tick only for a finger's tap.
+class PressFeedbackTest : public UiEventsTest {
+protected:
+    PressFeedbackTest() {
+        haptics = &world().Provide<engine::Haptics>(std::make_unique<engine::FakeHaptics>());
+        focus = &world().Provide<engine::UiFocus>(std::make_unique<engine::UiFocus>(world()));
+        auto& caption = Place("Caption", {0, 0, 200, 80}, &play->Owner()).AddComponent<engine::Text>();
+        caption.text = "Play";
+        label = &caption;
+    }
+    // The caption as the draw list has it now.
+    engine::Rect DrawnCaption() {
+        for (const engine::UiDrawItem& item : engine::BuildUiDrawList(world())) {
+            if (item.source == label) {
+                return item.rect;
+            }
+        }
+        ADD_FAILURE() << "the caption is not drawn";
+        return {};
+    }
+
+    engine::Haptics* haptics = nullptr;
+    engine::UiFocus* focus = nullptr;
+    engine::Text* label = nullptr;
+};
+
+TEST_F(PressFeedbackTest, EveryPressClicksOnceIsDrawnPressedInAndOnlyATapIsFelt) {
+    const engine::Rect rest = DrawnCaption();
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+        bool felt;
+    };
+    const std::vector<Case> cases = {
+        {"a mouse click",
+         [&] {
+             script().PointerClick(FromTop({200, 140}));
+             StepFrames(2);
+         },
+         false},
+        {"a finger's tap",
+         [&] {
+             script().TouchBegin(0, FromTop({200, 140}));
+             StepFrames(1);
+             script().TouchEnd(0, FromTop({200, 140}));
+             StepFrames(1);
+         },
+         true},
+        {"Return on the focused button",
+         [&] {
+             focus->MoveFocus(engine::UiFocus::Move::Down);
+             input.Script().KeyDown(engine::Key::Return);
+             StepFrames(1);
+             input.Script().KeyUp(engine::Key::Return);
+         },
+         false},
+        {"a script's click", [&] { events.Click("Canvas/Play"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int clicksBefore = clicks;
+        const int feltBefore = haptics->CountOf(engine::kButtonPressHaptic);
+        c.press();
+        EXPECT_EQ(clicks, clicksBefore + 1)
+            << "a press is one click, never one at the press and one at the release";
+        EXPECT_EQ(haptics->CountOf(engine::kButtonPressHaptic) - feltBefore, c.felt ? 1 : 0);
+        const engine::Rect pressed = DrawnCaption();
+        EXPECT_GT(pressed.y + pressed.height / 2, rest.y + rest.height / 2) << "sunk down the screen";
+        EXPECT_LT(pressed.width, rest.width) << "and a little smaller";
+        // Out again within the release's time (at 1/60 s a frame), at rest where it was.
+        StepFrames(static_cast<int>(engine::theme::kPressReleaseSeconds * 60.0) + 2);
+        const engine::Rect after = DrawnCaption();
+        EXPECT_FLOAT_EQ(after.y, rest.y);
+        EXPECT_FLOAT_EQ(after.width, rest.width);
+        focus->ClearFocus();
+    }
+}
+
+TEST_F(PressFeedbackTest, AHeldPressStaysInAndAPressThatLeavesNeitherClicksNorIsFelt) {
+    const engine::Rect rest = DrawnCaption();
+    script().PointerMove(FromTop({200, 140}));
+    script().PointerDown();
+    StepFrames(30);
+    EXPECT_TRUE(play->IsPressedDown());
+    EXPECT_FLOAT_EQ(play->PressDepth(), 1.0f) << "held half a second: still fully in";
+    EXPECT_GT(DrawnCaption().y, rest.y);
+    script().PointerMove(FromTop({900, 900}));
+    script().PointerUp();
+    StepFrames(12);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FLOAT_EQ(DrawnCaption().y, rest.y);
+
+    play->interactable = false;
+    script().TouchBegin(0, FromTop({200, 140}));
+    StepFrames(1);
+    EXPECT_FALSE(play->IsPressedDown()) << "a button that cannot be pressed does not go in";
+    EXPECT_EQ(haptics->CountOf(engine::kButtonPressHaptic), 0) << "nor is it felt";
+    EXPECT_FLOAT_EQ(DrawnCaption().y, rest.y);
 }
 
 TEST_F(UiTest, SliderKeepsItsValueInRangeAndFiresOnlyOnChange) {
