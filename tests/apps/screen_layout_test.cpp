@@ -4,6 +4,9 @@
 // smaller until it fits, so its fitted size counts), and no two controls in front may overlap (one
 // would hide the other, or a thumb would press both). The screens are reached as a player reaches
 // them, on the real boot, and each is laid out at each size in turn.
+//
+// And every control on them answers where it is drawn: a mouse click and a finger's tap at the
+// middle of what the window's draw list shows of it reach it through the frame's input, once.
 
 #include "apps/game_boot.h"
 #include "engine/gui/gui.h"
@@ -56,6 +59,46 @@ constexpr float kLetterWidth = 0.6f;
 float DrawnSize(const std::string& text, float fontPx, float boxWidth) {
     const float width = kLetterWidth * fontPx * static_cast<float>(text.size());
     return width > boxWidth && width > 0.0f ? fontPx * boxWidth / width : fontPx;
+}
+
+// What takes a press: a button or a slider (by the pointer) or an on-screen control (by a finger).
+bool IsControl(const engine::Widget* w) {
+    return dynamic_cast<const engine::Button*>(w) || dynamic_cast<const engine::Slider*>(w) ||
+           dynamic_cast<const engine::HoldButton*>(w);
+}
+
+// The control that a press on the raycast target `top` goes to: an on-screen control takes the
+// finger itself, anything else hands it to the button or slider it lies on (nothing: a panel).
+engine::Widget* ControlAt(engine::Widget* top) {
+    if (dynamic_cast<engine::HoldButton*>(top)) {
+        return top;
+    }
+    return engine::UiEvents::HandlerOf(top);
+}
+
+// Where a press at `point` on the control `control` goes, by what lies over it there: to it; to
+// nothing, as it lies behind a dialog's backdrop or a panel (the screen in front of it is another);
+// or to another control in front, which `by` names: a fault, two controls in each other's way.
+enum class Reach { Reached, Behind, Covered };
+Reach ReachAt(const std::vector<engine::UiLayoutEntry>& entries, const engine::Widget* control,
+              engine::Vec2 point, engine::Widget** by = nullptr) {
+    engine::Widget* over = nullptr;
+    for (auto it = entries.rbegin(); it != entries.rend() && it->widget != control; ++it) {
+        if (!it->widget->raycastTarget || !it->rect.Contains(point)) {
+            continue;
+        }
+        engine::Widget* other = ControlAt(it->widget);
+        if (!other) {
+            return Reach::Behind;
+        }
+        if (other != control && !over) {
+            over = other;
+        }
+    }
+    if (over && by) {
+        *by = over;
+    }
+    return over ? Reach::Covered : Reach::Reached;
 }
 
 class ScreenLayout : public ::testing::Test {
@@ -132,24 +175,24 @@ protected:
         return "";
     }
 
-    // The first two controls in front (a press at their middle would reach them; a dial nothing
-    // covers) whose rectangles overlap, or "".
+    // The first two controls in front whose rectangles overlap, or "". In front: a press at its
+    // middle reaches it, or reaches another control, which then covers it (a slider's rectangle
+    // over the lower half of a button is a fault, not a button hidden behind a dialog); a dial
+    // nothing covers.
     std::string Overlapping() {
         std::vector<std::pair<engine::Widget*, engine::Rect>> front;
         const std::vector<engine::UiLayoutEntry> entries = engine::LayoutUi(World());
         for (const engine::UiLayoutEntry& entry : entries) {
             engine::Widget* w = entry.widget;
-            const bool control = dynamic_cast<engine::Button*>(w) || dynamic_cast<engine::Slider*>(w) ||
-                                 dynamic_cast<engine::HoldButton*>(w) || dynamic_cast<engine::Dial*>(w);
+            const bool control = IsControl(w) || dynamic_cast<engine::Dial*>(w);
             if (!control) {
                 continue;
             }
             const engine::Vec2 centre{entry.rect.x + entry.rect.width / 2,
                                       entry.rect.y + entry.rect.height / 2};
-            engine::Widget* top = engine::HitTestUi(World(), centre);
             const bool reached = dynamic_cast<engine::Dial*>(w)
-                                     ? top == nullptr
-                                     : top == w || engine::UiEvents::HandlerOf(top) == w;
+                                     ? engine::HitTestUi(World(), centre) == nullptr
+                                     : ReachAt(entries, w, centre) != Reach::Behind;
             if (reached) {
                 front.emplace_back(w, entry.rect);
             }
@@ -224,6 +267,173 @@ protected:
         }
     }
 
+    // Reaches every screen of the game as a player does, from the menu through a level's panels,
+    // and calls `at` on each.
+    void WalkTheGame(const std::function<void(const std::string&)>& at) {
+        World().Get<engine::ProgressStore>().SetInt("LevelUnlocked", 2);
+        World().Get<engine::ProgressStore>().SetInt("TouchControls", 1); // the on-screen controls show
+        // Records on the level buttons: a long best time beside three stars, a short one beside one.
+        World().Get<engine::ProgressStore>().SetFloat("BestTime0", 754.5f);
+        World().Get<engine::ProgressStore>().SetInt("Stars0", 3);
+        World().Get<engine::ProgressStore>().SetFloat("BestTime1", 61.2f);
+        World().Get<engine::ProgressStore>().SetInt("Stars1", 1);
+        StepUntilScene("Menu");
+        Frames(30);
+        ASSERT_FALSE(Banners().empty()) << "the menu shows its banner, which the layout must keep clear of";
+
+        const std::vector<std::pair<std::string, std::function<void()>>> menu = {
+            {"the main menu", [] {}},
+            {"the settings", [&] { Click("Canvas/MenuPanel/SettingsButton"); }},
+            {"the exit dialog",
+             [&] {
+                 Click("Canvas/MenuPanel/SettingsPanel/CloseButton");
+                 Click("Canvas/MenuPanel/ExitButton");
+             }},
+            {"the level select",
+             [&] {
+                 Click("Canvas/MenuPanel/ExitDialog/NoButton");
+                 Click("Canvas/MenuPanel/StartButton");
+             }},
+            {"the showroom", [&] { Click("Canvas/LevelSelectionPanel/Levels/Level1"); }},
+            {"the showroom on a bus for sale", [&] { Click("Canvas/CarSelectionPanel/NextButton"); }},
+        };
+        for (const auto& [name, open] : menu) {
+            open();
+            at(name);
+        }
+
+        Click("Canvas/CarSelectionPanel/PreviousButton");
+        Click("Canvas/CarSelectionPanel/ActionButton");
+        StepUntilScene("MySceneMobile");
+        Frames(60);
+        GamePlayUIManager* ui = GamePlayUIManager::instance.Get();
+        ASSERT_NE(ui, nullptr);
+        const std::vector<std::pair<std::string, std::function<void()>>> play = {
+            {"the play overlay with the on-screen controls", [] {}},
+            {"the garage hint", [&] { ui->TakeToTheGarage(); }},
+            {"the pause panel", [&] { ui->OnPauseClick(); }},
+            {"the complete panel",
+             [&] {
+                 ui->OnResumeClick();
+                 ui->ShowRunResult(12500, 2); // a wide figure of coins
+                 ui->CompPanleShow();
+             }},
+            {"the fail panel",
+             [&] {
+                 engine::SetActiveIfSet(ui->completePanel, false);
+                 ui->FailPanleShow();
+             }},
+            {"the loading panel",
+             [&] {
+                 engine::SetActiveIfSet(ui->failPanel, false);
+                 engine::SetActiveIfSet(ui->loadingPanel, true);
+             }},
+        };
+        for (const auto& [name, open] : play) {
+            open();
+            Frames(2);
+            at(name);
+        }
+    }
+
+    // Presses every control in front at the middle of what the draw list shows of it (a control
+    // behind a dialog is left alone), by the mouse and by a finger, through the frame's input; a
+    // button's own click is held back meanwhile, so that the screen stays. Fails on each that does
+    // not answer, or answers twice. Returns how many it pressed.
+    int PressEveryControl(const std::string& where) {
+        std::vector<std::pair<const engine::Widget*, engine::Rect>> drawn;
+        for (const engine::UiDrawItem& item : engine::BuildUiDrawList(World())) {
+            if (!IsControl(item.source) || item.kind == engine::UiDrawKind::Ring) {
+                continue; // a focus ring or a held control's ring reaches past what takes the press
+            }
+            if (drawn.empty() || drawn.back().first != item.source) {
+                drawn.emplace_back(item.source, item.rect);
+            } else {
+                drawn.back().second = Union(drawn.back().second, item.rect);
+            }
+        }
+        const std::vector<engine::UiLayoutEntry> entries = engine::LayoutUi(World());
+        const float height = static_cast<float>(World().Screen().height);
+        int pressed = 0;
+        for (const auto& [control, rect] : drawn) {
+            auto* w = const_cast<engine::Widget*>(control);
+            const std::string what = where + ": " + w->Owner().Path();
+            const engine::Vec2 middle{rect.x + rect.width / 2, rect.y + rect.height / 2};
+            engine::Widget* by = nullptr;
+            const Reach reach = ReachAt(entries, w, middle, &by);
+            if (reach == Reach::Behind) {
+                continue; // the screen in front is another
+            }
+            if (reach == Reach::Covered) {
+                ADD_FAILURE() << what << ": its middle is covered by " << by->Owner().Path();
+                continue;
+            }
+            const engine::Vec2 at{middle.x, height - middle.y}; // input counts y from the bottom
+            if (auto* button = dynamic_cast<engine::Button*>(w)) {
+                if (!button->interactable) {
+                    continue;
+                }
+                EXPECT_EQ(Clicks(*button, at), 2) << what << ": a click and a tap, one click each";
+            } else if (auto* slider = dynamic_cast<engine::Slider*>(w)) {
+                EXPECT_EQ(Drags(*slider, at), 2) << what << ": a press of the mouse and of a finger";
+            } else if (auto* hold = dynamic_cast<engine::HoldButton*>(w)) {
+                World().Get<engine::Input>().Script().TouchBegin(0, at);
+                Frames(1);
+                EXPECT_TRUE(hold->IsHeld()) << what << ": a finger holds it";
+                World().Get<engine::Input>().Script().TouchEnd(0, at);
+                Frames(1);
+            }
+            ++pressed;
+        }
+        return pressed;
+    }
+
+    static engine::Rect Union(const engine::Rect& a, const engine::Rect& b) {
+        const float x = std::min(a.x, b.x);
+        const float y = std::min(a.y, b.y);
+        return {x, y, std::max(a.XMax(), b.XMax()) - x, std::max(a.YMax(), b.YMax()) - y};
+    }
+
+    // A mouse click and a finger's tap at `at` (input's point), the button's bound operations held
+    // back; how many clicks it took.
+    int Clicks(engine::Button& button, engine::Vec2 at) {
+        engine::ScriptedInput& input = World().Get<engine::Input>().Script();
+        const std::vector<engine::Binding> bound = std::move(button.onClick);
+        button.onClick.clear();
+        int clicks = 0;
+        const auto id = button.AddListener([&clicks] { ++clicks; });
+        input.PointerClick(at);
+        Frames(2);
+        input.TouchBegin(0, at);
+        Frames(1);
+        input.TouchEnd(0, at);
+        Frames(1);
+        button.RemoveListener(id);
+        button.onClick = bound;
+        return clicks;
+    }
+
+    // A press of the mouse and of a finger at `at` on the slider, each let go where it went down;
+    // how many of them took hold of it. Its value is put back after.
+    int Drags(engine::Slider& slider, engine::Vec2 at) {
+        engine::ScriptedInput& input = World().Get<engine::Input>().Script();
+        const float value = slider.Value();
+        int held = 0;
+        input.PointerMove(at);
+        input.PointerDown();
+        Frames(1);
+        held += slider.IsDragged() ? 1 : 0;
+        input.PointerUp();
+        Frames(1);
+        input.TouchBegin(0, at);
+        Frames(1);
+        held += slider.IsDragged() ? 1 : 0;
+        input.TouchEnd(0, at);
+        Frames(1);
+        slider.SetValue(value);
+        return held;
+    }
+
     enginetest::TempFolder m_save;
     std::optional<busgame::BootedGame> m_game;
 };
@@ -231,70 +441,28 @@ protected:
 TEST_F(ScreenLayout, EveryScreenOfTheGameFitsEverySize) {
     ASSERT_LEVEL_CONTENT();
     Boot("current");
-    World().Get<engine::ProgressStore>().SetInt("LevelUnlocked", 2);
-    World().Get<engine::ProgressStore>().SetInt("TouchControls", 1); // the on-screen controls show
-    // Records on the level buttons: a long best time beside three stars, a short one beside one.
-    World().Get<engine::ProgressStore>().SetFloat("BestTime0", 754.5f);
-    World().Get<engine::ProgressStore>().SetInt("Stars0", 3);
-    World().Get<engine::ProgressStore>().SetFloat("BestTime1", 61.2f);
-    World().Get<engine::ProgressStore>().SetInt("Stars1", 1);
-    StepUntilScene("Menu");
-    Frames(30);
-    ASSERT_FALSE(Banners().empty()) << "the menu shows its banner, which the layout must keep clear of";
+    WalkTheGame([&](const std::string& name) { CheckEverySize(name); });
+}
 
-    const std::vector<std::pair<std::string, std::function<void()>>> menu = {
-        {"the main menu", [] {}},
-        {"the settings", [&] { Click("Canvas/MenuPanel/SettingsButton"); }},
-        {"the exit dialog",
-         [&] {
-             Click("Canvas/MenuPanel/SettingsPanel/CloseButton");
-             Click("Canvas/MenuPanel/ExitButton");
-         }},
-        {"the level select",
-         [&] {
-             Click("Canvas/MenuPanel/ExitDialog/NoButton");
-             Click("Canvas/MenuPanel/StartButton");
-         }},
-        {"the showroom", [&] { Click("Canvas/LevelSelectionPanel/Levels/Level1"); }},
-        {"the showroom on a bus for sale", [&] { Click("Canvas/CarSelectionPanel/NextButton"); }},
-    };
-    for (const auto& [name, open] : menu) {
-        open();
-        CheckEverySize(name);
-    }
-
-    Click("Canvas/CarSelectionPanel/PreviousButton");
-    Click("Canvas/CarSelectionPanel/ActionButton");
-    StepUntilScene("MySceneMobile");
-    Frames(60);
-    GamePlayUIManager* ui = GamePlayUIManager::instance.Get();
-    ASSERT_NE(ui, nullptr);
-    const std::vector<std::pair<std::string, std::function<void()>>> play = {
-        {"the play overlay with the on-screen controls", [] {}},
-        {"the garage hint", [&] { ui->TakeToTheGarage(); }},
-        {"the pause panel", [&] { ui->OnPauseClick(); }},
-        {"the complete panel",
-         [&] {
-             ui->OnResumeClick();
-             ui->ShowRunResult(12500, 2); // a wide figure of coins
-             ui->CompPanleShow();
-         }},
-        {"the fail panel",
-         [&] {
-             engine::SetActiveIfSet(ui->completePanel, false);
-             ui->FailPanleShow();
-         }},
-        {"the loading panel",
-         [&] {
-             engine::SetActiveIfSet(ui->failPanel, false);
-             engine::SetActiveIfSet(ui->loadingPanel, true);
-         }},
-    };
-    for (const auto& [name, open] : play) {
-        open();
-        Frames(2);
-        CheckEverySize(name);
-    }
+// Hit areas exactly where the controls are drawn, whatever their anchor (the safe area under the
+// banner, the screen's corners, portrait placements), at the sizes the game is most played at.
+TEST_F(ScreenLayout, EveryControlAnswersAClickAndATapAtItsDrawnMiddle) {
+    ASSERT_LEVEL_CONTENT();
+    Boot("current");
+    int pressed = 0;
+    WalkTheGame([&](const std::string& name) {
+        for (const Size& size :
+             {Size{"720p", 1280, 720}, Size{"16:9", 1920, 1080}, Size{"phone", 1080, 2340}}) {
+            World().Screen().Resize(size.width, size.height);
+            Frames(1); // drawn at the new size: the presses below land on what was drawn
+            if (auto* ads = World().Find<engine::AdService>()) {
+                ads->CloseShownAd(); // the stand-in card takes every press while it shows
+                Frames(1);
+            }
+            pressed += PressEveryControl(fmt::format("{} at {}", name, size.name));
+        }
+    });
+    EXPECT_GT(pressed, 100) << "the screens' controls were pressed";
 }
 
 TEST_F(ScreenLayout, EveryScreenOfTheClassicSetFitsEverySize) {
