@@ -615,6 +615,19 @@ const std::vector<ScriptCommandSpec> kCommands = {
          r.Input().TouchMove(Integer(a[0]), at);
          return true;
      }},
+    {"touch end-on",
+     {Arg(K::Integer, "FINGER"), Arg(K::Text, "PATH")},
+     "",
+     "a finger lifted at the middle of the UI object at `PATH`: after `touch begin-on` there, a tap "
+     "wherever the screen puts the object",
+     [](ScriptRunner& r, const Args& a) {
+         engine::Vec2 at;
+         if (!r.CentreOf(a[1], at)) {
+             return false;
+         }
+         r.Input().TouchEnd(Integer(a[0]), at);
+         return true;
+     }},
     {"pointer move",
      {Arg(K::Number, "X"), Arg(K::Number, "Y")},
      "",
