@@ -6,6 +6,22 @@
 
 namespace busgame {
 
+namespace {
+const char* FormatName(engine::AdFormat format) {
+    switch (format) {
+    case engine::AdFormat::Banner:
+        return "a banner";
+    case engine::AdFormat::Interstitial:
+        return "an interstitial";
+    case engine::AdFormat::Rewarded:
+        return "a rewarded ad";
+    case engine::AdFormat::RewardedInterstitial:
+        return "a rewarded interstitial";
+    }
+    return "an ad";
+}
+} // namespace
+
 DesktopAdCard::DesktopAdCard(engine::World& world) {
     world.Get<engine::Input>().SetEventFilter([&world](const engine::InputEvent& event) {
         auto* ads = world.Find<engine::AdService>();
@@ -38,6 +54,7 @@ void DesktopAdCard::OnFrameBegin(engine::World& world) {
     const bool showing = ads && ads->ShowingAd();
     if (showing && !m_showing) {
         m_shownAt = world.Clock().RealTime();
+        world.Logger().Info("ad card: {} shown", FormatName(ads->ShowingAd()->format));
     }
     m_showing = showing;
     if (showing && world.Clock().RealTime() - m_shownAt >= kShowSeconds) {

@@ -7,6 +7,8 @@
 // the other keys, the pad and the tilt. Closing goes through the ad service as the close button of
 // the phone's ad does, so the game's ad flows and rewards run as they always have.
 //
+// Each card that comes up logs "ad card: an interstitial shown" (or the format it is).
+//
 // Counted on the game clock's real time (the frames' durations), not on the wall clock, so a
 // headless run and a replay close it at the same frame as the window did.
 

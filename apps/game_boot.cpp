@@ -26,8 +26,10 @@
 #include "engine/ui/ui_focus.h"
 #include "engine/vehicle/driving_controls.h"
 #include "play/level_flow.h"
+#include "progress/progress_keys.h"
 #include "services/player_settings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -40,6 +42,17 @@ namespace {
 // How long a deterministic frame waits for worker threads before it goes on regardless; a load
 // takes milliseconds, so reaching this means a stuck worker, which the run then reports.
 constexpr auto kWorkerPatience = std::chrono::seconds(10);
+
+// `entries` with `key` holding `value`, in the store's order (by key).
+void StoreSetting(std::vector<engine::ProgressEntry>& entries, std::string_view key, int value) {
+    auto at = std::find_if(entries.begin(), entries.end(),
+                           [&](const engine::ProgressEntry& e) { return e.key >= key; });
+    if (at != entries.end() && at->key == key) {
+        at->value = value;
+    } else {
+        entries.insert(at, engine::ProgressEntry{std::string(key), value});
+    }
+}
 
 } // namespace
 
@@ -145,6 +158,7 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
     world.Provide<engine::SoundBank>(std::move(sounds));
     world.Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>());
     world.Provide<engine::ProgressStore>(engine::SqliteProgressStore::Open(saveFolder, world.Logger()));
+    platform.ads.ads = options.ads.value_or(engine::DesktopAds::None); // the setting's below
     engine::ProvideDesktopPlatform(world, platform);
     // After the ad service: the UI keeps clear of the banners it shows.
     world.Provide<engine::BannerInsets>(std::make_unique<engine::BannerInsets>());
@@ -168,6 +182,10 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
         header.data = DataFingerprint(options.dataDir);
         header.seed = game.seed;
         header.store = world.Get<engine::ProgressStore>().ListEntries();
+        if (options.ads) {
+            // The ads chosen for this game alone play again as the setting would give them.
+            StoreSetting(header.store, progress::kDemoAds, *options.ads == engine::DesktopAds::Demo ? 1 : 0);
+        }
         // Last, so that it sees each frame end after every other service.
         auto recorder = std::make_unique<ReplayRecorder>(world, saveFolder, std::move(header));
         game.recorder = recorder.get();
@@ -180,6 +198,11 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
     }
     // The player's settings from the store (a replay's own, put in place just above).
     player_settings::Apply(world);
+    if (!options.ads) {
+        auto& ads = static_cast<engine::DesktopAdService&>(world.Get<engine::AdService>());
+        ads.SetAds(progress::DemoAds(world.Get<engine::ProgressStore>()) ? engine::DesktopAds::Demo
+                                                                         : engine::DesktopAds::None);
+    }
 
     if (world.Scenes().Build().empty()) {
         error = "busgame: [" + folder.BuildFile(options.build) + "] the build lists no scene to play";

@@ -6,6 +6,7 @@
 
 #include "apps/program_log.h"
 #include "engine/log/log.h"
+#include "engine/platform/desktop_ad_service.h"
 #include "engine/scene/world.h"
 #include "engine/store/save_folder_lock.h"
 
@@ -25,6 +26,10 @@ struct BootOptions {
     std::string build = "current";          // data/builds/<build>.json
     std::string saveDir;                    // the save folder; "" for $XDG_DATA_HOME/busgame
     std::optional<std::uint32_t> seed;      // the game's random numbers; none: from the system
+    // What the ad service stands for (there is no ad network here): none, as a phone without one,
+    // or the stand-in ads. None given: the player's setting ("DemoAds"), which is off. A choice
+    // given here holds for this game alone and is not saved; its replays play it again.
+    std::optional<engine::DesktopAds> ads;
     // Ad loads finish at once and scenes and templates are read in line on the main thread, each
     // ready at the frame that asks, so that a run depends on nothing but its inputs. Every game the
     // program plays is booted so, the window's too, so that its replays play back alike; tests

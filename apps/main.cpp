@@ -113,6 +113,12 @@ int Run(int argc, char** argv) {
                        ? std::string()
                        : "expected WIDTHxHEIGHT, such as 1280x720, found \"" + text + "\"";
         });
+    std::string ads;
+    app.add_option("--ads", ads,
+                   "The ads: none (as where there is no ad network, the default) or demo (the stand-in "
+                   "banner and ad card, for trying the ad flows); for this game only, the Settings' "
+                   "\"Demo ads\" row keeps a choice")
+        ->check(CLI::IsMember({"none", "demo"}));
     app.add_flag("--help-script", helpScript,
                  "Print the playtest commands (the table README.md shows) and exit");
     app.add_flag(
@@ -132,6 +138,9 @@ int Run(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     if (app.count("--seed") > 0) {
         boot.seed = seed;
+    }
+    if (!ads.empty()) {
+        boot.ads = ads == "demo" ? engine::DesktopAds::Demo : engine::DesktopAds::None;
     }
     if (helpScript) {
         std::cout << busgame::ScriptCommandsMarkdown();

@@ -1,10 +1,12 @@
 #include "frontend/SettingsMenu.h"
 
+#include "engine/platform/desktop_ad_service.h"
 #include "engine/scene/world.h"
 #include "engine/store/progress_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/theme.h"
 #include "progress/progress_keys.h"
+#include "services/GoogleAdMobController.h"
 #include "services/MobileNotificationManager.h"
 #include "services/player_settings.h"
 
@@ -33,6 +35,11 @@ void Flip(engine::ProgressStore& store, std::string_view key) {
     store.SetInt(key, store.GetInt(key) != 0 ? 0 : 1);
 }
 
+// The desktop's ad service, which the demo ads row switches; none where the ads are a network's.
+engine::DesktopAdService* DesktopAds(engine::World& world) {
+    return dynamic_cast<engine::DesktopAdService*>(world.Find<engine::AdService>());
+}
+
 } // namespace
 
 void SettingsMenu::Describe(engine::TypeBuilder<SettingsMenu>& t) {
@@ -45,6 +52,7 @@ void SettingsMenu::Describe(engine::TypeBuilder<SettingsMenu>& t) {
     t.Field("largeTextText", &SettingsMenu::largeTextText);
     t.Field("colourSafeText", &SettingsMenu::colourSafeText);
     t.Field("graphicsText", &SettingsMenu::graphicsText);
+    t.Field("demoAdsText", &SettingsMenu::demoAdsText);
     t.Operation("ToggleReminders", &SettingsMenu::ToggleReminders);
     t.Operation("ToggleVibration", &SettingsMenu::ToggleVibration);
     t.Operation("NextControls", &SettingsMenu::NextControls);
@@ -53,6 +61,7 @@ void SettingsMenu::Describe(engine::TypeBuilder<SettingsMenu>& t) {
     t.Operation("ToggleLargeText", &SettingsMenu::ToggleLargeText);
     t.Operation("ToggleColourSafe", &SettingsMenu::ToggleColourSafe);
     t.Operation("NextGraphicsQuality", &SettingsMenu::NextGraphicsQuality);
+    t.Operation("ToggleDemoAds", &SettingsMenu::ToggleDemoAds);
 }
 
 void SettingsMenu::Start() {
@@ -95,6 +104,8 @@ void SettingsMenu::Refresh() {
         Show(graphicsText, "Low");
         break;
     }
+    const engine::DesktopAdService* ads = DesktopAds(GetWorld());
+    ShowSwitch(demoAdsText, ads ? ads->Ads() == engine::DesktopAds::Demo : progress::DemoAds(*store));
 }
 
 void SettingsMenu::Changed() {
@@ -148,5 +159,19 @@ void SettingsMenu::NextGraphicsQuality() {
     auto& store = GetWorld().Get<engine::ProgressStore>();
     const int next = (static_cast<int>(progress::GetGraphicsQuality(store)) + 1) % 3;
     store.SetInt(progress::kGraphicsQuality, next);
+    Changed();
+}
+
+void SettingsMenu::ToggleDemoAds() {
+    auto& store = GetWorld().Get<engine::ProgressStore>();
+    engine::DesktopAdService* ads = DesktopAds(GetWorld());
+    const bool on = !(ads ? ads->Ads() == engine::DesktopAds::Demo : progress::DemoAds(store));
+    progress::SetDemoAds(store, on);
+    if (ads) {
+        ads->SetAds(on ? engine::DesktopAds::Demo : engine::DesktopAds::None);
+        if (on) {
+            GoogleAdMobController::RequestBannerOnInstance(); // the strip shows now, not at the next screen
+        }
+    }
     Changed();
 }

@@ -10,6 +10,10 @@
 // An on-off row's button (the label's parent) takes the theme's toggle colours with its value. The
 // controls row writes "TouchControls" and "TiltSteering" (progress::SetControlMode). Every label
 // is optional: a row without one works unseen.
+//
+// The demo ads row ("DemoAds") brings the desktop's stand-in ads back, or takes them away, at once:
+// the banner is asked for again (it shows from its load on), and switched off, the banner and any
+// card go. It reads what the ad service stands for now, which a game started with `--ads` chose.
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -33,6 +37,7 @@ public:
     engine::Ref<engine::Text> largeTextText;
     engine::Ref<engine::Text> colourSafeText;
     engine::Ref<engine::Text> graphicsText;
+    engine::Ref<engine::Text> demoAdsText;
 
     // Shows what the store holds, the slider included (without firing it).
     void Start() override;
@@ -48,6 +53,7 @@ public:
     void ToggleColourSafe();
     // High, Medium, Low, then round again.
     void NextGraphicsQuality();
+    void ToggleDemoAds();
 
     // What each label reads for the store's values ("On", "Tilt", "Medium", "x1.2").
     void Refresh();

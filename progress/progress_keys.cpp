@@ -340,6 +340,13 @@ bool ColourSafeMarkers(engine::ProgressStore& store) {
     return store.GetInt(kColourSafe) != 0;
 }
 
+bool DemoAds(engine::ProgressStore& store) {
+    return store.GetInt(kDemoAds) != 0;
+}
+void SetDemoAds(engine::ProgressStore& store, bool on) {
+    store.SetInt(kDemoAds, on ? 1 : 0);
+}
+
 GraphicsQuality GetGraphicsQuality(engine::ProgressStore& store) {
     const int quality = store.GetInt(kGraphicsQuality);
     return quality == 1   ? GraphicsQuality::Medium

@@ -56,6 +56,8 @@ inline constexpr std::string_view kRelaxedTimer = "RelaxedTimer";     // int: 1 
 inline constexpr std::string_view kLargeText = "LargeText";           // int: 1 = larger text on every screen
 inline constexpr std::string_view kColourSafe = "ColourSafeMarkers";  // int: 1 = stop, bay, arrow colour-safe
 inline constexpr std::string_view kGraphicsQuality = "GraphicsQuality"; // int: see GraphicsQuality
+// Where there is no ad network (the desktop, the page), the stand-in ads instead of none.
+inline constexpr std::string_view kDemoAds = "DemoAds"; // int: 1 = the banner strip and the ad card
 // What a finished level gives, per level of the current game ("BestTime" + index, "Stars" + index,
 // the index as "LevelSelected" counts): see BestTimeKey and StarsKey.
 inline constexpr std::string_view kBestTimePrefix = "BestTime"; // float: fewest seconds taken; 0 = none
@@ -95,6 +97,7 @@ inline constexpr auto kKeys = [] {
         {kLargeText, ProgressType::Int, 0, 1},
         {kColourSafe, ProgressType::Int, 0, 1},
         {kGraphicsQuality, ProgressType::Int, 0, 2},
+        {kDemoAds, ProgressType::Int, 0, 1},
     };
     std::array<KeyInfo, std::size(fixed) + kLevelFlags.size() + kStarCounts.size()> keys{};
     std::size_t n = 0;
@@ -244,6 +247,10 @@ enum class GraphicsQuality {
     Low = 2,    // neither: for slow machines
 };
 GraphicsQuality GetGraphicsQuality(engine::ProgressStore& store); // outside the three: High
+
+// The stand-in ads where there is no ad network: off unless switched on.
+bool DemoAds(engine::ProgressStore& store);
+void SetDemoAds(engine::ProgressStore& store, bool on);
 
 // ---- what a finished level gives ----
 

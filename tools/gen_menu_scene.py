@@ -18,21 +18,22 @@ C = "MenuController#MainMenuScript."
 
 # ---- main panel ----
 # The settings, a row each: its name, and a slider or a button that shows the setting's value and
-# changes it. The design's volume, music and sound come first, with the reminder and the vibration;
-# then the controls, the camera, the accessibility choices and the graphics. Two columns on a wide
-# screen, one on a tall one; the box stays below the coin bar, which is drawn over the dimmed menu.
+# changes it. The design's volume, music and sound come first, with the reminder, the vibration and
+# the demo ads (the stand-ins where there is no ad network); then the controls, the camera, the
+# accessibility choices and the graphics. Two columns on a wide screen, one on a tall one; the box
+# stays below the coin bar, which is drawn over the dimmed menu.
 S = "Canvas/MenuPanel/SettingsPanel/"
 M = "Canvas/MenuPanel/SettingsPanel#SettingsMenu."
 ROW_H, ROW_PITCH, FIRST_ROW = 80, 94, 140
 BOX_L = (180, 130, 1560, 850)   # x, y, w, h: landscape; over the whole title behind it
-BOX_P = (40, 290, 1000, 1340)   # portrait
-SETTING_ROWS = [  # object name, caption; left column first (five), then the right (six)
+BOX_P = (40, 290, 1000, 1434)   # portrait
+SETTING_ROWS = [  # object name, caption; left column first (six), then the right (six)
     ("Volume", "Volume"), ("Music", "Music"), ("Sound", "Sound"), ("Reminders", "Reminders"),
-    ("Vibration", "Vibration"), ("Controls", "Controls"), ("CameraDistance", "Camera"),
-    ("RelaxedTimer", "Relaxed timer"), ("LargeText", "Larger text"), ("ColourSafe", "Colour-safe"),
-    ("Graphics", "Graphics"),
+    ("Vibration", "Vibration"), ("DemoAds", "Demo ads"), ("Controls", "Controls"),
+    ("CameraDistance", "Camera"), ("RelaxedTimer", "Relaxed timer"), ("LargeText", "Larger text"),
+    ("ColourSafe", "Colour-safe"), ("Graphics", "Graphics"),
 ]
-LEFT_ROWS = 5
+LEFT_ROWS = 6
 
 def row_at(i, x, w, dy=0, h=ROW_H):
     """Where a row's part (`x` and `w` within its column) lies: landscape and portrait, canvas units."""
@@ -72,6 +73,7 @@ settings_rows = [
     value_button("SoundOff", [C + "AudioOnOff()"], "On", row="Sound"),
     row_label("Reminders"), value_button("Reminders", [M + "ToggleReminders()"], "On"),
     row_label("Vibration"), value_button("Vibration", [M + "ToggleVibration()"], "On"),
+    row_label("DemoAds"), value_button("DemoAds", [M + "ToggleDemoAds()"], "Off", NEUTRAL),
     row_label("Controls"), value_button("Controls", [M + "NextControls()"], "On-screen"),
     row_label("CameraDistance"),
     slider("CameraDistanceSlider", "CameraDistance", 1.0, 0.6, 1.6, M + "OnCameraDistanceChange()", w=190),
@@ -96,7 +98,7 @@ settings_panel = obj("SettingsPanel", active=False, components=[stretch(), comp(
         controlsText=S + "Controls/Label#Text", cameraDistanceSlider=S + "CameraDistanceSlider#Slider",
         cameraDistanceText=S + "CameraDistanceValue#Text", relaxedTimerText=S + "RelaxedTimer/Label#Text",
         largeTextText=S + "LargeText/Label#Text", colourSafeText=S + "ColourSafe/Label#Text",
-        graphicsText=S + "Graphics/Label#Text")], children=[
+        graphicsText=S + "Graphics/Label#Text", demoAdsText=S + "DemoAds/Label#Text")], children=[
         backdrop(),
         obj("Box", components=[place(BOX_L, BOX_P), panel()]),
         box_part("Title", 0, 24, BOX_L[2], 100, text("Settings", 64, bold=True)),

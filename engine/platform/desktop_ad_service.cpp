@@ -17,11 +17,12 @@ namespace internal {
 class DesktopAdCore {
 public:
     DesktopAdCore(Log& log, DesktopAdOptions adOptions)
-        : options(adOptions),
+        : options(adOptions), demo(adOptions.ads == DesktopAds::Demo),
           worker([&log](const char* what) { log.Error("ad service: a listener threw: {}", what); }) {}
     ~DesktopAdCore() { worker.Stop(); }
 
     const DesktopAdOptions options;
+    std::atomic<bool> demo; // DesktopAds::Demo, else None
     TimedWorker worker;
 
     bool NoFill(AdFormat format) const { return noFill[static_cast<std::size_t>(format)].load(); }
@@ -32,7 +33,7 @@ public:
     bool BeginShow(AdFormat format, const std::string& adUnitId, std::function<void()> open,
                    std::function<void()> close) {
         std::lock_guard lock(mutex);
-        if (showing) {
+        if (showing || !demo) {
             return false;
         }
         std::uint64_t serial = nextSerial++;
@@ -82,6 +83,10 @@ AdError NoFillError() {
     return AdError{3, "No fill.", "engine.ads"};
 }
 
+AdError NoNetworkError() {
+    return AdError{kNoAdNetworkCode, kNoAdNetwork, "engine.ads"};
+}
+
 // Where a banner, interstitial or rewarded ad is with its loads. Each load bumps the generation, so a
 // load that finishes after a newer one began, or after Destroy, does nothing.
 struct LoadState {
@@ -106,6 +111,10 @@ void PostLoad(const std::weak_ptr<DesktopAdCore>& weakCore, std::shared_ptr<Ad> 
     core->worker.Post(core->options.loadDelaySeconds, [weakCore, ad, &state, format, generation] {
         auto c = weakCore.lock();
         if (!c || state.destroyed || generation != state.generation) {
+            return;
+        }
+        if (!c->demo) {
+            ad->OnAdFailedToLoad().Raise(NoNetworkError());
             return;
         }
         if (c->NoFill(format)) {
@@ -156,7 +165,7 @@ public:
         if (!core->BeginShow(
                 AdFormat::Interstitial, AdUnitId(), [self] { self->OnAdOpening().Raise(); },
                 [self] { self->OnAdClosed().Raise(); })) {
-            m_state.loaded = true; // another ad is up; this one stays ready
+            m_state.loaded = true; // another ad is up, or no network to show it on: it stays ready
         }
     }
     void Destroy() override {
@@ -185,6 +194,10 @@ public:
             return;
         }
         auto self = shared_from_this();
+        if (!core->demo) {
+            core->worker.Post(0.0, [self] { self->OnAdFailedToShow().Raise(NoNetworkError()); });
+            return;
+        }
         bool expected = true;
         if (!m_state.loaded.compare_exchange_strong(expected, false)) {
             core->worker.Post(0.0, [self] {
@@ -223,6 +236,11 @@ public:
             return;
         }
         auto self = shared_from_this();
+        if (!core->demo) {
+            core->worker.Post(
+                0.0, [self] { self->OnAdFailedToPresentFullScreenContent().Raise(NoNetworkError()); });
+            return;
+        }
         if (m_shown.exchange(true)) {
             core->worker.Post(0.0, [self] {
                 self->OnAdFailedToPresentFullScreenContent().Raise(
@@ -280,6 +298,17 @@ void DesktopAdService::SetNoFill(AdFormat format, bool noFill) {
     m_core->SetNoFill(format, noFill);
 }
 
+void DesktopAdService::SetAds(DesktopAds ads) {
+    m_core->demo = ads == DesktopAds::Demo;
+    if (ads == DesktopAds::None) {
+        m_core->Close(); // nothing covers the screen where there is no network
+    }
+}
+
+DesktopAds DesktopAdService::Ads() const {
+    return m_core->demo ? DesktopAds::Demo : DesktopAds::None;
+}
+
 std::optional<DesktopAdService::ShownAd> DesktopAdService::ShowingAd() const {
     std::lock_guard lock(m_core->mutex);
     if (!m_core->showing) {
@@ -295,6 +324,9 @@ bool DesktopAdService::CloseShownAd() {
 std::vector<DesktopAdService::BannerInfo> DesktopAdService::VisibleBanners() const {
     std::lock_guard lock(m_core->mutex);
     std::vector<BannerInfo> visible;
+    if (!m_core->demo) {
+        return visible; // a banner shows nowhere without a network: the game keeps its strip
+    }
     std::erase_if(m_core->banners, [](const std::weak_ptr<BannerView>& b) { return b.expired(); });
     for (const auto& weak : m_core->banners) {
         auto banner = std::static_pointer_cast<DesktopBanner>(weak.lock());
@@ -358,8 +390,8 @@ void DesktopAdService::LoadRewardedInterstitialAd(const std::string& adUnitId, c
         if (!core || !callback) {
             return;
         }
-        if (core->NoFill(AdFormat::RewardedInterstitial)) {
-            AdError error = NoFillError();
+        if (!core->demo || core->NoFill(AdFormat::RewardedInterstitial)) {
+            AdError error = core->demo ? NoFillError() : NoNetworkError();
             callback(nullptr, &error);
             return;
         }

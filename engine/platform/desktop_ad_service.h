@@ -1,5 +1,11 @@
 #pragma once
-// The desktop stand-in for the phone's ad service. Loads finish after a set delay of wall time on
+// The desktop stand-in for the phone's ad service. There is no ad network on a desktop or in a
+// page, and by what it stands for (DesktopAds) the service either plays as a phone without one
+// (None: every load fails as it does offline, no banner takes a strip, no ad covers the screen) or
+// brings stand-in ads (Demo), for testing the ad flows and for pictures of them. The game's ad
+// flows are the same in both: None takes their failure paths. With Demo:
+//
+// Loads finish after a set delay of wall time on
 // the service's worker thread and raise their events there, as the real service may; fill
 // failures can be set per format. A shown full-screen ad stays on screen as an overlay (the
 // window draws ShowingAd() with a close button) until CloseShownAd, or until it closes itself
@@ -29,10 +35,21 @@ class DesktopAdCore;
 // that closes by itself after this many seconds of frames, or at the player's first press.
 inline constexpr double kDesktopAdCardSeconds = 1.5;
 
+enum class DesktopAds {
+    None, // no ad network: loads fail with kNoAdNetwork, banners show nowhere, nothing is shown
+    Demo, // the stand-ins: a banner strip, a small card for a full-screen ad
+};
+
+// The error of every load while the service stands for no network, as the phone's service reports
+// one made offline.
+inline constexpr int kNoAdNetworkCode = 2;
+inline constexpr const char* kNoAdNetwork = "No ad network.";
+
 struct DesktopAdOptions {
     double loadDelaySeconds = 1.0; // wall time from a load to its loaded or failed event
     double initDelaySeconds = 0.2; // wall time from Initialize to its completion
     double autoCloseSeconds = 0.0; // a shown full-screen ad closes itself after this; 0: never
+    DesktopAds ads = DesktopAds::Demo;
 };
 
 class DesktopAdService final : public AdService {
@@ -43,6 +60,11 @@ public:
 
     // Loads of `format` fail with "No fill." (code 3) while set.
     void SetNoFill(AdFormat format, bool noFill);
+    // What the service stands for from now on. Switched to None, a full-screen ad on screen closes
+    // (as its close button does) and the banners leave the screen; ads loaded before stay loaded
+    // and show again, once switched back to Demo. Any thread.
+    void SetAds(DesktopAds ads);
+    DesktopAds Ads() const;
 
     std::optional<ShownAd> ShowingAd() const override;
     bool CloseShownAd() override;

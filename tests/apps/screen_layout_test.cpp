@@ -103,9 +103,13 @@ Reach ReachAt(const std::vector<engine::UiLayoutEntry>& entries, const engine::W
 
 class ScreenLayout : public ::testing::Test {
 protected:
-    void Boot(const char* build) {
+    // `ads`: the stand-in banner the layout must keep clear of, or none, which gives its strip back.
+    void Boot(const char* build, engine::DesktopAds ads = engine::DesktopAds::Demo) {
+        m_game.reset(); // a game before lets go of the save folder
+        m_ads = ads;
         busgame::BootOptions boot;
         boot.build = build;
+        boot.ads = ads;
         boot.saveDir = m_save.Path().string();
         boot.seed = 1;
         boot.deterministic = true;
@@ -279,7 +283,13 @@ protected:
         World().Get<engine::ProgressStore>().SetInt("Stars1", 1);
         StepUntilScene("Menu");
         Frames(30);
-        ASSERT_FALSE(Banners().empty()) << "the menu shows its banner, which the layout must keep clear of";
+        if (m_ads == engine::DesktopAds::Demo) {
+            ASSERT_FALSE(Banners().empty())
+                << "the menu shows its banner, which the layout must keep clear of";
+        } else {
+            ASSERT_TRUE(Banners().empty()) << "without an ad network no banner shows";
+            ASSERT_EQ(World().Screen().insets, engine::ScreenInsets{}) << "and the layout has the top strip";
+        }
 
         const std::vector<std::pair<std::string, std::function<void()>>> menu = {
             {"the main menu", [] {}},
@@ -436,47 +446,63 @@ protected:
 
     enginetest::TempFolder m_save;
     std::optional<busgame::BootedGame> m_game;
+    engine::DesktopAds m_ads = engine::DesktopAds::Demo;
 };
+
+constexpr engine::DesktopAds kBothAds[] = {engine::DesktopAds::Demo, engine::DesktopAds::None};
+
+const char* Named(engine::DesktopAds ads) {
+    return ads == engine::DesktopAds::Demo ? "with the stand-in banner" : "without an ad network";
+}
 
 TEST_F(ScreenLayout, EveryScreenOfTheGameFitsEverySize) {
     ASSERT_LEVEL_CONTENT();
-    Boot("current");
-    WalkTheGame([&](const std::string& name) { CheckEverySize(name); });
+    for (const engine::DesktopAds ads : kBothAds) {
+        SCOPED_TRACE(Named(ads));
+        Boot("current", ads);
+        WalkTheGame([&](const std::string& name) { CheckEverySize(name); });
+    }
 }
 
 // Hit areas exactly where the controls are drawn, whatever their anchor (the safe area under the
 // banner, the screen's corners, portrait placements), at the sizes the game is most played at.
 TEST_F(ScreenLayout, EveryControlAnswersAClickAndATapAtItsDrawnMiddle) {
     ASSERT_LEVEL_CONTENT();
-    Boot("current");
-    int pressed = 0;
-    WalkTheGame([&](const std::string& name) {
-        for (const Size& size :
-             {Size{"720p", 1280, 720}, Size{"16:9", 1920, 1080}, Size{"phone", 1080, 2340}}) {
-            World().Screen().Resize(size.width, size.height);
-            Frames(1); // drawn at the new size: the presses below land on what was drawn
-            if (auto* ads = World().Find<engine::AdService>()) {
-                ads->CloseShownAd(); // the stand-in card takes every press while it shows
-                Frames(1);
+    for (const engine::DesktopAds ads : kBothAds) {
+        SCOPED_TRACE(Named(ads));
+        Boot("current", ads);
+        int pressed = 0;
+        WalkTheGame([&](const std::string& name) {
+            for (const Size& size :
+                 {Size{"720p", 1280, 720}, Size{"16:9", 1920, 1080}, Size{"phone", 1080, 2340}}) {
+                World().Screen().Resize(size.width, size.height);
+                Frames(1); // drawn at the new size: the presses below land on what was drawn
+                if (auto* shown = World().Find<engine::AdService>()) {
+                    shown->CloseShownAd(); // the stand-in card takes every press while it shows
+                    Frames(1);
+                }
+                pressed += PressEveryControl(fmt::format("{} at {}", name, size.name));
             }
-            pressed += PressEveryControl(fmt::format("{} at {}", name, size.name));
-        }
-    });
-    EXPECT_GT(pressed, 100) << "the screens' controls were pressed";
+        });
+        EXPECT_GT(pressed, 100) << "the screens' controls were pressed";
+    }
 }
 
 TEST_F(ScreenLayout, EveryScreenOfTheClassicSetFitsEverySize) {
-    Boot("classic");
-    StepUntilScene("ClassicMenu");
-    Frames(5);
-    CheckEverySize("the classic list menu");
-    Click("Canvas/MainPanel/Play");
-    CheckEverySize("the classic level list");
-    for (const char* scene : {"MainMenu", "Levels", "GameOver", "LevelComplete"}) {
-        World().Scenes().LoadScene(scene);
-        StepUntilScene(scene);
-        Frames(2);
-        CheckEverySize(std::string("the classic screen ") + scene);
+    for (const engine::DesktopAds ads : kBothAds) {
+        SCOPED_TRACE(Named(ads));
+        Boot("classic", ads);
+        StepUntilScene("ClassicMenu");
+        Frames(5);
+        CheckEverySize("the classic list menu");
+        Click("Canvas/MainPanel/Play");
+        CheckEverySize("the classic level list");
+        for (const char* scene : {"MainMenu", "Levels", "GameOver", "LevelComplete"}) {
+            World().Scenes().LoadScene(scene);
+            StepUntilScene(scene);
+            Frames(2);
+            CheckEverySize(std::string("the classic screen ") + scene);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // label; the panel opens on what the store holds.
 
 #include "engine/media/display_settings.h"
+#include "engine/platform/desktop_ad_service.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/local_time.h"
 #include "engine/platform/notifications.h"
@@ -140,6 +141,27 @@ TEST_F(SettingsMenuTest, ChoicesActAtOnce) {
     menu->OnCameraDistanceChange();
     EXPECT_FLOAT_EQ(store->GetFloat(progress::kCameraDistance), 0.8f);
     EXPECT_EQ(menu->cameraDistanceText->text, "x0.8");
+}
+
+// The demo ads row switches the desktop's stand-ins at once and keeps the choice; it reads what the
+// service stands for, which the command line may have chosen apart from the setting.
+TEST_F(SettingsMenuTest, TheDemoAdsRowSwitchesTheStandInsAtOnce) {
+    engine::DesktopAdOptions options{0.0, 0.0, 0.0};
+    options.ads = engine::DesktopAds::Demo; // as `--ads demo` starts a game, the setting being off
+    auto& ads = static_cast<engine::DesktopAdService&>(world().Provide<engine::AdService>(
+        std::make_unique<engine::DesktopAdService>(world().Logger(), options)));
+    menu->demoAdsText = &world().CreateObject("DemoAds").AddComponent<engine::Text>();
+    StepFrames(1);
+    EXPECT_EQ(menu->demoAdsText->text, "On") << "what the service stands for now";
+    menu->ToggleDemoAds();
+    EXPECT_EQ(ads.Ads(), engine::DesktopAds::None);
+    EXPECT_EQ(store->GetInt(progress::kDemoAds), 0);
+    EXPECT_EQ(menu->demoAdsText->text, "Off");
+    menu->ToggleDemoAds();
+    EXPECT_EQ(ads.Ads(), engine::DesktopAds::Demo);
+    EXPECT_EQ(store->GetInt(progress::kDemoAds), 1) << "kept for the next start";
+    EXPECT_EQ(menu->demoAdsText->text, "On");
+    ResetWorld(); // the service's worker goes with the world
 }
 
 } // namespace

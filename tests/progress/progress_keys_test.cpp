@@ -35,6 +35,7 @@ TEST(ProgressKeys, LiteralsAreTheSaveFormat) {
         {progress::kLargeText, "LargeText"},
         {progress::kColourSafe, "ColourSafeMarkers"},
         {progress::kGraphicsQuality, "GraphicsQuality"},
+        {progress::kDemoAds, "DemoAds"},
     };
     for (const auto& [constant, literal] : fixed) {
         EXPECT_EQ(constant, literal);
@@ -58,7 +59,7 @@ TEST(ProgressKeys, TableListsEveryFixedKeyOnceWithItsType) {
                                         : ProgressType::Int)
             << info.key;
     }
-    EXPECT_EQ(seen.size(), 13u + 7u + 24u + 20u);
+    EXPECT_EQ(seen.size(), 13u + 8u + 24u + 20u);
 }
 
 TEST(ProgressKeys, BuyKeyIsDecimalWithoutSignOrLeadingZeros) {

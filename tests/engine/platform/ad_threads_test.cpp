@@ -263,6 +263,59 @@ TEST_F(AdThreadsTest, FailuresAreEventsOnTheWorkerToo) {
     ResetWorld(); // joins the worker before the locals its listeners use go
 }
 
+// Where there is no ad network (the desktop's and the page's default), every load fails as it does
+// offline and nothing takes the screen; the stand-ins come back when switched to, and go again.
+TEST_F(AdThreadsTest, WithoutANetworkEveryLoadFailsAndNothingShowsUntilTheStandInsAreOn) {
+    engine::DesktopAdOptions options{0.001, 0.001, 0.0};
+    options.ads = engine::DesktopAds::None;
+    auto& ads = ProvideDesktop(options);
+    auto banner = ads.CreateBannerView("banner", engine::AdSize::SmartBanner(), engine::AdPosition::Top);
+    auto inter = ads.CreateInterstitialAd("inter");
+    auto rewarded = ads.CreateRewardedAd("rewarded");
+    std::atomic<int> offline{0}; // errors with the no-network code
+    const auto count = [&offline](const engine::AdError& e) {
+        offline += e.code == engine::kNoAdNetworkCode;
+    };
+    banner->OnAdFailedToLoad() += count;
+    inter->OnAdFailedToLoad() += count;
+    rewarded->OnAdFailedToLoad() += count;
+    rewarded->OnAdFailedToShow() += count;
+    banner->LoadAd({});
+    inter->LoadAd({});
+    rewarded->LoadAd({});
+    rewarded->Show();
+    ads.LoadRewardedInterstitialAd(
+        "ri", {}, [&](std::shared_ptr<engine::RewardedInterstitialAd> ad, const engine::AdError* e) {
+            offline += !ad && e && e->code == engine::kNoAdNetworkCode;
+        });
+    ASSERT_TRUE(StepUntilReal([&] { return offline == 5; })) << offline << " of the 5 failed offline";
+    inter->Show();
+    world().Step();
+    EXPECT_TRUE(ads.VisibleBanners().empty()) << "the game keeps the banner's strip";
+    EXPECT_FALSE(ads.ShowingAd()) << "nothing covers the screen";
+
+    ads.SetAds(engine::DesktopAds::Demo);
+    std::atomic<int> loaded{0};
+    banner->OnAdLoaded() += [&loaded] { ++loaded; };
+    inter->OnAdLoaded() += [&loaded] { ++loaded; };
+    std::atomic<bool> closed{false};
+    inter->OnAdClosed() += [&closed] { closed = true; };
+    banner->LoadAd({});
+    inter->LoadAd({});
+    ASSERT_TRUE(StepUntilReal([&] { return loaded == 2; }));
+    EXPECT_EQ(ads.VisibleBanners().size(), 1u);
+    inter->Show();
+    ASSERT_TRUE(ads.ShowingAd());
+
+    ads.SetAds(engine::DesktopAds::None);
+    EXPECT_FALSE(ads.ShowingAd()) << "switched off, the card on screen closes";
+    EXPECT_TRUE(ads.VisibleBanners().empty());
+    ASSERT_TRUE(StepUntilReal([&] { return closed.load(); })) << "closed as by its close button";
+    ads.SetAds(engine::DesktopAds::Demo);
+    EXPECT_EQ(ads.VisibleBanners().size(), 1u) << "the banner loaded before shows again";
+    ResetWorld();
+}
+
 TEST_F(AdThreadsTest, ListenerThatThrowsOnTheWorkerIsLoggedAndTheWorkerGoesOn) {
     auto& ads = ProvideDesktop();
     auto first = ads.CreateInterstitialAd("a");
