@@ -11,6 +11,7 @@
 #include "engine/media/audio.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/ad_service.h"
+#include "engine/platform/desktop_ad_service.h"
 #include "engine/platform/local_time.h"
 #include "engine/store/progress_store.h"
 #include "engine/ui/button.h"
@@ -458,6 +459,24 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "taken before the game boots",
      // RunScriptCommand boots the game on it; a game booted already plays what it was given.
      [](ScriptRunner&, const Args&) { return true; }},
+    {"ads",
+     {Arg(K::Word, "none|demo")},
+     "",
+     "what the ads stand for from now on, as `--ads` chooses it for a whole game: `none`, no ad network "
+     "(every ad fails to load, nothing shows), or `demo`, the stand-in banner and ad card",
+     [](ScriptRunner& r, const Args& a) {
+         auto* ads = dynamic_cast<engine::DesktopAdService*>(r.World().Find<engine::AdService>());
+         if (!ads) {
+             return r.Fail("expected the desktop's ad service, found " +
+                           std::string(r.World().Find<engine::AdService>() ? "another" : "none"));
+         }
+         if (a[0] != "none" && a[0] != "demo") {
+             return r.Fail("expected `none` or `demo`, found \"" + a[0] + "\"");
+         }
+         ads->SetAds(a[0] == "demo" ? engine::DesktopAds::Demo : engine::DesktopAds::None);
+         return true;
+     },
+     true},
     {"ad close",
      {},
      "",
