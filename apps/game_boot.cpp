@@ -29,7 +29,6 @@
 #include "progress/progress_keys.h"
 #include "services/player_settings.h"
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -42,17 +41,6 @@ namespace {
 // How long a deterministic frame waits for worker threads before it goes on regardless; a load
 // takes milliseconds, so reaching this means a stuck worker, which the run then reports.
 constexpr auto kWorkerPatience = std::chrono::seconds(10);
-
-// `entries` with `key` holding `value`, in the store's order (by key).
-void StoreSetting(std::vector<engine::ProgressEntry>& entries, std::string_view key, int value) {
-    auto at = std::find_if(entries.begin(), entries.end(),
-                           [&](const engine::ProgressEntry& e) { return e.key >= key; });
-    if (at != entries.end() && at->key == key) {
-        at->value = value;
-    } else {
-        entries.insert(at, engine::ProgressEntry{std::string(key), value});
-    }
-}
 
 } // namespace
 
@@ -182,16 +170,17 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
         header.data = DataFingerprint(options.dataDir);
         header.seed = game.seed;
         header.store = world.Get<engine::ProgressStore>().ListEntries();
-        if (options.ads) {
-            // The ads chosen for this game alone play again as the setting would give them.
-            StoreSetting(header.store, progress::kDemoAds, *options.ads == engine::DesktopAds::Demo ? 1 : 0);
-        }
         // Last, so that it sees each frame end after every other service.
         auto recorder = std::make_unique<ReplayRecorder>(world, saveFolder, std::move(header));
         game.recorder = recorder.get();
         world.Provide<engine::LocalClock>(std::make_unique<RecordingLocalClock>(
             std::make_unique<engine::SystemLocalClock>(), *game.recorder));
         world.Provide<ReplayRecorder>(std::move(recorder));
+        if (options.ads) {
+            // Chosen for this game alone, not kept in the progress: the replay takes the choice
+            // before its first frame, as the playtest command of the same words.
+            game.recorder->RecordAction({"ads", *options.ads == engine::DesktopAds::Demo ? "demo" : "none"});
+        }
     }
     if (options.beforeFirstScene) {
         options.beforeFirstScene(game);

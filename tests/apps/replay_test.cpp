@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -317,6 +318,40 @@ TEST(ReplayOfTouches, TheOnScreenControlsAndTheMousesTouchesPlayBackBitForBit) {
     const Played astray = PlayBack(unmarked);
     EXPECT_EQ(astray.code, 1) << astray.out << astray.err;
     EXPECT_NE(astray.err.find("went another way than its recording"), std::string::npos) << astray.err;
+}
+
+// The ads chosen for one game (`--ads demo`) are not the player's setting, so the replay keeps the
+// choice itself; the stand-in card that takes a tap plays back as it did.
+TEST(ReplayOfAds, AGameWithTheStandInAdsPlaysBackWithThem) {
+    ASSERT_LEVEL_CONTENT();
+    // The second pause brings the stand-in card up (the first asked for an ad to load), which takes
+    // the tap on Resume: with the stand-ins the game stays paused under it, without them it goes on.
+    const std::string script = "until scene Menu\nclick Canvas/MenuPanel/StartButton\nframes 1\n"
+                               "click Canvas/LevelSelectionPanel/Levels/Level1\nframes 1\n"
+                               "click Canvas/CarSelectionPanel/ActionButton\nuntil active bus0\nframes 30\n"
+                               "click Canvas/GamePlayPanel/PauseButton\nframes 2\n"
+                               "click Canvas/PausePanel/Buttons/Resume\nframes 100\n"
+                               "click Canvas/GamePlayPanel/PauseButton\nframes 2\n"
+                               "touch begin-on 0 Canvas/PausePanel/Buttons/Resume\nframes 1\n"
+                               "touch end-on 0 Canvas/PausePanel/Buttons/Resume\nframes 30\n";
+    std::map<engine::DesktopAds, std::string> ended;
+    for (const engine::DesktopAds ads : {engine::DesktopAds::Demo, engine::DesktopAds::None}) {
+        enginetest::TempFolder save;
+        busgame::BootOptions boot = SeededBoot(save);
+        boot.ads = ads;
+        ended[ads] = PlayScript(boot, script);
+        const std::vector<fs::path> written = Replays(save.Path());
+        ASSERT_EQ(written.size(), 1u);
+        const bool demo = ads == engine::DesktopAds::Demo;
+        EXPECT_NE(Read(written[0]).find(demo ? "\na ads demo\n" : "\na ads none\n"), std::string::npos);
+        EXPECT_EQ(Read(written[0]).find("DemoAds"), std::string::npos) << "the setting was not touched";
+        const Played played = PlayBack(written[0]);
+        EXPECT_EQ(played.code, 0) << played.out << played.err;
+        EXPECT_NE(played.out.find("state hash " + ended[ads] + ", as recorded"), std::string::npos)
+            << played.out;
+    }
+    EXPECT_NE(ended[engine::DesktopAds::Demo], ended[engine::DesktopAds::None])
+        << "the ads made a difference";
 }
 
 TEST(ReplayKeeping, TheNewestTwentyAreKeptAndNothingElseIsTouched) {
