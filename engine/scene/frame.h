@@ -95,6 +95,8 @@ inline constexpr int kUiFocus = 410;
 inline constexpr int kGui = 420;
 inline constexpr int kDispatcher = 500;
 inline constexpr int kAds = 510;
+// The insets of this frame's layout and drawing; the UI's presses (ranked above) are hit-tested
+// against the last frame's, which is what the player saw (the window keeps them: Display::Resize).
 inline constexpr int kBannerInsets = 520;
 inline constexpr int kPhysics = 600;
 inline constexpr int kLoadingScreen = 700;
