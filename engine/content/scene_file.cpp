@@ -12,6 +12,19 @@ namespace engine {
 
 using namespace content_detail;
 
+namespace {
+
+// The path of `object`: its names from the root down, as references write it.
+std::string PathOf(const DescriptionData& data, const ObjectDesc& object) {
+    std::string path = object.name;
+    for (std::int32_t p = object.parent; p >= 0; p = data.objects[static_cast<std::size_t>(p)].parent) {
+        path.insert(0, data.objects[static_cast<std::size_t>(p)].name + "/");
+    }
+    return path;
+}
+
+} // namespace
+
 SceneDescription::SceneDescription(std::unique_ptr<DescriptionData> data) : m_data(std::move(data)) {}
 SceneDescription::~SceneDescription() = default;
 const std::string& SceneDescription::Label() const {
@@ -69,12 +82,8 @@ std::vector<StringFieldUse> FindStringFields(const SceneDescription& description
                 if (setting.field->name != fieldName || !text) {
                     continue;
                 }
-                std::string path = object.name;
-                for (std::int32_t p = object.parent; p >= 0;
-                     p = data.objects[static_cast<std::size_t>(p)].parent) {
-                    path.insert(0, data.objects[static_cast<std::size_t>(p)].name + "/");
-                }
-                uses.push_back({data.label + ": object " + content_detail::Quote(path, SIZE_MAX) + ", " +
+                uses.push_back({data.label + ": object " +
+                                    content_detail::Quote(PathOf(data, object), SIZE_MAX) + ", " +
                                     component.type->name + "." + setting.field->name,
                                 *text});
             }
@@ -82,5 +91,45 @@ std::vector<StringFieldUse> FindStringFields(const SceneDescription& description
     }
     return uses;
 }
+
+template <class T>
+std::optional<T> DescribedField(const SceneDescription& description, std::string_view objectPath,
+                                std::string_view typeName, std::string_view fieldName) {
+    const DescriptionData& data = description.Data();
+    for (const ObjectDesc& object : data.objects) {
+        if (PathOf(data, object) != objectPath) {
+            continue;
+        }
+        for (const ComponentDesc& component : object.components) {
+            if (component.type->name != typeName) {
+                continue;
+            }
+            for (const FieldSetting& setting : component.fields) {
+                if (setting.field->name == fieldName) {
+                    const T* value = std::get_if<T>(&setting.value.data);
+                    return value ? std::optional<T>(*value) : std::nullopt;
+                }
+            }
+            return std::nullopt; // the first of its type: the file leaves the field at its default
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+template std::optional<int> DescribedField<int>(const SceneDescription&, std::string_view, std::string_view,
+                                                std::string_view);
+template std::optional<float> DescribedField<float>(const SceneDescription&, std::string_view,
+                                                    std::string_view, std::string_view);
+template std::optional<bool> DescribedField<bool>(const SceneDescription&, std::string_view, std::string_view,
+                                                  std::string_view);
+template std::optional<std::string> DescribedField<std::string>(const SceneDescription&, std::string_view,
+                                                                std::string_view, std::string_view);
+template std::optional<Vec2> DescribedField<Vec2>(const SceneDescription&, std::string_view, std::string_view,
+                                                  std::string_view);
+template std::optional<Vec3> DescribedField<Vec3>(const SceneDescription&, std::string_view, std::string_view,
+                                                  std::string_view);
+template std::optional<Color> DescribedField<Color>(const SceneDescription&, std::string_view,
+                                                    std::string_view, std::string_view);
 
 } // namespace engine

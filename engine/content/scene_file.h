@@ -17,6 +17,7 @@
 #include "engine/scene/scene.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,16 @@ struct StringFieldUse {
 };
 std::vector<StringFieldUse> FindStringFields(const SceneDescription& description, std::string_view typeName,
                                              std::string_view fieldName);
+
+// What a file sets a field to, for reading a template's data without making its objects (the
+// showroom's figures of a bus): the value that the first component of type `typeName` on the
+// object at `objectPath` (its names from the root down, "bus0/Body") has for `fieldName`, when the
+// file sets that field to a value of type T. None when there is no such object or component, when
+// the file leaves the field at the component's own default, or when the field holds another type
+// (T is one of int, float, bool, std::string, Vec2, Vec3, Color).
+template <class T>
+std::optional<T> DescribedField(const SceneDescription& description, std::string_view objectPath,
+                                std::string_view typeName, std::string_view fieldName);
 
 // Makes the objects of `description` in the world's active scene, without a parent, and returns
 // the roots in file order. Main thread; inside a frame or outside one.

@@ -496,4 +496,40 @@ TEST_F(SceneFileTest, MissingFileNamesThePath) {
     EXPECT_EQ(error, "/nonexistent/scenes/Menu.json: cannot be read (No such file or directory)");
 }
 
+// A template's data read without making its objects: what the file sets, and nothing where it
+// sets nothing (the component's default, which only a made object knows).
+TEST_F(SceneFileTest, ATemplatesFieldsReadWithoutMakingItsObjects) {
+    std::string error;
+    const auto description = engine::ParseSceneFile(
+        R"({"object": {"name": "bus", "components": [{"type": "Probe", "fields": {"count": 45, "label": "City"}}],
+            "children": [{"name": "Body", "components": [{"type": "Probe", "fields": {"target": [2.5, 3, 12]}},
+                                                        {"type": "Probe", "fields": {"speed": 9}}]}]}})",
+        "bus.json", SceneFileKind::Template, world().Types(), error);
+    ASSERT_TRUE(description) << error;
+    EXPECT_EQ(engine::DescribedField<int>(*description, "bus", "Probe", "count"), 45);
+    EXPECT_EQ(engine::DescribedField<std::string>(*description, "bus", "Probe", "label"), "City");
+    EXPECT_EQ(engine::DescribedField<engine::Vec3>(*description, "bus/Body", "Probe", "target"),
+              engine::Vec3(2.5f, 3.0f, 12.0f));
+    struct Row {
+        const char* path;
+        const char* field;
+        const char* why;
+    };
+    const Row none[] = {
+        {"bus", "speed", "left at its default"},
+        {"bus/Body", "speed", "set on the second component of the type, not the first"},
+        {"bus/Wheel", "count", "no such object"},
+        {"Body", "target", "a path from the root, not a name alone"},
+    };
+    for (const Row& row : none) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(engine::DescribedField<float>(*description, row.path, "Probe", row.field), std::nullopt);
+    }
+    EXPECT_EQ(engine::DescribedField<float>(*description, "bus", "Probe", "count"), std::nullopt)
+        << "an integer field read as a number of another type";
+    EXPECT_EQ(engine::DescribedField<int>(*description, "bus", "Shape", "count"), std::nullopt)
+        << "no such component";
+    EXPECT_EQ(world().ObjectCount(), 0u) << "nothing was made";
+}
+
 } // namespace
