@@ -12,6 +12,7 @@
 #include "engine/ui/ui_events.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
+#include "frontend/MainMenuScript.h"
 #include "play/BusProperties.h"
 #include "play/GameManager.h"
 #include "play/LevelProperties.h"
@@ -162,18 +163,13 @@ void AutopilotDriverImpl::InMenu() {
     }
     // The showroom: "Select" starts the level; a bus on show that is not owned is stepped past.
     if (engine::Button* select = FindButtonBoundTo(m_world, "SelectOrBuy"); select && select->interactable) {
-        std::string label = "Select";
-        if (engine::Component* menu = FindComponentByType(m_world, "MainMenuScript")) {
-            if (auto* text = dynamic_cast<engine::Text*>(ReadComponentField(*menu, "m_BtnText"))) {
-                label = text->text;
-            }
-        }
-        if (label == "Select") {
+        const MainMenuScript* menu = MainMenuScript::instance.Get();
+        if (!menu || menu->Offer() == ShowroomOffer::Select) {
             Press(*select, "\"Select\"");
             return;
         }
         if (engine::Button* next = FindButtonBoundTo(m_world, "CarNext")) {
-            Press(*next, "the next bus (the one on show reads \"" + label + "\")");
+            Press(*next, "the next bus (the one on show is for sale)");
             return;
         }
     }

@@ -141,7 +141,7 @@ void MainMenuScript::UpdateCoins() {
 }
 
 bool MainMenuScript::IsBuyShort() {
-    return m_BtnText && m_BtnText->text == "Buy" && progress::TotalCoins(Store()) < BusPrice(m_currentCar);
+    return m_offer == ShowroomOffer::Buy && progress::TotalCoins(Store()) < BusPrice(m_currentCar);
 }
 
 void MainMenuScript::ShowBuyLook() {
@@ -278,24 +278,29 @@ void MainMenuScript::ActivateCar() {
     } else {
         m_Cars[m_currentCar]->SetActive(true);
     }
+    const bool owned =
+        m_currentCar == 0 || (m_currentCar > 0 && progress::IsBusBought(Store(), m_currentCar));
     if (!m_BtnText || !m_Price) {
         Logger().Error(
             "MainMenuScript: m_BtnText or m_Price is not set; the showroom's labels are not shown");
+        m_offer = owned ? ShowroomOffer::Select : ShowroomOffer::Buy;
         return;
     }
-    const bool owned =
-        m_currentCar == 0 || (m_currentCar > 0 && progress::IsBusBought(Store(), m_currentCar));
+    ShowOffer(owned ? ShowroomOffer::Select : ShowroomOffer::Buy);
     if (owned) {
-        m_BtnText->text = "Select";
-        m_BtnText->color = kOwnedColor;
         m_Price->text.clear();
-        ShowBuyLook();
-        return;
+    } else {
+        m_Price->text = PriceLine(m_currentCar);
     }
-    m_BtnText->text = "Buy";
-    m_BtnText->color = kForSaleColor;
-    m_Price->text = PriceLine(m_currentCar);
     ShowBuyLook();
+}
+
+void MainMenuScript::ShowOffer(ShowroomOffer offer) {
+    m_offer = offer;
+    if (engine::Text* label = m_BtnText.Get()) {
+        label->text = offer == ShowroomOffer::Select ? kSelectCaption : kBuyCaption;
+        label->color = offer == ShowroomOffer::Select ? kOwnedColor : kForSaleColor;
+    }
 }
 
 void MainMenuScript::SelectOrBuy() {
@@ -303,7 +308,7 @@ void MainMenuScript::SelectOrBuy() {
         Logger().Error("MainMenuScript: m_BtnText is not set; the action button does nothing");
         return;
     }
-    if (m_BtnText->text == "Select") {
+    if (m_offer == ShowroomOffer::Select) {
         PlayClick();
         // The bus on show is the one the level loads: a bought bus is the one you drive.
         progress::SetCarNo(Store(), m_currentCar);
@@ -317,9 +322,6 @@ void MainMenuScript::SelectOrBuy() {
         }
         return;
     }
-    if (m_BtnText->text != "Buy") {
-        return;
-    }
     PlayClick();
     if (m_currentCar <= 0 || BusPrice(m_currentCar) == 0) {
         return; // bus 0 is free, and a number outside the price table is not for sale
@@ -327,8 +329,7 @@ void MainMenuScript::SelectOrBuy() {
     if (!progress::TryBuyBus(Store(), m_currentCar, BusPrice(m_currentCar))) {
         return; // already owned, or the balance is short: nothing changes
     }
-    m_BtnText->text = "Select";
-    m_BtnText->color = kOwnedColor;
+    ShowOffer(ShowroomOffer::Select);
     if (m_Price) {
         m_Price->text.clear();
     }

@@ -17,6 +17,8 @@
 //
 // The showroom's action button (`actionButton`) looks unavailable while it offers "Buy" and the
 // balance is short of the price; a press then still plays the click and leaves the price line up.
+// What it offers is the showroom's state (Offer(), set as the bus on show changes or is bought),
+// which the label `m_BtnText` shows in the design's words: the caption never decides.
 
 #include "engine/base/ref.h"
 #include "engine/media/audio_source.h"
@@ -38,6 +40,10 @@ class ProgressStore;
 
 enum class ModeSelect { FreeMode = 0, CareerMode = 1, StuntMode = 2 };
 
+// What the showroom's action button offers for the bus on show: to start the level with it (an
+// owned bus), or to buy it.
+enum class ShowroomOffer { Select, Buy };
+
 class MainMenuScript : public engine::Component {
 public:
     static constexpr const char* kTypeName = "MainMenuScript";
@@ -50,6 +56,9 @@ public:
     // Colours of the showroom's action label: owned (white) and for sale (yellow).
     static constexpr engine::Color kOwnedColor = engine::Color::White();
     static constexpr engine::Color kForSaleColor = {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+    // The action label's words for each offer.
+    static constexpr const char* kSelectCaption = "Select";
+    static constexpr const char* kBuyCaption = "Buy";
 
     // Price of `bus` in coins: 5000, 7000, 12000, 15000 for buses 1 to 4, 20000 for bus 5, which
     // browsing never reaches; 0 for bus 0 (free) and for a number outside the table.
@@ -107,6 +116,8 @@ public:
 
     // Whether the bus on show is for sale at more than the balance.
     bool IsBuyShort();
+    // What the action button offers for the bus on show.
+    ShowroomOffer Offer() const { return m_offer; }
 
     // The toggles' states (tests and tools): true while switched off.
     bool IsMusicOff() const { return ismusic; }
@@ -123,8 +134,11 @@ private:
     void OpenLink(const std::string& url, const char* what);
     engine::ProgressStore& Store() const;
 
-    bool ismusic = false; // true while the music toggle has it off
-    bool isaudio = false; // true while the sound toggle has it off
+    void ShowOffer(ShowroomOffer offer);
+
+    ShowroomOffer m_offer = ShowroomOffer::Select; // bus 0, which every player owns, is shown first
+    bool ismusic = false;                          // true while the music toggle has it off
+    bool isaudio = false;                          // true while the sound toggle has it off
     // "Volume" is stored once per drag of the slider, when the drag ends: every write is a
     // durable commit, and a drag makes a step in each frame it moves.
     std::optional<float> m_unsavedVolume;

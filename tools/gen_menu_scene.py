@@ -180,6 +180,38 @@ level_panel = obj("LevelSelectionPanel", active=False, components=[stretch()], c
     ])
 
 # ---- showroom (see-through: the bus on show stands behind it) ----
+# The card of the bus on show: its name and four figures, read from the bus's template
+# (frontend/ShowroomCard.h). Under the title bar, beside the turntable on a wide screen and over it
+# on a tall one, where the sky is; a caption and its value a row each, two rows of two when upright.
+CARD_L = (60, 146, 500, 270)
+CARD_P = (60, 290, 960, 260)
+CARD = "Canvas/CarSelectionPanel/BusCard/"
+FIGURES = [("TopSpeed", "Top speed"), ("Acceleration", "0-50 km/h"), ("Length", "Length"), ("Seats", "Seats")]
+
+def card_part(name, land, port, t):
+    """`land` and `port` (x, y, w, h) from the card's top-left corner, either way up."""
+    return obj(name, components=[place(land, port), t])
+
+def figure_rows():
+    rows = []
+    for i, (name, caption) in enumerate(FIGURES):
+        land_y = 76 + 46 * i
+        col, row = i % 2, i // 2
+        port_x, port_y = 40 + 460 * col, 96 + 72 * row
+        rows.append(card_part(name + "Caption", (30, land_y, 260, 44), (port_x, port_y, 240, 56),
+                              text(caption, 34, MUTED, "Left", bold=True)))
+        rows.append(card_part(name, (290, land_y, 180, 44), (port_x + 240, port_y, 180, 56),
+                              text("", 36, TEXT, "Right", bold=True)))
+    return rows
+
+bus_card = obj("BusCard", components=[place(CARD_L, CARD_P), panel("#0d1626c8", 28),
+        comp("ShowroomCard", menu="MenuController#MainMenuScript", buses=["bus%d" % n for n in range(5)],
+             nameText=CARD + "Name#Text", topSpeedText=CARD + "TopSpeed#Text",
+             accelerationText=CARD + "Acceleration#Text", lengthText=CARD + "Length#Text",
+             seatsText=CARD + "Seats#Text")],
+    children=[card_part("Name", (30, 10, 440, 62), (40, 16, 880, 72), text("", 48, ACCENT, "Left", bold=True))]
+        + figure_rows())
+
 car_panel = obj("CarSelectionPanel", active=False, components=[stretch()], children=[
         obj("TopBar", components=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 0], size=[0, 130], relativeTo="SafeArea",
                                        hasPortrait=True, portrait={"anchorMin": [0, 0], "anchorMax": [1, 0],
@@ -197,6 +229,7 @@ car_panel = obj("CarSelectionPanel", active=False, components=[stretch()], child
             children=[label("Select", 60, inset=(10, 0, 10, 6))]),
         button("BackButton", "Back", (60, 930, 300, 110), [C + "BackCar()"], NEUTRAL, (60, 1760, 320, 120),
                icon_name="Back", cancel=True),
+        bus_card,
     ])
 
 coin_bar = obj("CoinBar", components=[place((-450, 20, 430, 96, (1, 0)), rel="SafeArea"), panel("#000000a0", 48)],

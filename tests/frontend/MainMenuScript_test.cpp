@@ -564,6 +564,9 @@ TEST_F(MainMenuTest, BrowsingWrapsBothWaysAndShowsEachBusState) {
         EXPECT_EQ(m.script->m_currentCar, row.bus);
         EXPECT_EQ(m.ShownCar(), row.bus);
         EXPECT_EQ(m.btnText->text, row.label) << row.bus;
+        EXPECT_EQ(m.script->Offer(),
+                  std::string(row.label) == "Select" ? ShowroomOffer::Select : ShowroomOffer::Buy)
+            << row.bus;
         EXPECT_EQ(m.btnText->color, std::string(row.label) == "Select" ? engine::Color::White() : kYellow)
             << row.bus;
         EXPECT_EQ(m.price->text, row.line) << row.bus;
@@ -668,7 +671,8 @@ TEST_F(MainMenuTest, ABusBoughtEarlierShowsSelectAndIsNotSoldAgain) {
     EXPECT_EQ(m.btnText->text, "Select");
     EXPECT_EQ(m.price->text, "");
 
-    // A label left at "Buy" by hand must still not charge for a bus already owned.
+    // A label left at "Buy" by hand must still not charge for a bus already owned (the offer, not
+    // the label, decides: the press selects it).
     m.btnText->text = "Buy";
     m.script->SelectOrBuy();
     EXPECT_EQ(store->GetInt("TotalCoins"), 50000);
@@ -678,6 +682,25 @@ TEST_F(MainMenuTest, ABusBoughtEarlierShowsSelectAndIsNotSoldAgain) {
     m.script->SelectOrBuy();
     EXPECT_EQ(store->GetInt("TotalCoins"), 50000);
     EXPECT_EQ(store->GetInt("Buy0"), 0);
+}
+
+// What the action button does is the showroom's state, whatever its label reads: a label in other
+// words (a translation, an edited scene) buys and selects as before.
+TEST_F(MainMenuTest, TheOfferNotTheCaptionDecidesWhatAPressDoes) {
+    store->SetInt("TotalCoins", 6000);
+    Menu m = StartMenu();
+    ShowBus(m, 1);
+    ASSERT_EQ(m.script->Offer(), ShowroomOffer::Buy);
+    m.btnText->text = "Kaufen";
+    m.script->SelectOrBuy();
+    EXPECT_EQ(store->GetInt(progress::BuyKey(1)), 1) << "bought";
+    EXPECT_EQ(m.script->Offer(), ShowroomOffer::Select);
+    EXPECT_EQ(m.btnText->text, "Select") << "the label shows the new offer";
+    EXPECT_FALSE(loader->IsLoading());
+    m.btnText->text = "Auswählen";
+    m.script->SelectOrBuy();
+    EXPECT_TRUE(loader->IsLoading()) << "selected";
+    EXPECT_EQ(store->GetInt("CarNo"), 1);
 }
 
 TEST_F(MainMenuTest, SelectStoresTheBusOnShowAndLoadsTheGameplaySceneBehindTheLoadingScreen) {
