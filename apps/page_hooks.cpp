@@ -73,6 +73,24 @@ EMSCRIPTEN_KEEPALIVE const char* busgame_page_centre(const char* path) {
     return Answer(centre.str());
 }
 
+EMSCRIPTEN_KEEPALIVE const char* busgame_page_drawn_centre(const char* path) {
+    using busgame::Answer;
+    if (!busgame::g_game || !path) {
+        return Answer("");
+    }
+    engine::World& world = *busgame::g_game->world;
+    const engine::SceneObject* object = world.FindObject(path);
+    engine::Rect rect;
+    if (!object || !object->ActiveInHierarchy() ||
+        !engine::DrawnBounds(engine::BuildUiDrawList(world), *object, rect)) {
+        return Answer("");
+    }
+    const double ratio = emscripten_get_device_pixel_ratio();
+    std::ostringstream centre;
+    centre << (rect.x + rect.width * 0.5) / ratio << " " << (rect.y + rect.height * 0.5) / ratio;
+    return Answer(centre.str());
+}
+
 } // extern "C"
 
 #else

@@ -5,7 +5,9 @@
 //                              game: "" when it holds, else why not ("expected ..., found ...")
 //   busgame_page_centre(PATH)  the middle of the UI object at PATH, "X Y" in the canvas's CSS
 //                              pixels from its top-left corner, or "" when it is not shown
-// Both answer "" or "no game" before the game has booted and after it has ended.
+//   busgame_page_drawn_centre(PATH)  the same, of what the window draws for it (the renderer's own
+//                              draw list), for tests that press where the player sees a control
+// All answer "" or "no game" before the game has booted and after it has ended.
 
 #include "apps/game_boot.h"
 

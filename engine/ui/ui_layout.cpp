@@ -207,6 +207,24 @@ std::vector<UiDrawItem> BuildUiDrawList(World& world) {
     return items;
 }
 
+bool DrawnBounds(const std::vector<UiDrawItem>& items, const SceneObject& object, Rect& out) {
+    bool found = false;
+    for (const UiDrawItem& item : items) {
+        if (!item.source || &item.source->Owner() != &object || item.kind == UiDrawKind::Ring) {
+            continue;
+        }
+        if (!found) {
+            out = item.rect;
+            found = true;
+            continue;
+        }
+        const float x = std::min(out.x, item.rect.x);
+        const float y = std::min(out.y, item.rect.y);
+        out = {x, y, std::max(out.XMax(), item.rect.XMax()) - x, std::max(out.YMax(), item.rect.YMax()) - y};
+    }
+    return found;
+}
+
 Widget* HitTestUi(World& world, Vec2 screenPoint) {
     std::vector<UiLayoutEntry> entries = LayoutUi(world);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {

@@ -31,6 +31,11 @@ std::vector<UiLayoutEntry> LayoutUi(World& world);
 // the hit areas, stay where the button is at rest.
 std::vector<UiDrawItem> BuildUiDrawList(World& world);
 
+// The bounds (pixels, top-left origin) of what `items` (a draw list) draws for the widgets on
+// `object`, not counting its children's or a focus ring; false when it draws nothing for them. For
+// finding a control where the player sees it (tests, the page's tools).
+bool DrawnBounds(const std::vector<UiDrawItem>& items, const SceneObject& object, Rect& out);
+
 // The topmost shown raycast target under `screenPoint` (pixels, top-left origin), or nullptr.
 Widget* HitTestUi(World& world, Vec2 screenPoint);
 

@@ -11,6 +11,8 @@
 //   coins-survive      after a reload the coins the level paid are still there
 //   second-tab         a second tab on the same saves says the game is open elsewhere and stops
 //   exit               Exit and Yes, clicked with the mouse, end the game; the page says so
+//   tap-pause          a tap on the level's Pause button, at the middle of where it is drawn, pauses
+//                      (on a phone under the stand-in banner, and on a wide screen without it)
 //   no-webgl           with WebGL turned off the page says so instead of starting
 // --shots DIR also writes pictures to look at (the loading bar; the menu and a level at 1280x720 and
 // 1080x2340; the message without WebGL) and prints the page's frame rate in the level at both sizes.
@@ -341,6 +343,7 @@ const checks = [
             throw new Error(`the page after Exit: ${ended}`);
         }
     }},
+    {name: 'tap-pause', run: tapPauseWhereDrawn},
 ];
 
 const origin = await (async () => {
@@ -432,6 +435,51 @@ async function takeShots(cdp, folder) {
         console.log(`page_test: shots at ${name}: ${fps} frames a second in the level`);
         if (process.env.PAGE_TEST_LINES) {
             console.log((await evaluate(cdp, 'busgamePage.lines')).join('\n'));
+        }
+    }
+}
+
+// ---- presses where the player sees the control ---------------------------------------------------
+
+// The middle of what the page draws for the UI object at `path` (the renderer's own draw list), in
+// the page's CSS pixels; waits until it is drawn.
+async function drawnCentre(cdp, path) {
+    const text = await waitFor(cdp, `${path} drawn`,
+                               `Module.ccall('busgame_page_drawn_centre', 'string', ['string'], [${JSON.stringify(path)}])`,
+                               30);
+    const [x, y] = text.split(' ').map(parseFloat);
+    return {x, y};
+}
+
+// A tap on the level's Pause button at the middle of where it is drawn pauses the game: on a phone
+// with the stand-in ads' banner across the top (the buttons sit below its strip: they once answered
+// a banner's height above where they were drawn), and on a wide screen without ads.
+async function tapPauseWhereDrawn({cdp}) {
+    const rows = [['a phone 390x844 under the stand-in banner', 390, 844, '?ads=demo'],
+                  ['1280x720 without ads', 1280, 720, '']];
+    for (const [row, w, h, query] of rows) {
+        await size(cdp, w, h, 1);
+        await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+        try {
+            await open(cdp, query);
+            await expectLine(cdp, 'expect active Canvas/MenuPanel yes', 60);
+            await tap(cdp, 'Canvas/MenuPanel/StartButton');
+            await expectLine(cdp, 'expect active Canvas/LevelSelectionPanel yes', 10);
+            await tap(cdp, 'Canvas/LevelSelectionPanel/Levels/Level1');
+            await expectLine(cdp, 'expect active Canvas/CarSelectionPanel yes', 10);
+            await tap(cdp, 'Canvas/CarSelectionPanel/ActionButton');
+            await expectLine(cdp, 'expect active bus0 yes', 60);
+            await expectLine(cdp, 'expect clock running', 10);
+            const at = await drawnCentre(cdp, 'Canvas/GamePlayPanel/PauseButton');
+            const point = [{x: at.x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1}];
+            await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: point});
+            await sleep(80);
+            await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+            await expectLine(cdp, 'expect clock paused', 5).catch((error) => {
+                throw new Error(`${row}: a tap at the drawn middle of Pause (${at.x}, ${at.y}): ${error.message}`);
+            });
+        } finally {
+            await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: false});
         }
     }
 }

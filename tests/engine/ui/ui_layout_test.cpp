@@ -114,6 +114,22 @@ TEST_F(UiTest, HitTestFindsTheTopmostRaycastTarget) {
     EXPECT_EQ(events.HitTest({99.5f, 120}), nullptr) << "left edge excluded below x";
 }
 
+// Where a control is drawn, found in the draw list by the widgets that drew it: the whole face of a
+// button (its lip and face), not its caption's nor a focus ring's.
+TEST_F(UiTest, TheDrawnBoundsOfAnObjectAreWhatItsOwnWidgetsDraw) {
+    auto& button = AddButton("Play", {100, 100, 200, 80});
+    auto& label = Place("Label", {20, 10, 160, 60}, &button.Owner()).AddComponent<engine::Text>();
+    label.text = "Play";
+    button.SetFocus(true); // its ring reaches past the face
+    const std::vector<engine::UiDrawItem> items = engine::BuildUiDrawList(world());
+    engine::Rect drawn;
+    ASSERT_TRUE(engine::DrawnBounds(items, button.Owner(), drawn));
+    EXPECT_EQ(drawn, (engine::Rect{100, 100, 200, 80}));
+    ASSERT_TRUE(engine::DrawnBounds(items, label.Owner(), drawn));
+    EXPECT_EQ(drawn, (engine::Rect{120, 110, 160, 60}));
+    EXPECT_FALSE(engine::DrawnBounds(items, canvas(), drawn)) << "the canvas draws nothing itself";
+}
+
 } // namespace
 
 namespace {
