@@ -49,15 +49,6 @@ for size in "${sizes[@]}"; do
     shot menu "$size" --frames 90
     for script in scripts/screenshots/*.playtest; do
         name="$(basename "$script" .playtest)"
-        if [ "$name" = complete ]; then
-            # The full-screen ad over the panel closes by its button, which sits 45 dp in from the
-            # top-right corner (a dp is a 720th of the short side); input counts y from the bottom.
-            w="${size%x*}" h="${size#*x}"
-            short=$((w < h ? w : h))
-            { cat "$script"; echo "pointer click $((w - 45 * short / 720)) $((h - 45 * short / 720))"; echo "frames 20"; } \
-                >"$work/complete.playtest"
-            script="$work/complete.playtest"
-        fi
         shot "$name" "$size" --script "$script"
     done
 done
