@@ -82,7 +82,7 @@ public:
     bool Press(PressSource source);
     // How far the button is drawn pressed in, 0 .. 1: 1 while held down, then out again over
     // theme::kPressReleaseSeconds of the clock's real time (which runs while the game is paused).
-    float PressDepth() const;
+    float PressDepth() const override;
 
     // Adds a listener after the others. Capture a Ref, not a raw pointer, when the listener may
     // outlive what it calls.

@@ -32,6 +32,8 @@ public:
     void SetFingers(std::vector<int> fingers) { m_fingers = std::move(fingers); }
 
     void AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawItem>& out) const override;
+    // Fully in while a finger holds it.
+    float PressDepth() const override { return IsHeld() ? 1.0f : 0.0f; }
 
 private:
     std::vector<int> m_fingers;

@@ -1,9 +1,7 @@
 #include "engine/ui/ui_layout.h"
 
 #include "engine/scene/world.h"
-#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/hold_button.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_rect.h"
@@ -146,16 +144,6 @@ std::vector<UiLayoutEntry> LayoutUi(World& world) {
 
 namespace {
 
-float PressDepthOf(const Widget& widget) {
-    if (const auto* button = dynamic_cast<const Button*>(&widget)) {
-        return button->PressDepth();
-    }
-    if (const auto* hold = dynamic_cast<const HoldButton*>(&widget)) {
-        return hold->IsHeld() ? 1.0f : 0.0f;
-    }
-    return 0.0f;
-}
-
 bool IsSelfOrBelow(const SceneObject& object, const SceneObject& top) {
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         if (o == &top) {
@@ -192,7 +180,7 @@ std::vector<UiDrawItem> BuildUiDrawList(World& world) {
         while (!pressed.empty() && !IsSelfOrBelow(owner, *pressed.back().owner)) {
             pressed.pop_back();
         }
-        if (const float depth = PressDepthOf(*entry.widget); depth > 0.0f) {
+        if (const float depth = entry.widget->PressDepth(); depth > 0.0f) {
             pressed.push_back({&owner, entry.rect, depth, entry.scale});
         }
         const std::size_t first = items.size();

@@ -26,7 +26,7 @@ struct UiLayoutEntry {
 std::vector<UiLayoutEntry> LayoutUi(World& world);
 
 // The flat list the window draws, back to front, each item with its `source`. A pressed Button
-// (Button::PressDepth) or a held HoldButton is drawn pressed in with everything drawn on it (its
+// or a held HoldButton (Widget::PressDepth) is drawn pressed in with everything drawn on it (its
 // caption, its icon: the objects below it), as theme::PressedRect moves them; the layout, and so
 // the hit areas, stay where the button is at rest.
 std::vector<UiDrawItem> BuildUiDrawList(World& world);

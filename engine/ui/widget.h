@@ -63,6 +63,9 @@ public:
 
     // Appends what the widget draws inside `rect` (screen pixels) at canvas scale `scale`.
     virtual void AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawItem>& out) const = 0;
+    // How far the widget, and all that is drawn on it, is drawn pressed in (0 up .. 1 fully in):
+    // a pressed button's, a held on-screen control's (BuildUiDrawList moves them).
+    virtual float PressDepth() const { return 0.0f; }
 
 protected:
     template <class T>
