@@ -10,6 +10,7 @@
 
 #include "apps/game_boot.h"
 #include "engine/gui/gui.h"
+#include "engine/input/input.h"
 #include "engine/platform/ad_service.h"
 #include "engine/platform/banner_insets.h"
 #include "engine/store/progress_store.h"
