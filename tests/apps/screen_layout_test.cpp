@@ -396,6 +396,65 @@ protected:
             }
             ++pressed;
         }
+        return pressed + PressEveryGuiButton(where);
+    }
+
+    // The immediate-mode screens' buttons: a press of the mouse and of a finger at the middle of each
+    // as drawn takes hold of it (the GUI draws it held), each let go away from every button, so
+    // that none clicks and the screen stays. Returns how many it pressed.
+    int PressEveryGuiButton(const std::string& where) {
+        const auto* gui = World().Find<engine::Gui>();
+        if (!gui) {
+            return 0;
+        }
+        const std::vector<engine::GuiDrawItem> items = gui->DrawList();
+        const float height = static_cast<float>(World().Screen().height);
+        // Where a press lets go: a corner no button covers, else none of them is pressed.
+        std::optional<engine::Vec2> away;
+        for (const engine::Vec2 corner : {engine::Vec2(1.0f, 1.0f), engine::Vec2(1.0f, height - 1.0f)}) {
+            const bool free = std::none_of(items.begin(), items.end(), [&](const engine::GuiDrawItem& item) {
+                return item.isButton && item.screenRect.Contains(corner);
+            });
+            if (free && !away) {
+                away = engine::Vec2(corner.x, height - corner.y);
+            }
+        }
+        if (!away) {
+            return 0;
+        }
+        engine::ScriptedInput& input = World().Get<engine::Input>().Script();
+        int pressed = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!items[i].isButton) {
+                continue;
+            }
+            const engine::Rect& r = items[i].screenRect;
+            const engine::Vec2 at{r.x + r.width / 2, height - (r.y + r.height / 2)};
+            const std::string what =
+                fmt::format("{}: the GUI's button \"{}\"", where,
+                            items[i].caption.empty() ? items[i].look.backgroundImage : items[i].caption);
+            for (const bool finger : {false, true}) {
+                if (finger) {
+                    input.TouchBegin(0, at);
+                } else {
+                    input.PointerMove(at);
+                    input.PointerDown();
+                }
+                Frames(1);
+                const auto& now = gui->DrawList();
+                EXPECT_TRUE(i < now.size() && now[i].state == engine::GuiState::Active)
+                    << what << (finger ? ": a finger" : ": the mouse") << " does not take hold of it";
+                if (finger) {
+                    input.TouchMove(0, *away);
+                    input.TouchEnd(0, *away);
+                } else {
+                    input.PointerMove(*away);
+                    input.PointerUp();
+                }
+                Frames(1);
+            }
+            ++pressed;
+        }
         return pressed;
     }
 
@@ -486,6 +545,48 @@ TEST_F(ScreenLayout, EveryControlAnswersAClickAndATapAtItsDrawnMiddle) {
             }
         });
         EXPECT_GT(pressed, 100) << "the screens' controls were pressed";
+    }
+}
+
+TEST_F(ScreenLayout, EveryControlOfTheClassicSetAnswersAtItsDrawnMiddle) {
+    Boot("classic", engine::DesktopAds::Demo);
+    const auto pressAtEverySize = [&](const std::string& name) {
+        int pressed = 0;
+        for (const Size& size :
+             {Size{"720p", 1280, 720}, Size{"16:9", 1920, 1080}, Size{"phone", 1080, 2340}}) {
+            World().Screen().Resize(size.width, size.height);
+            Frames(1);
+            World().Get<engine::AdService>().CloseShownAd();
+            Frames(1);
+            pressed += PressEveryControl(fmt::format("{} at {}", name, size.name));
+        }
+        EXPECT_GT(pressed, 0) << name;
+    };
+    // The list menu's loading overlay takes every press while it shows: the presses wait for it.
+    const auto overlayGone = [&] {
+        for (int i = 0; i < 900; ++i) {
+            const auto entries = engine::LayoutUi(World());
+            if (std::none_of(entries.begin(), entries.end(), [](const engine::UiLayoutEntry& e) {
+                    return e.widget->Owner().Path().starts_with("Canvas/Loading");
+                })) {
+                return;
+            }
+            Frames(1);
+        }
+        ADD_FAILURE() << "the loading overlay stays";
+    };
+    StepUntilScene("ClassicMenu");
+    Frames(5); // the overlay comes up once the menu has started
+    overlayGone();
+    pressAtEverySize("the classic list menu");
+    Click("Canvas/MainPanel/Play");
+    overlayGone();
+    pressAtEverySize("the classic level list");
+    for (const char* scene : {"MainMenu", "Levels", "GameOver", "LevelComplete"}) {
+        World().Scenes().LoadScene(scene);
+        StepUntilScene(scene);
+        Frames(2);
+        pressAtEverySize(std::string("the classic screen ") + scene);
     }
 }
 
