@@ -44,8 +44,10 @@ void CarController::Describe(TypeBuilder<CarController>& t) {
     t.Field("engineForce", &CarController::engineForce);
     t.Field("engineBraking", &CarController::engineBraking);
     t.Field("maxSteerAngle", &CarController::maxSteerAngle);
+    t.Field("fullLockKmh", &CarController::fullLockKmh);
     t.Field("maxLateralAcceleration", &CarController::maxLateralAcceleration);
     t.Field("steerSpeed", &CarController::steerSpeed);
+    t.Field("steerReturnSpeed", &CarController::steerReturnSpeed);
     t.Field("wheelRadius", &CarController::wheelRadius);
     t.Field("wheelbase", &CarController::wheelbase);
     t.Field("track", &CarController::track);
@@ -99,6 +101,24 @@ int CarController::WheelsOnGround() const {
         count += wheels->IsOnGround(i) ? 1 : 0;
     }
     return count;
+}
+
+float CarController::SteerLimit(float speedKmh) const {
+    const float lock = std::max(maxSteerAngle, 0.0f);
+    const float speed = std::fabs(speedKmh) / 3.6f;
+    const float fullLock = std::max(fullLockKmh, 0.0f) / 3.6f;
+    if (!(maxLateralAcceleration > 0.0f) || speed <= fullLock || speed < 0.1f) {
+        return lock;
+    }
+    const float base = std::max(wheelbase, 0.1f);
+    // The sideways pull of full lock at fullLockKmh (v² tan(lock) / wheelbase), eased down to the
+    // limit at speed; never more than full lock itself would give here.
+    const float atFullLock = fullLock * fullLock * std::tan(glm::radians(std::min(lock, 89.0f))) / base;
+    const float eased = fullLock > 0.0f ? std::clamp((speed - fullLock) / fullLock, 0.0f, 1.0f) : 1.0f;
+    const float pull =
+        std::max(atFullLock + (maxLateralAcceleration - atFullLock) * eased, maxLateralAcceleration);
+    // The turn of radius v² / pull, reached at the angle atan(wheelbase / radius).
+    return std::min(lock, glm::degrees(std::atan(base * pull / (speed * speed))));
 }
 
 void CarController::FixedUpdate() {
@@ -171,14 +191,11 @@ void CarController::FixedUpdate() {
         }
     }
 
-    // The tightest turn at this speed: radius v² / a, reached at the angle atan(wheelbase / radius).
-    float limit = maxSteerAngle;
-    if (maxLateralAcceleration > 0.0f && std::fabs(speed) > 0.1f) {
-        const float turnRadius = speed * speed / maxLateralAcceleration;
-        limit = std::min(limit, glm::degrees(std::atan(std::max(wheelbase, 0.1f) / turnRadius)));
-    }
-    const float target = steering * limit;
-    const float turn = std::max(steerSpeed, 0.0f) * dt;
+    const float target = steering * SteerLimit(speed * 3.6f);
+    // Towards the middle (or across it) at the return speed, away from it at the turning speed.
+    const bool returning = std::fabs(target) < std::fabs(m_steerAngle) || target * m_steerAngle < 0.0f;
+    const float rate = std::max(returning ? std::max(steerReturnSpeed, steerSpeed) : steerSpeed, 0.0f);
+    const float turn = rate * dt;
     m_steerAngle = m_steerAngle + std::clamp(target - m_steerAngle, -turn, turn);
 
     // A brake is the largest impulse per step that may stop the wheel's roll; no more than the

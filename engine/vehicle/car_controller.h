@@ -66,6 +66,9 @@ public:
     bool IsObeyingInput() const { return canControl && engineRunning; }
     // The front wheels' angle now, degrees (positive to the right).
     float SteerAngle() const { return m_steerAngle; }
+    // The widest the front wheels may turn at `speedKmh` (either way), degrees: maxSteerAngle up to
+    // fullLockKmh, narrowing above it.
+    float SteerLimit(float speedKmh) const;
     // Wheels touching the ground after the last step.
     int WheelsOnGround() const;
 
@@ -85,11 +88,19 @@ public:
     // driven wheels, down to a standstill, where it holds): what makes a coach slow to a stop
     // when the driver lets go, rather than coast for a street's length.
     float engineBraking = 1.3f;
-    float maxSteerAngle = 35.0f; // degrees at the front wheels at walking pace
-    // m/s²: the front wheels turn no further than a turn this sharp at the present speed allows,
-    // so a coach at speed answers full lock with a wide, steady curve.
-    float maxLateralAcceleration = 4.0f;
-    float steerSpeed = 60.0f;           // degrees per second the front wheels turn
+    float maxSteerAngle = 35.0f; // degrees at the front wheels, the lock a driver has in town
+    // Up to this speed (km/h) full lock is maxSteerAngle, so a coach takes a junction at full lock.
+    // Above it the lock narrows: the sideways pull full lock gives at this speed eases down to
+    // maxLateralAcceleration by twice the speed, so that at speed full lock is a wide, steady
+    // curve, and nowhere does the lock jump as the speed changes.
+    float fullLockKmh = 30.0f;
+    float maxLateralAcceleration = 4.0f; // m/s², the sideways pull full lock asks for at speed
+    // Degrees per second the front wheels turn towards the lock asked for, and back towards the
+    // middle: they come back faster than they go, as a wheel let go self-centres, so a tap of
+    // the steering does not run on into a turn it was not meant to be. From full lock back to the
+    // middle in about a sixth of a second.
+    float steerSpeed = 120.0f;
+    float steerReturnSpeed = 240.0f;
     float wheelRadius = 0.55f;          // metres
     float wheelbase = 6.2f;             // metres between the axles
     float track = 2.1f;                 // metres between the left and right wheels

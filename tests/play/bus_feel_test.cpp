@@ -4,6 +4,7 @@
 #include "apps/all_components.h"
 #include "engine/content/data_folder.h"
 #include "engine/content/scene_file.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/vehicle/car_controller.h"
 #include "tests/support/driving_figures.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -56,6 +58,43 @@ TEST_F(BusFeel, EveryBusDrivesLikeACoach) {
         EXPECT_LE(f.brakeFrom50Metres, 21.0f);
         EXPECT_GE(f.reverseKmh, 10.0f);
         EXPECT_TRUE(f.straight);
+    }
+}
+
+// How each bus turns in town: full lock at junction speeds, a coach's turning circle (a real 12 m
+// coach turns within about 21 to 25 m kerb to kerb, a midi coach in less, the longest in a little
+// more), and steering that comes back to straight at once when let go. The table is the figures
+// a level designer plans corners with.
+TEST_F(BusFeel, EveryBusTurnsLikeACoach) {
+    std::printf(
+        "[ figures  ] | bus | length m | wheelbase m | lock deg | turning circle m (kerb to kerb, 10 km/h) | "
+        "right angle at 15 km/h s | to full lock s | back to straight s | 2 s of full lock at 10 km/h deg | "
+        "lock at 50 km/h deg |\n");
+    for (int number = 0; number < 5; ++number) {
+        SCOPED_TRACE("bus" + std::to_string(number));
+        ResetWorld();
+        engine::CarController* car = LoadBus(number);
+        ASSERT_TRUE(car);
+        const engine::SceneObject* shell = world().FindObject("bus" + std::to_string(number) + "/Body");
+        const auto* box = shell ? shell->GetComponent<engine::BoxCollider>() : nullptr;
+        ASSERT_TRUE(box);
+        const float length = box->size.z;
+        const enginetest::TurningFigures f = enginetest::MeasureTurningFigures(world(), *car);
+        std::printf("[ figures  ] | bus%d | %.1f | %.1f | %.0f | %.1f | %.2f | %.2f | %.2f | %.0f | %.1f |\n",
+                    number, length, car->wheelbase, car->maxSteerAngle, f.turningCircleMetres,
+                    f.junctionTurnSeconds, f.lockSeconds, f.centringSeconds, f.twoSecondsAt10Degrees,
+                    f.fullLockAt50Degrees);
+        if (length > 11.5f && length < 12.5f) {
+            EXPECT_GE(f.turningCircleMetres, 21.0f);
+            EXPECT_LE(f.turningCircleMetres, 25.0f);
+        }
+        EXPECT_GE(f.turningCircleMetres, 17.0f) << "a coach, not a car";
+        EXPECT_LE(f.turningCircleMetres, 26.0f) << "every bus takes the town's corners";
+        EXPECT_LE(f.junctionTurnSeconds, 4.5f);
+        EXPECT_LE(f.lockSeconds, 0.5f);
+        EXPECT_LE(f.centringSeconds, 0.3f) << "a tap of the steering must not run on into a turn";
+        EXPECT_GE(f.twoSecondsAt10Degrees, 25.0f);
+        EXPECT_LT(f.fullLockAt50Degrees, car->maxSteerAngle * 0.5f) << "at speed full lock is a wide curve";
     }
 }
 

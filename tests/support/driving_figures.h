@@ -25,4 +25,21 @@ DrivingFigures MeasureDrivingFigures(engine::World& world, engine::CarController
 
 std::ostream& operator<<(std::ostream& out, const DrivingFigures& figures);
 
+// How it turns, as a driver meets it in town: the speed held by the throttle and the brake, the
+// steering at full lock (1) or let go (0), as the driving input gives it.
+struct TurningFigures {
+    float turningCircleMetres = 0.0f;   // kerb to kerb: the outer front wheel's circle at 10 km/h
+    float junctionTurnSeconds = 0.0f;   // from full lock asked at 15 km/h until it faces 90 degrees round
+    float lockSeconds = 0.0f;           // from straight, the front wheels' time to full lock
+    float centringSeconds = 0.0f;       // from full lock let go, the wheels' time back to straight
+    float twoSecondsAt10Degrees = 0.0f; // how far 2 s of full lock at 10 km/h turns it
+    float fullLockAt50Degrees = 0.0f;   // the front wheels' lock at 50 km/h
+};
+
+// Drives `car` (standing on a flat ground with about 100 m of room all round) through each figure
+// in turn, stepping `world`. Figures never reached read 999.
+TurningFigures MeasureTurningFigures(engine::World& world, engine::CarController& car);
+
+std::ostream& operator<<(std::ostream& out, const TurningFigures& figures);
+
 } // namespace enginetest

@@ -11,19 +11,20 @@ from models import measure, model, person
 BUSES = [
     # colour, length, width, height, mass, max km/h, engine N, steer deg, wheelbase. The engine's pull
     # and the brakes scale with the mass: 0-50 km/h in 8 to 10 s, about 6.5 m/s² at full brake. The
-    # front wheels turn far enough for each to take a town corner of 11 m radius at walking pace.
-    # Then what the showroom says of it: its name, its seats, and its top speed and 0-50 km/h as the
-    # buses' figures test measures them on the flat (tests/frontend/showroom_card_test.cpp prints
-    # them: measure again after changing how a bus drives).
+    # front wheels turn far enough for each to take a town corner of 11 m radius at walking pace, and
+    # the longest two turn a little further, as a tag axle that steers lets them, to keep within about
+    # 25 m kerb to kerb. Then what the showroom says of it: its name, its seats, and its top speed and
+    # 0-50 km/h as the buses' figures test measures them on the flat (tests/frontend/showroom_card_test.cpp
+    # prints them: measure again after changing how a bus drives).
     dict(color=[0.95, 0.75, 0.1], length=12.0, width=2.5, height=2.7, mass=12000, speed=90, force=20000, steer=38, wheelbase=6.2,
          name="City Coach", seats=35, top=88.2, zero50=8.83),
     dict(color=[0.85, 0.15, 0.12], length=10.5, width=2.4, height=2.6, mass=9500, speed=95, force=17000, steer=40, wheelbase=5.4,
          name="Midi Coach", seats=28, top=92.7, zero50=8.2),
-    dict(color=[0.15, 0.45, 0.85], length=13.0, width=2.55, height=3.2, mass=14500, speed=92, force=22500, steer=37, wheelbase=6.8,
+    dict(color=[0.15, 0.45, 0.85], length=13.0, width=2.55, height=3.2, mass=14500, speed=92, force=22500, steer=39, wheelbase=6.8,
          name="Intercity", seats=53, top=90.2, zero50=9.5),
     dict(color=[0.2, 0.7, 0.3], length=11.0, width=2.5, height=3.9, mass=13000, speed=85, force=19500, steer=38, wheelbase=5.8,
          name="Double Decker", seats=72, top=83.3, zero50=9.85),
-    dict(color=[0.95, 0.95, 0.95], length=13.5, width=2.55, height=3.4, mass=15500, speed=95, force=26500, steer=37, wheelbase=7.0,
+    dict(color=[0.95, 0.95, 0.95], length=13.5, width=2.55, height=3.4, mass=15500, speed=95, force=26500, steer=40, wheelbase=7.0,
          name="Tour Coach", seats=57, top=93.3, zero50=8.57),
 ]
 

@@ -106,6 +106,60 @@ TEST_F(Coach, AtSpeedFullLockMakesAWideSteadyCurve) {
     EXPECT_EQ(car->WheelsOnGround(), 4);
 }
 
+// Full lock at junction speeds; above about 30 km/h the lock narrows smoothly, so that at speed
+// full lock asks for no more sideways pull than maxLateralAcceleration.
+TEST_F(Coach, FullLockUpToJunctionSpeedsThenNarrowsWithoutAJump) {
+    const float lock = car->maxSteerAngle;
+    struct Row {
+        const char* why;
+        float kmh;
+    };
+    const Row fullLock[] = {{"standing", 0.0f},
+                            {"walking pace", 5.0f},
+                            {"a junction", 15.0f},
+                            {"backing up", -15.0f},
+                            {"the last speed of full lock", 30.0f}};
+    for (const Row& row : fullLock) {
+        SCOPED_TRACE(row.why);
+        EXPECT_FLOAT_EQ(car->SteerLimit(row.kmh), lock);
+    }
+    // No jump where it starts to narrow: the lock, and the sideways pull full lock asks for, fall
+    // with every km/h after, a little at a time.
+    const auto pullAt = [&](float kmh) {
+        const float v = kmh / 3.6f;
+        return v * v * std::tan(glm::radians(car->SteerLimit(kmh))) / car->wheelbase;
+    };
+    EXPECT_NEAR(car->SteerLimit(30.1f), lock, 0.5f);
+    float previous = lock;
+    float previousPull = pullAt(30.0f);
+    for (float kmh = 31.0f; kmh <= 120.0f; kmh += 1.0f) {
+        const float now = car->SteerLimit(kmh);
+        const float pull = pullAt(kmh);
+        EXPECT_LE(now, previous) << kmh << " km/h";
+        EXPECT_LE(pull, previousPull + 1e-3f) << kmh << " km/h";
+        EXPECT_GT(pull, previousPull - 0.5f) << kmh << " km/h: a step in the pull";
+        previous = now;
+        previousPull = pull;
+    }
+    // From twice the speed of full lock on, the turn's pull is the limit.
+    for (float kmh : {60.0f, 90.0f}) {
+        EXPECT_NEAR(pullAt(kmh), car->maxLateralAcceleration, 0.05f) << kmh << " km/h";
+    }
+}
+
+// The feel of the steering in town: figures a player meets at a junction, printed beside the
+// driving figures.
+TEST_F(Coach, TurnsAtAJunctionAndStraightensWhenLetGo) {
+    const enginetest::TurningFigures figures = enginetest::MeasureTurningFigures(world(), *car);
+    std::cout << "[ figures  ] the default coach: " << figures << "\n";
+    EXPECT_GE(figures.turningCircleMetres, 19.0f);
+    EXPECT_LE(figures.turningCircleMetres, 25.0f);
+    EXPECT_LE(figures.junctionTurnSeconds, 4.5f);
+    EXPECT_LE(figures.lockSeconds, 0.5f);
+    EXPECT_LE(figures.centringSeconds, 0.3f);
+    EXPECT_GE(figures.twoSecondsAt10Degrees, 25.0f);
+}
+
 TEST_F(Coach, SteersRightForPositiveSteering) {
     Drive(0.5f, 1.0f);
     StepSeconds(8.0);
