@@ -14,6 +14,14 @@
 //
 // The shape, the trigger flag and the scale are read when the collider first takes part (at the
 // next physics step or ray cast after it is enabled): to change them later, disable and enable it.
+//
+// Its material: `friction` multiplies with the other collider's, as Bullet combines them (two
+// colliders at the default 0.5 grip each other at 0.25); `bounciness` is the share of the closing
+// speed two colliders part with, the larger of the two counting (0 for both: they do not bounce),
+// and only above a closing speed of 0.2 m/s, so that resting things stay at rest. The material of
+// a rigid body is its first solid collider's. `surface` says what a wheel on it rolls on, for a
+// vehicle's feel and what it reports; the simulation itself never reads it. Friction and
+// bounciness are read with the shape.
 
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
@@ -22,6 +30,14 @@
 namespace engine {
 
 class RigidBody;
+
+// What the ground is, where a wheel stands on it.
+enum class Surface {
+    Unknown, // not said (a test's ground, a box)
+    Road,    // asphalt and paved yards: where a vehicle belongs
+    Pavement,
+    Grass,
+};
 
 namespace physics_internal {
 struct Access;
@@ -50,14 +66,21 @@ public:
     // The enabled rigid body this collider belongs to (on its object or an ancestor), or nullptr.
     RigidBody* AttachedRigidBody() const;
 
-    bool isTrigger = false; // reports overlaps instead of stopping things
-    Vec3 center{0.0f};      // offset of the shape's centre, in the object's axes (metres, scaled)
+    bool isTrigger = false;             // reports overlaps instead of stopping things
+    Vec3 center{0.0f};                  // offset of the shape's centre, in the object's axes (metres, scaled)
+    float friction = 0.5f;              // 0 (ice) .. about 1 (rubber on dry asphalt); see above
+    float bounciness = 0.0f;            // 0 .. 1
+    Surface surface = Surface::Unknown; // for wheels on it
 
 protected:
     template <class T>
     static void DescribeCollider(TypeBuilder<T>& t) {
         t.template Field<bool>("isTrigger", &T::isTrigger);
         t.template Field<Vec3>("center", &T::center);
+        t.template Field<float>("friction", &T::friction);
+        t.template Field<float>("bounciness", &T::bounciness);
+        t.template Field<Surface>("surface", &T::surface,
+                                  {{"Unknown", 0}, {"Road", 1}, {"Pavement", 2}, {"Grass", 3}});
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/wake_on_approach.h"
 #include "engine/scene/type_info.h"
 
 namespace engine {
@@ -11,6 +12,7 @@ void RegisterPhysicsComponents(TypeRegistry& registry) {
     registry.Add<BoxCollider>();
     registry.Add<SphereCollider>();
     registry.Add<CapsuleCollider>();
+    registry.Add<WakeOnApproach>();
 }
 
 } // namespace engine

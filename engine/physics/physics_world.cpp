@@ -18,6 +18,24 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     return m_simulation->Raycast(origin, direction, maxDistance, layerMask, triggers);
 }
 
+std::optional<ContactInfo> PhysicsWorld::NewContact(const Collider& self, const Collider& other) const {
+    const auto* a = physics_internal::Access::State(self);
+    const auto* b = physics_internal::Access::State(other);
+    if (!a || !b) {
+        return std::nullopt;
+    }
+    return m_simulation->NewContact(a, nullptr, *b);
+}
+
+std::optional<ContactInfo> PhysicsWorld::NewContact(const RigidBody& self, const Collider& other) const {
+    const auto* a = physics_internal::Access::State(self);
+    const auto* b = physics_internal::Access::State(other);
+    if (!a || !b) {
+        return std::nullopt;
+    }
+    return m_simulation->NewContact(nullptr, a, *b);
+}
+
 Vec3 PhysicsWorld::Gravity() const {
     return m_simulation->Settings().gravity;
 }

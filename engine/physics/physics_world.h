@@ -57,6 +57,15 @@ struct RaycastHit {
     RigidBody* rigidBody = nullptr; // the body the collider belongs to, or nullptr when static
 };
 
+// How two solid colliders met, in the step in which they began touching.
+struct ContactInfo {
+    Vec3 point{0.0f};              // where they touch, world axes
+    Vec3 normal{0.0f, 1.0f, 0.0f}; // unit, from the other collider towards the one asked about
+    // m/s at which the two closed along the normal just before that step (a body's spin counted
+    // at the point; a kinematic body counts as standing): the strength of a hit. Never negative.
+    float closingSpeed = 0.0f;
+};
+
 class PhysicsWorld final : public Service {
 public:
     explicit PhysicsWorld(PhysicsSettings settings = {});
@@ -79,6 +88,12 @@ public:
                                       QueryTriggers triggers = QueryTriggers::Collide) {
         return Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);
     }
+
+    // For a receiver of OnCollisionEnter: how `other` and `self` (or any solid collider of the
+    // body `self`) met, when they began touching in the last step; nothing otherwise. Valid from
+    // that step's events until the next step.
+    std::optional<ContactInfo> NewContact(const Collider& self, const Collider& other) const;
+    std::optional<ContactInfo> NewContact(const RigidBody& self, const Collider& other) const;
 
     Vec3 Gravity() const;
     void SetGravity(Vec3 gravity);

@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 namespace engine::physics_internal {
@@ -25,6 +26,12 @@ BodyState* BodyOf(const Entry* e) {
         return const_cast<BodyState*>(static_cast<const BodyState*>(e));
     }
     return static_cast<const ColliderState*>(e)->body;
+}
+
+// Bullet multiplies the two bouncinesses, so a wall that bounces would bounce nothing that does not
+// bounce itself; the larger of the two is what a designer means by a bouncy wall.
+btScalar CombinedBounciness(const btCollisionObject* a, const btCollisionObject* b) {
+    return std::max(a->getRestitution(), b->getRestitution());
 }
 
 } // namespace
@@ -57,6 +64,8 @@ Simulation::Simulation(const PhysicsSettings& settings) : m_settings(settings) {
     m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
                                                         m_solver.get(), m_configuration.get());
     m_world->setGravity(ToBt(m_settings.gravity));
+    // Bullet's combining rules are one for the whole program; every world of ours uses this one.
+    gCalculateCombinedRestitutionCallback = &CombinedBounciness;
     // Static colliders get their bounds updated when they move (PoseChanged); Bullet need not
     // recompute every one of them each step.
     m_world->setForceUpdateAllAabbs(false);

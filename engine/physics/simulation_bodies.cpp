@@ -192,6 +192,9 @@ void Simulation::Rebuild(BodyState& b) {
         shape = compound.get();
     }
     r.setCollisionShape(shape);
+    if (!b.solids.empty()) {
+        ApplyMaterial(r, *b.solids.front()->collider);
+    }
     r.setUserIndex(!b.solids.empty() && shape == b.solids.front()->shape.get()
                        ? static_cast<int>(b.solids.front()->seq)
                        : -1);

@@ -11,6 +11,11 @@
 
 namespace engine::physics_internal {
 
+void ApplyMaterial(btCollisionObject& object, const Collider& collider) {
+    object.setFriction(std::max(collider.friction, 0.0f));
+    object.setRestitution(std::clamp(collider.bounciness, 0.0f, 1.0f));
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider) {
     const Vec3 scale = glm::abs(collider.GetTransform().LossyScale());
     const ColliderGeometry g = collider.Geometry();
@@ -157,6 +162,7 @@ void Simulation::Attach(ColliderState& s, BodyState& b) {
 void Simulation::MakeObject(ColliderState& s) {
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(s.shape.get());
+    ApplyMaterial(*object, *s.collider);
     object->setUserPointer(&s);
     object->setUserIndex(static_cast<int>(s.seq));
     object->setUserIndex2(s.trigger ? 1 : 0);

@@ -60,10 +60,93 @@ void Simulation::GatherPairs(std::vector<Pair>& out) const {
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
+namespace {
+
+// A point's velocity on the body an object stands for, before the step; static ones stand.
+btVector3 VelocityBefore(const btCollisionObject* object, const btVector3& point) {
+    const auto* e = static_cast<const Entry*>(object->getUserPointer());
+    const BodyState* b = nullptr;
+    if (e && e->kind == Entry::Kind::Body) {
+        b = static_cast<const BodyState*>(e);
+    }
+    if (!b || !IsDynamic(*b)) {
+        return btVector3(0, 0, 0);
+    }
+    return b->preLinear + b->preAngular.cross(point - b->body->getCenterOfMassPosition());
+}
+
+} // namespace
+
+void Simulation::MeasureNewContacts(const std::vector<Pair>& entries) {
+    m_newContacts.clear();
+    for (Pair p : entries) {
+        if (!PairIsTrigger(p)) {
+            m_newContacts.push_back(MeasuredContact{p});
+        }
+    }
+    if (m_newContacts.empty()) {
+        return;
+    }
+    // One pass over the manifolds; each point is put to the pair its two parts make.
+    const int manifolds = m_dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& point = m->getContactPoint(j);
+            const ColliderState* a = Resolve(o0, point.m_index0);
+            const ColliderState* b = Resolve(o1, point.m_index1);
+            if (!a || !b || a == b || a->trigger || b->trigger) {
+                continue;
+            }
+            const Pair key = MakePair(a->seq, b->seq, false);
+            auto it = std::lower_bound(m_newContacts.begin(), m_newContacts.end(), key,
+                                       [](const MeasuredContact& c, Pair k) { return c.pair < k; });
+            if (it == m_newContacts.end() || it->pair != key) {
+                continue;
+            }
+            // Bullet's normal points from object 1 towards object 0; keep it from the higher seq
+            // towards the lower, as the pair orders them.
+            const btVector3& at = point.m_positionWorldOnB;
+            const btVector3 closing = VelocityBefore(o0, at) - VelocityBefore(o1, at);
+            const btScalar speed = -closing.dot(point.m_normalWorldOnB);
+            if (speed > it->closingSpeed) {
+                it->closingSpeed = speed;
+                it->point = at;
+                it->normal = a->seq < b->seq ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+            }
+        }
+    }
+}
+
+std::optional<ContactInfo> Simulation::NewContact(const ColliderState* self, const BodyState* selfBody,
+                                                  const ColliderState& other) const {
+    for (const MeasuredContact& c : m_newContacts) {
+        const std::uint32_t lo = PairLo(c.pair);
+        const std::uint32_t hi = PairHi(c.pair);
+        if (lo != other.seq && hi != other.seq) {
+            continue;
+        }
+        const ColliderState* mine = BySeq(lo == other.seq ? hi : lo);
+        if (!mine || (self && mine != self) || (selfBody && mine->body != selfBody)) {
+            continue;
+        }
+        ContactInfo info;
+        info.point = FromBt(c.point);
+        // The stored normal points towards the lower seq's collider.
+        info.normal = FromBt(mine->seq == lo ? c.normal : -c.normal);
+        info.closingSpeed = std::max(0.0f, static_cast<float>(c.closingSpeed));
+        return info;
+    }
+    return std::nullopt;
+}
+
 void Simulation::DeliverEvents(World& world) {
     enum class Kind { TriggerExit, TriggerEnter, Contact };
     struct Event {
         Kind kind;
+        Pair pair;
         Ref<Collider> a, b;
         Ref<SceneObject> receiversA[2]; // the collider's object, and its body's object when another
         Ref<SceneObject> receiversB[2];
@@ -83,7 +166,7 @@ void Simulation::DeliverEvents(World& world) {
         if (!a || !b) {
             return;
         }
-        Event e{kind, Ref<Collider>(*a->collider), Ref<Collider>(*b->collider), {}, {}};
+        Event e{kind, p, Ref<Collider>(*a->collider), Ref<Collider>(*b->collider), {}, {}};
         receivers(*a, e.receiversA);
         receivers(*b, e.receiversB);
         list.push_back(std::move(e));
@@ -107,8 +190,18 @@ void Simulation::DeliverEvents(World& world) {
         }
     }
     m_touching.swap(m_scan);
+    m_newContacts.clear();
     if (exits.empty() && entries.empty()) {
         return;
+    }
+    {
+        std::vector<Pair> begun;
+        for (const Event& e : entries) {
+            if (e.kind == Kind::Contact) {
+                begun.push_back(e.pair);
+            }
+        }
+        MeasureNewContacts(begun);
     }
 
     // Hooks may destroy or disable anything, this physics world's colliders included: events

@@ -15,18 +15,28 @@ using physics_internal::ToBt;
 
 namespace {
 
-// Wheel rays miss the chassis itself and everything that stops nothing (triggers).
+// Wheel rays miss the chassis itself, everything that stops nothing (triggers) and bodies light
+// enough to be pushed away (see the header).
+bool StandsOn(void* chassis, const btCollisionObject& object, int) {
+    if (&object == static_cast<const btCollisionObject*>(chassis) || !object.hasContactResponse()) {
+        return false;
+    }
+    const btRigidBody* body = btRigidBody::upcast(&object);
+    if (!body || body->isStaticOrKinematicObject()) {
+        return true;
+    }
+    return body->getInvMass() <= 1 / btScalar(WheelSet::kGroundBodyKg);
+}
+
+// Wheel rays as the wheels cast them.
 class WheelRaycaster final : public btVehicleRaycaster {
 public:
     WheelRaycaster(const Simulation& simulation, const btCollisionObject& chassis)
         : m_simulation(simulation), m_chassis(chassis) {}
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        auto accept = [](void* context, const btCollisionObject& object, int) {
-            return &object != static_cast<const btCollisionObject*>(context) && object.hasContactResponse();
-        };
         Simulation::RayResult hit;
-        if (!m_simulation.CastRay(from, to, accept, const_cast<btCollisionObject*>(&m_chassis), hit)) {
+        if (!m_simulation.CastRay(from, to, &StandsOn, const_cast<btCollisionObject*>(&m_chassis), hit)) {
             return nullptr;
         }
         result.m_hitPointInWorld = from.lerp(to, hit.fraction);
@@ -117,6 +127,31 @@ void WheelSet::SetSteering(int wheel, float radians) {
 
 bool WheelSet::IsOnGround(int wheel) const {
     return m_state.vehicle->getWheelInfo(wheel).m_raycastInfo.m_isInContact;
+}
+
+WheelGround WheelSet::Ground(int wheel) const {
+    const btWheelInfo& info = m_state.vehicle->getWheelInfo(wheel);
+    WheelGround ground;
+    if (!info.m_raycastInfo.m_isInContact) {
+        return ground;
+    }
+    const auto* chassis = static_cast<const btCollisionObject*>(m_state.vehicle->getRigidBody());
+    const auto* entry = static_cast<const physics_internal::Entry*>(chassis->getUserPointer());
+    if (!entry) {
+        return ground;
+    }
+    const btVector3 from = info.m_raycastInfo.m_hardPointWS;
+    const btVector3 to =
+        from + info.m_raycastInfo.m_wheelDirectionWS * (info.getSuspensionRestLength() + info.m_wheelsRadius);
+    Simulation::RayResult hit;
+    if (!entry->simulation->CastRay(from, to, &StandsOn, const_cast<btCollisionObject*>(chassis), hit)) {
+        return ground;
+    }
+    if (const physics_internal::ColliderState* s = Simulation::Resolve(hit.object, hit.part)) {
+        ground.collider = s->collider;
+        ground.point = FromBt(from.lerp(to, hit.fraction));
+    }
+    return ground;
 }
 
 void WheelSet::GetPose(int wheel, Vec3& position, Quat& rotation) const {

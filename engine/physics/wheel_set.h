@@ -5,6 +5,11 @@
 // pushes the springs and the tyres' grip before each of its steps, so that a vehicle at rest reads no
 // velocity. No type of the physics library shows here.
 //
+// A wheel stands only on what it cannot push away: static colliders, kinematic bodies and bodies of
+// kGroundBodyKg or more. The wheel model holds what it stands on as fixed, so a lamp post or a cone
+// under a wheel would lift a coach as a rock does; lighter bodies are left to the vehicle's body,
+// which shoves them aside.
+//
 // The wheels belong to the body's state in the world: they go when the body is disabled or destroyed,
 // or with Remove. A vehicle's body never sleeps while it has wheels.
 
@@ -14,6 +19,7 @@
 
 namespace engine {
 
+class Collider;
 class RigidBody;
 
 namespace physics_internal {
@@ -38,8 +44,16 @@ struct WheelTuning {
     float rollInfluence = 0.1f;        // 1 is physical body roll in turns, 0 none
 };
 
+// What a wheel stands on.
+struct WheelGround {
+    Collider* collider = nullptr; // nullptr while the wheel is in the air; valid until it is destroyed
+    Vec3 point{0.0f};             // where its ray meets it, world axes
+};
+
 class WheelSet {
 public:
+    static constexpr float kGroundBodyKg = 800.0f; // the lightest dynamic body a wheel stands on
+
     // The wheels on `body`, made with `mounts` if it has none yet (later mounts are ignored: the
     // layout is read once). nullptr while the body has no state in a physics world (none provided,
     // or the body is disabled).
@@ -56,6 +70,8 @@ public:
     void SetSteering(int wheel, float radians); // positive turns to the right
     // After the last step.
     bool IsOnGround(int wheel) const;
+    // What the wheel stands on after the last step (its ray cast again, as the step cast it).
+    WheelGround Ground(int wheel) const;
     // The wheel's pose in the world after the last step, its spin and steering included; +X along the
     // axle.
     void GetPose(int wheel, Vec3& position, Quat& rotation) const;

@@ -7,6 +7,7 @@
 #include "engine/vehicle/follow_camera.h"
 #include "engine/vehicle/player_driver.h"
 #include "engine/vehicle/vehicle_anchor.h"
+#include "engine/vehicle/vehicle_incidents.h"
 #include "engine/vehicle/vehicle_lights.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ void RegisterVehicleComponents(TypeRegistry& registry) {
     registry.Add<VehicleAnchor>();
     registry.Add<CoachDoors>();
     registry.Add<VehicleLights>();
+    registry.Add<VehicleIncidents>();
 }
 
 } // namespace engine

@@ -35,6 +35,9 @@ COACHES = ["coach_city", "coach_midi", "coach_intercity", "coach_double", "coach
 # and a collider down to the road would drag on it.
 GROUND_CLEARANCE = 0.35
 
+BODY_FRICTION = 0.3
+CONE_LAYER = 8  # the layer of the cones the levels watch (BoxChecker)
+
 WHEELS = ["Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR", "Wheel_ML", "Wheel_MR"]
 
 
@@ -64,8 +67,10 @@ def bus(index, spec):
     wheels = [w for w in WHEELS if w in m["wheels"]]
     children = [
         obj("Body", tag="Player", components=[
+            # Painted panels: smooth, so that the coach slides along what it scrapes and a brushed
+            # cone is pushed aside rather than dragged along.
             comp("BoxCollider", size=[width, collider_height, length],
-                 center=[0, GROUND_CLEARANCE + collider_height / 2, body["centre"][2]]),
+                 center=[0, GROUND_CLEARANCE + collider_height / 2, body["centre"][2]], friction=BODY_FRICTION),
             model(coach, node="Body"),
         ]),
     ] + [obj(w, position=m["wheels"][w], components=[model(coach, node=w)]) for w in wheels] + [
@@ -102,4 +107,6 @@ def bus(index, spec):
         comp("VehicleLights", body=name + "/Body#ModelRenderer"),
         comp("BusFacts", busName=spec["name"], seats=spec["seats"], topSpeedKmh=float(spec["top"]),
              zeroTo50Seconds=float(spec["zero50"])),
+        # What it meets, for the sounds, the shake, the HUD and the score.
+        comp("VehicleIncidents", coneLayer=CONE_LAYER),
     ], children=children)}

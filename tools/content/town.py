@@ -35,6 +35,34 @@ KERB_STONE = [0.75, 0.74, 0.7]
 PAINT = [0.95, 0.95, 0.92]
 GRASS = [0.36, 0.55, 0.3]
 
+# What the coach meets. The ground says what a wheel rolls on (the game scores the pavement and the
+# grass); what stands up either stops the coach with a bounce (buildings, walls, trees, parked
+# coaches and traffic: static or kinematic, a little bouncy and smooth, so a coach pressed
+# against one slides off it as it steers away), or gives way and falls (street furniture and garden
+# fences: light dynamic bodies that the coach knocks over and drives on past). The ground lies 1 cm
+# under the roads, as its grass is drawn, so that a wheel's ray meets the road first.
+GROUND_TOP = -0.01
+STOPS = dict(friction=0.3, bounciness=0.25)
+ROAD = dict(surface="Road")
+KERB_SURFACE = dict(surface="Pavement")
+LAMP_KG = 80.0        # a lamp post that snaps at its foot
+FENCE_PIECE_KG = 15.0
+BENCH_KG = 40.0
+FALLS = dict(friction=0.6)
+# Things that give way stand as scenery, outside the physics, until something moving comes within
+# this many metres of them (WakeOnApproach); on a layer of their own, which the chase camera looks
+# past.
+WAKE_REACH = 0.5
+PROP_LAYER = 9
+
+
+def gives_way(mass, centre_of_mass, size, centre, angular_drag=0.05):
+    """The components that make a standing thing give way: its body and its solid box, off while
+    it stands, and what switches them on when something comes near."""
+    return [comp("RigidBody", enabled=False, mass=mass, centerOfMass=centre_of_mass, angularDrag=angular_drag),
+            comp("BoxCollider", enabled=False, size=size, center=centre, **FALLS),
+            comp("WakeOnApproach", reach=WAKE_REACH)]
+
 # Blocks by (column, row) of the grid, counted from the west and the south.
 DEPOT = (2, 2)      # x 0..95, z 0..95
 LAKE = (3, 1)       # x 95..190, z -95..0
@@ -139,15 +167,16 @@ def strip_shape(axis, line, origin, s0, s1, across0, across1, y0, y1, color):
     return shape(size, color, offset=[round(centre[k] - origin[k], 3) for k in range(3)])
 
 
-def strip(name, axis, line, s0, s1, across0, across1, y0, y1, color, collider=False):
-    """The same box as an object of its own (solid when `collider`)."""
+def strip(name, axis, line, s0, s1, across0, across1, y0, y1, color, collider=None):
+    """The same box as an object of its own (solid, with these collider fields, when `collider` is
+    given)."""
     length = s1 - s0
     width = across1 - across0
     size = [width, y1 - y0, length] if axis == "z" else [length, y1 - y0, width]
     centre = along(axis, line, (s0 + s1) / 2, (across0 + across1) / 2, (y0 + y1) / 2)
-    comps = [box(size, color)]
-    if collider:
-        comps.append(comp("BoxCollider", size=size))
+    comps = [box(size, color)] if color is not None else []
+    if collider is not None:
+        comps.append(comp("BoxCollider", size=size, **collider))
     return obj(name, position=centre, components=comps)
 
 
@@ -182,12 +211,14 @@ def run_objects(axis, line, start, end, kind):
                     paint.append(strip_shape(axis, line, origin, s - 1.5, s + 1.5, a - 0.25, a + 0.25, 0.0, 0.004,
                                              PAINT))
         children.append(obj("Surface", position=origin, components=paint))
-    # The pavements are solid whichever way the road is drawn: a wheel that mounts the kerb feels it.
+    # The road and the pavements are solid whichever way they are drawn: a wheel knows which it is on,
+    # and one that mounts the kerb feels it.
+    children.append(strip("Asphalt", axis, line, start, end, -KERB, KERB, -0.02, 0.0, None, collider=ROAD))
     for side, label in ((1, "East" if axis == "z" else "North"), (-1, "West" if axis == "z" else "South")):
         for n, (a, b) in enumerate(split(start, end, drive_gaps(axis, line, side))):
             lo, hi = sorted((side * KERB, side * PAVEMENT))
             pave = strip("Pavement%s%d" % (label, n + 1), axis, line, a, b, lo, hi, 0.0, KERB_HEIGHT, PAVING,
-                         collider=True)
+                         collider=KERB_SURFACE)
             k0, k1 = sorted((side * KERB, side * (KERB + 0.15)))
             pave["components"].append(strip_shape(axis, line, pave["position"], a, b, k0, k1, KERB_HEIGHT,
                                                   KERB_HEIGHT + 0.01, KERB_STONE))
@@ -198,16 +229,18 @@ def run_objects(axis, line, start, end, kind):
 
 def junction_object(x, z):
     children = []
+    road = comp("BoxCollider", size=[15.0, 0.02, 15.0], **ROAD)
     if MODEL_RENDERER is not None:
-        return obj("Junction", position=[x, 0, z], components=look("road_junction", []))
-    children.append(obj("Asphalt", position=[0, -0.01, 0], components=[box([15.0, 0.02, 15.0], ASPHALT)]))
+        return obj("Junction", position=[x, 0, z], components=look("road_junction", []), children=[
+            obj("Asphalt", position=[0, -0.01, 0], components=[road])])
+    children.append(obj("Asphalt", position=[0, -0.01, 0], components=[box([15.0, 0.02, 15.0], ASPHALT), road]))
     for sx in (1, -1):
         for sz in (1, -1):
             c = (sx * (KERB + PAVEMENT) / 2, sz * (KERB + PAVEMENT) / 2)
             size = [PAVEMENT - KERB, KERB_HEIGHT, PAVEMENT - KERB]
             children.append(obj("Corner%s%s" % ("E" if sx > 0 else "W", "N" if sz > 0 else "S"),
                                 position=[c[0], KERB_HEIGHT / 2, c[1]],
-                                components=[box(size, PAVING), comp("BoxCollider", size=size)]))
+                                components=[box(size, PAVING), comp("BoxCollider", size=size, **KERB_SURFACE)]))
     # The stop line across each mouth's incoming lane.
     for k, (dx, dz) in enumerate(((0, -1), (1, 0), (0, 1), (-1, 0))):
         # Traffic arriving from the (dx, dz) side drives towards -(dx, dz); its lane is on its right.
@@ -228,12 +261,15 @@ def dead_end_object(axis, line, sign):
     else:
         yaw = 90.0 if sign > 0 else -90.0
     name = "End%s%d%s" % (axis.upper(), LINES.index(line) + 1, "Plus" if sign > 0 else "Minus")
+    road = comp("BoxCollider", size=[15.0, 0.02, 15.0], **ROAD)
     if MODEL_RENDERER is not None:
-        return obj(name, position=centre, euler=[0, yaw, 0], components=look("road_end", []))
+        return obj(name, position=centre, euler=[0, yaw, 0], components=look("road_end", []), children=[
+            obj("Asphalt", position=[0, -0.01, 0], components=[road])])
     return obj(name, position=centre, euler=[0, yaw, 0], children=[
-        obj("Asphalt", position=[0, -0.01, 0], components=[box([15.0, 0.02, 15.0], ASPHALT)]),
+        obj("Asphalt", position=[0, -0.01, 0], components=[box([15.0, 0.02, 15.0], ASPHALT), road]),
         obj("Back", position=[0, KERB_HEIGHT / 2, 7.0], components=[
-            box([15.0, KERB_HEIGHT, 1.0], PAVING), comp("BoxCollider", size=[15.0, KERB_HEIGHT, 1.0])]),
+            box([15.0, KERB_HEIGHT, 1.0], PAVING),
+            comp("BoxCollider", size=[15.0, KERB_HEIGHT, 1.0], **KERB_SURFACE)]),
     ])
 
 
@@ -243,7 +279,7 @@ def drives():
     for name, (axis, line, side, centre, width) in DRIVES.items():
         lo, hi = sorted((side * KERB, side * (PAVEMENT + 0.5)))
         out.append(strip("Drive" + name, axis, line, centre - width / 2, centre + width / 2, lo, hi, -0.02, 0.0,
-                         ASPHALT))
+                         ASPHALT, collider=ROAD))
     return out
 
 
@@ -283,7 +319,7 @@ def house(name, model, x, z, yaw, tint):
                 box([w + 0.4, h * 0.2, d + 0.4], roof, offset=[0, h * 0.9, 0]),
                 box([1.2, 2.1, 0.1], [0.35, 0.22, 0.15], offset=[0, 1.05, d / 2 + 0.05])]
     return obj(name, position=[x, 0, z], euler=[0, yaw, 0], components=look(model, stand_in) + [
-        comp("BoxCollider", size=[w, h, d], center=[0, h / 2, 0])])
+        comp("BoxCollider", size=[w, h, d], center=[0, h / 2, 0], **STOPS)])
 
 
 def tree(name, x, z, kind, scale=1.0):
@@ -295,37 +331,60 @@ def tree(name, x, z, kind, scale=1.0):
         stand_in = [box([0.4, 2.0, 0.4], [0.42, 0.3, 0.2], offset=[0, 1.0, 0]),
                     shape([3.0 * scale, 2.8 * scale, 3.0 * scale], [0.25, 0.5, 0.22], kind="Sphere",
                           offset=[0, 2.0 + 1.3 * scale, 0])]
+    # A round trunk: a coach that catches it with a corner slides off rather than hanging on it.
     return obj(name, position=[x, 0, z], components=look(kind, stand_in) + [
-        comp("BoxCollider", size=[0.5, 3.0, 0.5], center=[0, 1.5, 0])])
+        comp("CapsuleCollider", radius=0.25, height=3.0, center=[0, 1.5, 0], **STOPS)])
 
 
 def lamp(name, x, z, yaw):
     stand_in = [shape([0.18, 5.0, 0.18], [0.3, 0.32, 0.35], kind="Cylinder", offset=[0, 2.5, 0]),
                 box([0.35, 0.2, 0.9], [0.95, 0.9, 0.6], offset=[0, 4.9, 0.8])]
-    return obj(name, position=[x, KERB_HEIGHT, z], euler=[0, yaw, 0], components=look("lamp_post", stand_in) + [
-        comp("BoxCollider", size=[0.3, 5.0, 0.3], center=[0, 2.5, 0])])
+    # Knocked over, it falls and lies where it fell; its weight low, as the foot of a post is, so
+    # that it stands steady until it is hit.
+    return obj(name, layer=PROP_LAYER, position=[x, KERB_HEIGHT, z], euler=[0, yaw, 0],
+               components=look("lamp_post", stand_in) + gives_way(LAMP_KG, [0, 1.5, 0], [0.3, 5.0, 0.3], [0, 2.5, 0],
+                                                                  angular_drag=0.3))
 
 
-def prop(name, model, x, z, yaw, size, color, y=0.0):
-    return obj(name, position=[x, y, z], euler=[0, yaw, 0], components=look(model, [
-        box(size, color, offset=[0, size[1] / 2, 0])]) + [comp("BoxCollider", size=size, center=[0, size[1] / 2, 0])])
+def prop(name, model, x, z, yaw, size, color, y=0.0, mass=None):
+    """A thing standing on the ground: light (`mass` kg) ones give way and fall, the rest stop the
+    coach."""
+    centre = [0, size[1] / 2, 0]
+    solid = (gives_way(mass, [0, size[1] / 3, 0], size, centre) if mass
+             else [comp("BoxCollider", size=size, center=centre, **STOPS)])
+    return obj(name, layer=PROP_LAYER if mass else None, position=[x, y, z], euler=[0, yaw, 0],
+               components=look(model, [box(size, color, offset=[0, size[1] / 2, 0])]) + solid)
+
+
+FENCE_PIECE = 2.0  # metres: the fence model's length
 
 
 def fence_run(name, a, b, y=0.0):
-    """A garden fence from a to b (x, z), of fence pieces 2 m long (one long stand-in until the
-    models draw), solid along its length."""
+    """A garden fence from a to b (x, z): pieces about 2 m long, each its own light body, so that a
+    coach knocks down the pieces it meets and the rest stand."""
     dx, dz = b[0] - a[0], b[1] - a[1]
     length = math.hypot(dx, dz)
     yaw = heading(dx, dz) - 90.0  # a fence piece runs along its X
     mid = [round((a[0] + b[0]) / 2, 3), y, round((a[1] + b[1]) / 2, 3)]
-    solid = comp("BoxCollider", size=[length, 1.0, 0.1], center=[0, 0.5, 0])
-    if MODEL_RENDERER is None:
-        return obj(name, position=mid, euler=[0, yaw, 0], components=[
-            box([length, 1.0, 0.08], [0.85, 0.85, 0.8], offset=[0, 0.5, 0]), solid])
-    n = max(1, int(length // 2))
-    pieces = [obj("F%d" % (k + 1), position=[round(length * ((k + 0.5) / n - 0.5), 3), 0, 0],
-                  components=look("fence", [])) for k in range(n)]
-    return obj(name, position=mid, euler=[0, yaw, 0], components=[solid], children=pieces)
+    n = max(1, int(length // FENCE_PIECE))
+    piece = length / n
+    stand_in = [box([piece - 0.02, 1.0, 0.08], [0.85, 0.85, 0.8], offset=[0, 0.5, 0])]
+    pieces = [obj("F%d" % (k + 1), layer=PROP_LAYER, position=[round(length * ((k + 0.5) / n - 0.5), 3), 0, 0],
+                  components=look("fence", stand_in) + gives_way(
+                      FENCE_PIECE_KG, [0, 0.3, 0], [round(piece - 0.02, 3), 1.0, 0.1], [0, 0.5, 0]))
+              for k in range(n)]
+    return obj(name, position=mid, euler=[0, yaw, 0], children=pieces)
+
+
+def wall_run(name, a, b, y=0.0):
+    """A low wall from a to b (x, z), solid along its length: a yard's edge stops the coach."""
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dz)
+    yaw = heading(dx, dz) - 90.0
+    mid = [round((a[0] + b[0]) / 2, 3), y, round((a[1] + b[1]) / 2, 3)]
+    return obj(name, position=mid, euler=[0, yaw, 0], components=[
+        box([length, 1.0, 0.08], [0.85, 0.85, 0.8], offset=[0, 0.5, 0]),
+        comp("BoxCollider", size=[length, 1.0, 0.1], center=[0, 0.5, 0], **STOPS)])
 
 
 def block_sides(block):
@@ -366,7 +425,7 @@ def houses_block(block, rng):
         fa = (a[0] + u[0] * (CORNER_CLEAR - 2) + inward[0] * 0.6, a[1] + u[1] * (CORNER_CLEAR - 2) + inward[1] * 0.6)
         fb = (a[0] + u[0] * (length - CORNER_CLEAR + 2) + inward[0] * 0.6,
               a[1] + u[1] * (length - CORNER_CLEAR + 2) + inward[1] * 0.6)
-        children.append(fence_run("Fence" + label, fa, fb))
+        children.append(fence_run("Fence" + label, fa, fb, y=GROUND_TOP))
     # Trees on the corner lawns: open ground the camera can swing over.
     x0, z0, x1, z1 = block_bounds(block)
     for k, (cx, cz) in enumerate(((x0 + 6, z0 + 6), (x1 - 6, z0 + 6), (x0 + 6, z1 - 6), (x1 - 6, z1 - 6))):
@@ -390,7 +449,8 @@ def park_block(block, rng):
             children.append(tree("Tree%d" % n, round(x, 2), round(z, 2), rng.choice(["tree_round", "tree_pine"]),
                                  0.9 + 0.5 * rng.random()))
     for k, (x, z) in enumerate(((x0 + 25, z0 + 40), (x0 + 55, z0 + 40))):
-        children.append(prop("Bench%d" % (k + 1), "bench", x, z, 0.0, [1.8, 0.85, 0.5], [0.5, 0.35, 0.2]))
+        children.append(prop("Bench%d" % (k + 1), "bench", x, z, 0.0, [1.8, 0.85, 0.5], [0.5, 0.35, 0.2],
+                             mass=BENCH_KG))
     return obj("Park", children=children)
 
 
@@ -437,7 +497,8 @@ def yard(name, block, fence_gaps):
     """A paved yard filling a block, fenced along its streets but for its drives."""
     x0, z0, x1, z1 = block_bounds(block)
     children = [obj("Surface", position=[(x0 + x1) / 2, -0.005, (z0 + z1) / 2], components=[
-        box([x1 - x0, 0.01, z1 - z0], [0.3, 0.3, 0.31])])]
+        box([x1 - x0, 0.01, z1 - z0], [0.3, 0.3, 0.31]),
+        comp("BoxCollider", size=[x1 - x0, 0.01, z1 - z0], **ROAD)])]
     for label, a, b, inward in block_sides(block):
         dx, dz = b[0] - a[0], b[1] - a[1]
         length = math.hypot(dx, dz)
@@ -454,7 +515,7 @@ def yard(name, block, fence_gaps):
         for k, (p, q) in enumerate(spans):
             fa = (a[0] + u[0] * p + inward[0] * 0.5, a[1] + u[1] * p + inward[1] * 0.5)
             fb = (a[0] + u[0] * q + inward[0] * 0.5, a[1] + u[1] * q + inward[1] * 0.5)
-            children.append(fence_run("Fence%s%d" % (label, k + 1), fa, fb))
+            children.append(wall_run("Fence%s%d" % (label, k + 1), fa, fb))
     return obj(name, children=children)
 
 
@@ -468,7 +529,7 @@ def depot():
     for k, z in enumerate((20.0, 26.0)):
         parked.append(obj("ParkedCoach%d" % (k + 1), position=[x1 - 9, 0, z], euler=[0, 90, 0], components=look(
             "coach_city", [box([2.5, 2.7, 12.0], [0.8, 0.8, 0.75], offset=[0, 1.95, 0])]) + [
-            comp("BoxCollider", size=[2.5, 2.7, 12.0], center=[0, 1.95, 0])]))
+            comp("BoxCollider", size=[2.5, 2.7, 12.0], center=[0, 1.95, 0], **STOPS)]))
     d["children"] = [y, garage] + parked
     return d
 
@@ -514,7 +575,7 @@ def traffic_car(name, path, model, start, start_node, speed, color=None):
                     offset=[0, size[1] * 0.8 + 0.15, -0.1])]
     return {"name": name, "position": [round(v, 3) for v in start], "components": [
         {"type": "RigidBody", "fields": {"mass": 1200.0, "isKinematic": True}},
-        {"type": "BoxCollider", "fields": {"size": size, "center": [0, size[1] / 2, 0]}},
+        {"type": "BoxCollider", "fields": {"size": size, "center": [0, size[1] / 2, 0], **STOPS}},
         {"type": "AgentTraffic", "fields": {"path": f"Environment/Ambient/Paths/{path}#PathPassenger",
                                             "speed": speed, "rot": 6.0, "ReachDistance": 1.0,
                                             "startNode": start_node, "laneOffset": LANE,
@@ -591,9 +652,9 @@ def ambient():
 
 def environment():
     rng = random.Random(7)
-    children = [obj("Ground", position=[0, -0.5, 0], components=[
-        comp("BoxCollider", size=[GROUND, 1.0, GROUND]),
-        shape([GROUND, 1.0, GROUND], GRASS, offset=[0, -0.01, 0]),
+    children = [obj("Ground", position=[0, GROUND_TOP - 0.5, 0], components=[
+        comp("BoxCollider", size=[GROUND, 1.0, GROUND], surface="Grass"),
+        shape([GROUND, 1.0, GROUND], GRASS),
     ])]
     children.append(roads())
     blocks = []

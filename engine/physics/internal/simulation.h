@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/wheel_set.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -24,6 +25,7 @@ namespace engine {
 
 class SceneObject;
 class Transform;
+class WakeOnApproach;
 class World;
 
 namespace physics_internal {
@@ -82,8 +84,10 @@ struct BodyState : Entry {
     std::vector<ColliderState*> triggers;      // by seq
     btVector3 pendingForce{0, 0, 0};           // newtons for the next fixed step
     btTransform preStep = btTransform::getIdentity();
-    int constraints = 0; // the component's, kept here for the step's loops
-    bool dynamic = true; // neither kinematic nor static
+    btVector3 preLinear{0, 0, 0};  // m/s before the current step, for how hard new contacts met
+    btVector3 preAngular{0, 0, 0}; // rad/s
+    int constraints = 0;           // the component's, kept here for the step's loops
+    bool dynamic = true;           // neither kinematic nor static
     bool shapeDirty = true;
     bool wasAwake = true; // before the current step
     bool forced = false;  // listed in the simulation's forced bodies for this step
@@ -129,6 +133,9 @@ public:
     void Step(World& world, float seconds);
     std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
                                       QueryTriggers triggers);
+    // How a pair of solid colliders that began touching in the last step met (PhysicsWorld::NewContact).
+    std::optional<ContactInfo> NewContact(const ColliderState* self, const BodyState* selfBody,
+                                          const ColliderState& other) const;
 
     // The vehicle on a body: made by the car controller, removed with the body. Its wheels act
     // before each Bullet step.
@@ -136,6 +143,13 @@ public:
     VehicleState& CreateVehicle(BodyState& state, std::unique_ptr<btVehicleRaycaster> raycaster,
                                 std::unique_ptr<btRaycastVehicle> vehicle);
     void DestroyVehicle(BodyState& state);
+
+    // Scenery that wakes when something moving comes near (wake_on_approach.h): it stands in these
+    // world bounds (already grown by its reach); it is simulated now, and watched for its rest; it
+    // is gone.
+    void WatchResting(WakeOnApproach& owner, Vec3 lo, Vec3 hi);
+    void WatchAwake(WakeOnApproach& owner);
+    void ForgetResting(WakeOnApproach& owner);
 
     btDiscreteDynamicsWorld& Dynamics() { return *m_world; }
     const PhysicsSettings& Settings() const { return m_settings; }
@@ -198,7 +212,14 @@ private:
     void FollowBody(BodyState& body);
     void UpdateAabb(btCollisionObject& object);
 
+    // Before a step: wakes the resting scenery that moving bodies come near. After it: puts back to
+    // rest what has woken and come to rest with nothing moving near.
+    void WakeApproached();
+    void RestSettled();
+
     void GatherPairs(std::vector<Pair>& out) const;
+    // The points of the pairs among `entries` (solid ones that began touching), into m_newContacts.
+    void MeasureNewContacts(const std::vector<Pair>& entries);
     void DeliverEvents(World& world);
     void RestoreFrozen(BodyState& body);
 
@@ -220,6 +241,27 @@ private:
     std::unordered_map<const SceneObject*, std::unique_ptr<Link>> m_links;
     std::vector<Pair> m_touching; // sorted; the pairs touching after the last step
     std::vector<Pair> m_scan;     // this step's pairs (kept to reuse its memory)
+    // The solid pairs that began touching in the last step and how they met, by pair.
+    struct MeasuredContact {
+        Pair pair = 0;
+        btVector3 point{0, 0, 0};
+        btVector3 normal{0, 1, 0}; // from the pair's higher seq collider towards its lower one's
+        btScalar closingSpeed = -1;
+    };
+    std::vector<MeasuredContact> m_newContacts;
+    // Resting scenery: a tree of the bounds of what stands, and what is awake, in the order woken.
+    struct RestingEntry {
+        WakeOnApproach* owner = nullptr;
+        std::uint64_t order = 0; // first watched: the order they wake in, whatever the tree's
+        btDbvtNode* leaf = nullptr;
+        btDbvtVolume bounds;
+        bool awake = false;
+    };
+    std::unordered_map<const WakeOnApproach*, std::unique_ptr<RestingEntry>> m_resting; // never iterated
+    std::vector<RestingEntry*> m_awakeScenery;
+    std::vector<btDbvtVolume> m_movers; // this step's moving bodies' bounds, stretched along their way
+    btDbvt m_restingTree;
+    std::uint64_t m_nextRestingOrder = 0;
     std::uint32_t m_nextSeq = 0;
     std::int64_t m_steps = 0;
     bool m_anyDirty = false;
@@ -244,8 +286,10 @@ inline bool IsDynamic(const BodyState& b) {
     return b.dynamic;
 }
 
-// The Bullet shape of a collider at its object's present scale (simulation_colliders.cpp).
+// The Bullet shape of a collider at its object's present scale, and its friction and bounciness
+// on the object that carries it (simulation_colliders.cpp).
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider);
+void ApplyMaterial(btCollisionObject& object, const Collider& collider);
 
 } // namespace physics_internal
 } // namespace engine
