@@ -5,6 +5,7 @@
 #include "apps/all_components.h"
 #include "engine/content/content_catalogue.h"
 #include "engine/content/data_folder.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/haptics.h"
 #include "engine/store/memory_progress_store.h"
@@ -183,6 +184,53 @@ TEST_F(LevelPlay, AConeKnockedOutOfItsVolumeFailsTheLevel) {
     cone->GetTransform().SetPosition(cone->GetTransform().Position() + Vec3(0.0f, 0.0f, 30.0f));
     StepSeconds(2.5);
     EXPECT_TRUE(GamePlayUIManager::instance->failPanel->ActiveSelf());
+}
+
+// A cone is failed only when it is really knocked out of its box: the coach's corner clipping it
+// at a town's pace nudges it aside, where it stays; met squarely, or clipped hard at speed, it is
+// thrown out of its box and the level fails.
+TEST_F(LevelPlay, AConeBrushedStaysInItsBoxAndAConeKnockedFailsTheLevel) {
+    struct Row {
+        const char* why;
+        float overlap; // metres of the cone's width inside the coach's, across its way; < 0: head on
+        float kmh;
+        bool fails;
+    };
+    const Row rows[] = {
+        {"the corner clips it by 5 cm at 20 km/h", 0.05f, 20.0f, false},
+        {"by 15 cm at walking pace, its middle still clear of the coach's side", 0.15f, 8.0f, false},
+        {"clipped by 15 cm at 20 km/h: thrown out", 0.15f, 20.0f, true},
+        {"met head on at walking pace: pushed out", -1.0f, 8.0f, true},
+        {"met head on at 20 km/h", -1.0f, 20.0f, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        ASSERT_TRUE(LoadLevel(1, 0));
+        engine::SceneObject* cone = world().FindObject("Levels/Level2/Cones/StopCone1/Cone");
+        engine::SceneObject* shell = world().FindObject("bus0/Body");
+        ASSERT_TRUE(cone && shell);
+        const float coneRadius = 0.2f;
+        const float half = shell->GetComponent<engine::BoxCollider>()->size.x * 0.5f;
+        BusProperties& bus = *GameManager::instance->busModel;
+        engine::CarController& car = *bus.vehicleController;
+        // Level 2 begins eastwards along the lane beside these cones (they stand on its left).
+        const Vec3 at = cone->GetTransform().Position();
+        const float z = row.overlap < 0.0f ? at.z : at.z - coneRadius - half + row.overlap;
+        bus.GetTransform().SetPositionAndRotation({at.x - 14.0f, 0.0f, z},
+                                                  engine::math::AngleAxis(90.0f, engine::math::kUp));
+        StepSeconds(0.5);
+        // On until its front is 4 m past where the cone stood.
+        const int frames = static_cast<int>((14.0f - 5.8f + 4.0f) / (row.kmh / 3.6f) * 60.0f);
+        for (int frame = 0; frame < frames; ++frame) {
+            car.SetCurrentSpeed(row.kmh);
+            StepFrames(1);
+        }
+        car.SetCurrentSpeed(0.0f);
+        StepSeconds(3.0);
+        EXPECT_EQ(GamePlayUIManager::instance->failPanel->ActiveSelf(), row.fails)
+            << "the cone ended at " << cone->GetTransform().Position().x - at.x << ", "
+            << cone->GetTransform().Position().z - at.z << " from its place";
+    }
 }
 
 } // namespace

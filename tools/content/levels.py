@@ -187,12 +187,23 @@ def polyline_length(points):
 # Cones: each its own watched volume, so knocking any one of them out of its place fails the level.
 
 CONE_SIZE = [0.4, 0.75, 0.4]
+CONE_KG = 4.0
+# A cone is round: a coach's corner that clips it glances off and nudges it aside, where a box
+# would be carried along in front of the bumper out of its place. It stands on a flat rubber foot,
+# most of its weight low, and grips the road. The watched box around it is the same as ever: it
+# fails the level only once the cone is knocked clean out of it.
+CONE_RADIUS = 0.2
+CONE_FOOT = 0.04
+CONE_FRICTION = 0.8
 
 
 def cone(name, x, z):
-    body = obj("Cone", layer=8, position=[0, 0.375, 0], components=[
-        comp("RigidBody", mass=4.0),
-        comp("BoxCollider", size=CONE_SIZE),
+    half = CONE_SIZE[1] / 2
+    body = obj("Cone", layer=8, position=[0, half, 0], components=[
+        comp("RigidBody", mass=CONE_KG, centerOfMass=[0, -0.2, 0]),
+        comp("CapsuleCollider", radius=CONE_RADIUS, height=CONE_SIZE[1], friction=CONE_FRICTION),
+        comp("BoxCollider", size=[CONE_SIZE[0], CONE_FOOT, CONE_SIZE[2]], center=[0, CONE_FOOT / 2 - half, 0],
+             friction=CONE_FRICTION),
     ] + look("traffic_cone", [shape([0.45, 0.75, 0.45], [1.0, 0.45, 0.05], kind="Cylinder")]))
     return obj(name, position=[x, 0.0, z], components=[
         comp("BoxChecker"),
