@@ -1,5 +1,6 @@
 #include "controls/CameraRotation.h"
 
+#include "engine/input/input.h"
 #include "engine/media/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -17,6 +18,14 @@ void CameraRotation::Start() {
 void CameraRotation::Update() {
     if (const engine::SceneObject* truck = Truck.Get()) {
         GetTransform().LookAt(truck->GetTransform().Position(), engine::math::kUp);
+    }
+    const engine::Input* input = GetWorld().Find<engine::Input>();
+    const engine::Button* button = CameraButton.Get();
+    const bool hidden = button && !button->Owner().ActiveInHierarchy();
+    const bool paused = GetWorld().Clock().TimeScale() < kRunningTimeScale;
+    if (input && !hidden && !paused &&
+        (input->GetKeyDown(kViewKey) || input->GetPadButtonDown(kViewPadButton))) {
+        CameraFunc();
     }
 }
 

@@ -192,6 +192,45 @@ TEST_F(ViewSwitch, ClickOnTheLockedButtonDoesNothing) {
     EXPECT_EQ(rotation->View(), 1);
 }
 
+// The C key and the pad's View (Back) button switch the view as the button does, every press,
+// lock or no lock; not while the button is hidden (the level's end panels) or the game paused.
+TEST_F(ViewSwitch, TheCKeyAndThePadsViewButtonSwitchTheViewToo) {
+    const auto press = [&](bool pad) {
+        if (pad) {
+            script().PadButtonDown(CameraRotation::kViewPadButton);
+        } else {
+            script().KeyDown(CameraRotation::kViewKey);
+        }
+        world().Step();
+        if (pad) {
+            script().PadButtonUp(CameraRotation::kViewPadButton);
+        } else {
+            script().KeyUp(CameraRotation::kViewKey);
+        }
+        world().Step();
+    };
+    press(false);
+    EXPECT_EQ(rotation->View(), 1);
+    EXPECT_TRUE(top->ActiveSelf());
+    press(false);
+    EXPECT_EQ(rotation->View(), 0) << "a key is not held back by the button's lock";
+    press(true);
+    EXPECT_EQ(rotation->View(), 1);
+    StepFrames(5);
+    EXPECT_EQ(rotation->View(), 1) << "held, it switched once";
+
+    world().Clock().SetTimeScale(0.0000001f);
+    press(false);
+    EXPECT_EQ(rotation->View(), 1) << "paused";
+    world().Clock().SetTimeScale(1.0f);
+    button->Owner().SetActive(false);
+    press(true);
+    EXPECT_EQ(rotation->View(), 1) << "the button hidden";
+    button->Owner().SetActive(true);
+    press(true);
+    EXPECT_EQ(rotation->View(), 0);
+}
+
 class AspectFit : public controlstest::ControlsTest {};
 
 TEST_F(AspectFit, FieldOfViewFollowsTheScreen) {
