@@ -100,7 +100,7 @@ public:
     bool reverseView = false;          // look down behind the vehicle while it backs up
     float reverseDelay = 0.3f;         // seconds of reversing before it does
     float reverseElevation = 58.0f;    // degrees above the ground behind the vehicle it looks from
-    float reverseLookBehind = 4.0f;    // metres behind the rear axle the point it looks at is
+    float reverseLookBehind = 3.0f;    // metres behind the rear axle the point it looks at is
     float reverseDistance = 1.3f;      // its distance then, as a share of its distance behind
     float shakeMetres = 0.0f;          // for a hit at kShakeReferenceKmh; 0: no shake
     float shakeSeconds = 0.35f;        // how quickly a shake dies away
