@@ -4,6 +4,7 @@
 #include "engine/media/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 #include "engine/ui/button.h"
 
 void CameraRotation::Start() {
