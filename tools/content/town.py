@@ -50,8 +50,9 @@ FENCE_PIECE_KG = 15.0
 BENCH_KG = 40.0
 FALLS = dict(friction=0.6)
 # Things that give way stand as scenery, outside the physics, until something moving comes within
-# this many metres of them (WakeOnApproach); on a layer of their own, which the chase camera looks
-# past.
+# this many metres of them (WakeOnApproach), so that neither the chase camera's rays nor the wheels
+# meet one standing; knocked over, they are light bodies, which both pass by too. On a layer of
+# their own, so that what they are can be told by it.
 WAKE_REACH = 0.5
 PROP_LAYER = 9
 
