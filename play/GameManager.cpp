@@ -27,6 +27,15 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
     t.Operation("Vibrate", &GameManager::Vibrate);
 }
 
+void GameManager::Update() {
+    if (!m_sounds) {
+        return; // not the scene's manager
+    }
+    const BusProperties* bus = busModel.Get();
+    const auto* incidents = bus ? bus->Owner().GetComponent<engine::VehicleIncidents>() : nullptr;
+    m_hits.Update(GetWorld(), Flow().IsDriving() ? incidents : nullptr);
+}
+
 void GameManager::OnDestroy() {
     m_listening.Reset();
     m_sounds.reset();

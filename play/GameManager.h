@@ -20,6 +20,7 @@
 #include "engine/vehicle/follow_camera.h"
 #include "play/BusProperties.h"
 #include "play/LevelProperties.h"
+#include "play/hit_feedback.h"
 #include "play/level_flow.h"
 #include "play/level_sounds.h"
 
@@ -53,6 +54,8 @@ public:
     void Awake() override;
     // Stops listening to the flow: a destroyed component hears nothing more.
     void OnDestroy() override;
+    // The coach's hits of the frame, felt.
+    void Update() override;
 
     // Activates levels[LevelNumber] from "LevelSelected"; a value outside the list plays level 0
     // with a warning.
@@ -70,6 +73,8 @@ public:
     bool HasEnded() const;
     // Why the level failed; Unknown while it has not (or failed without a cause).
     FailReason LastFailReason() const;
+    // The coach's hits, as they are heard, felt and said.
+    const HitFeedback& Hits() const { return m_hits; }
 
 private:
     engine::Routine failCor();
@@ -79,4 +84,5 @@ private:
 
     LevelFlow::Subscription m_listening;
     std::optional<LevelSounds> m_sounds; // the level's moments, heard
+    HitFeedback m_hits;
 };

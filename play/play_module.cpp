@@ -8,6 +8,7 @@
 #include "play/DrivingHud.h"
 #include "play/GameManager.h"
 #include "play/GamePlayUIManager.h"
+#include "play/HitWord.h"
 #include "play/LevelCompleteData.h"
 #include "play/LevelProperties.h"
 #include "play/OffMe.h"
@@ -29,4 +30,5 @@ void RegisterPlayComponents(engine::TypeRegistry& registry) {
     registry.Add<BoxChecker>();
     registry.Add<DrivingHud>();
     registry.Add<RoadMap>();
+    registry.Add<HitWord>();
 }

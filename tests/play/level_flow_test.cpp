@@ -2,7 +2,9 @@
 // it, the rules of its phases (only on, the first end wins), and its events' order and listeners.
 
 #include "engine/media/audio.h"
+#include "engine/vehicle/vehicle_incidents.h"
 #include "play/BoxChecker.h"
+#include "play/hit_feedback.h"
 #include "play/level_flow.h"
 #include "play/level_sounds.h"
 #include "play/play_constants.h"
@@ -177,6 +179,56 @@ TEST_F(LevelFlowTest, TheLevelsMomentsAreHeard) {
     cone.SetLayer(play::layers::kWatched);
     coneBox.OnTriggerExit(cone.AddComponent<engine::BoxCollider>());
     EXPECT_EQ(Clips(audio), std::vector<std::string>{LevelSounds::kConeClip});
+}
+
+} // namespace
+} // namespace playtest
+
+namespace playtest {
+namespace {
+
+// Every hit is felt: heard by its strength, the haptic preset, a word on the HUD; light touches
+// are heard only; the next run's coach starts a new reading.
+TEST_F(LevelFlowTest, EveryHitIsHeardFeltAndSaid) {
+    auto& audio = world().Provide<engine::Audio>(std::make_unique<engine::Audio>());
+    auto& incidents = busProperties->Owner().AddComponent<engine::VehicleIncidents>();
+    SpawnBus();
+    Wait(0.1);
+    (void)audio.TakeStarted();
+    struct Row {
+        engine::IncidentKind kind;
+        float kmh;
+        const char* clip;
+        const char* word; // "" when it is not said
+        engine::HapticPreset felt;
+    };
+    const Row rows[] = {
+        {engine::IncidentKind::Building, 35.0f, HitFeedback::kCrashClip, "Crash!",
+         engine::HapticPreset::HeavyImpact},
+        {engine::IncidentKind::Car, 8.0f, HitFeedback::kBumpClip, "Bump!",
+         engine::HapticPreset::MediumImpact},
+        {engine::IncidentKind::Prop, 20.0f, HitFeedback::kCrashClip, "Crash!",
+         engine::HapticPreset::HeavyImpact},
+        {engine::IncidentKind::Kerb, 6.0f, HitFeedback::kKerbClip, "Kerb!",
+         engine::HapticPreset::LightImpact},
+        {engine::IncidentKind::Cone, 10.0f, HitFeedback::kConeClip, "Cone!",
+         engine::HapticPreset::LightImpact},
+        {engine::IncidentKind::Building, 2.0f, HitFeedback::kBumpClip, "",
+         engine::HapticPreset::MediumImpact},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(engine::IncidentKindName(row.kind)) + " at " + std::to_string(row.kmh));
+        Wait(2.0); // the last word gone
+        const int felt = haptics->CountOf(row.felt);
+        incidents.Report(row.kind, row.kmh, engine::Vec3(0.0f), engine::Vec3(0.0f, 0.0f, 1.0f), nullptr);
+        world().Step();
+        const std::vector<engine::StartedSound> heard = audio.TakeStarted();
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].clip, row.clip);
+        EXPECT_EQ(manager->Hits().WordNow(world().Clock().Time()), row.word);
+        EXPECT_EQ(haptics->CountOf(row.felt), felt + (*row.word ? 1 : 0));
+    }
+    EXPECT_EQ(manager->Hits().HitsSaid(), 5);
 }
 
 } // namespace

@@ -78,6 +78,11 @@ def hud():
                                         text("Pick up the passengers at the stop", 42, TEXT, "Left", bold=True)]),
             obj("Distance", components=[stretch(inset=(116, 78, 20, 12)), text("", 38, ACCENT, "Left", bold=True)]),
         ]),
+        # The word for a hit ("Bump!", "Crash!"), below the goal, over the road ahead of the coach.
+        obj("HitWord", components=[place((-220, 190, 440, 120, tc), (-220, 640, 440, 130, tc), rel="SafeArea"),
+                                   comp("Panel", color="#000000b0", radius=60, raycastTarget=False),
+                                   comp("HitWord", label=HUD + "HitWord/Word#Text", plate=HUD + "HitWord#Panel")],
+            children=[obj("Word", components=[stretch(), text("", 72, ACCENT, bold=True)])]),
         # The small map of the roads, under the time.
         obj("Map", components=[place((20, 150, 250, 250, tl), (20, 310, 250, 250, tl), rel="SafeArea"),
                                comp("MiniMap", metres=200)]),
