@@ -1,4 +1,4 @@
-// Section index: words; numbers; events; writing; reading the header; reading the body; the
+// Section index: words; events; writing; reading the header; reading the body; the
 // data fingerprint.
 
 #include "apps/replay_file.h"
@@ -22,152 +22,15 @@ constexpr std::uintmax_t kMaxFileBytes = 512ull * 1024 * 1024;
 
 // ---- words ----
 
-bool NeedsQuotes(std::string_view word) {
-    if (word.empty()) {
-        return true;
-    }
-    return std::any_of(word.begin(), word.end(), [](char c) {
-        return c == ' ' || c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-    });
-}
-
-std::string Quote(std::string_view word) {
-    if (!NeedsQuotes(word)) {
-        return std::string(word);
-    }
-    std::string out = "\"";
-    for (const char c : word) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-                out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
-
 std::string Join(const std::vector<std::string>& words) {
     std::string line;
     for (const std::string& word : words) {
         if (!line.empty()) {
             line += ' ';
         }
-        line += Quote(word);
+        line += QuoteWord(word);
     }
     return line;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
-// The words of a line as Join writes them; false with the reason for a line it never writes.
-bool Split(std::string_view line, std::vector<std::string>& words, std::string& problem) {
-    words.clear();
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == ' ') {
-            ++i;
-            continue;
-        }
-        std::string word;
-        if (line[i] != '"') {
-            while (i < line.size() && line[i] != ' ') {
-                if (line[i] == '"' || line[i] == '\\') {
-                    problem = "a quote or backslash inside a bare word";
-                    return false;
-                }
-                word += line[i++];
-            }
-            words.push_back(std::move(word));
-            continue;
-        }
-        ++i;
-        bool closed = false;
-        while (i < line.size()) {
-            const char c = line[i++];
-            if (c == '"') {
-                closed = true;
-                break;
-            }
-            if (c != '\\') {
-                word += c;
-                continue;
-            }
-            if (i >= line.size()) {
-                break;
-            }
-            const char e = line[i++];
-            if (e == '"' || e == '\\') {
-                word += e;
-            } else if (e == 'n') {
-                word += '\n';
-            } else if (e == 't') {
-                word += '\t';
-            } else if (e == 'r') {
-                word += '\r';
-            } else if (e == 'x' && i + 1 < line.size() && HexDigit(line[i]) >= 0 &&
-                       HexDigit(line[i + 1]) >= 0) {
-                word += static_cast<char>(HexDigit(line[i]) * 16 + HexDigit(line[i + 1]));
-                i += 2;
-            } else {
-                problem = fmt::format("an unknown escape \"\\{}\" in a quoted word", e);
-                return false;
-            }
-        }
-        if (!closed) {
-            problem = "a quoted word is not closed";
-            return false;
-        }
-        if (i < line.size() && line[i] != ' ') {
-            problem = "a quoted word runs into the next";
-            return false;
-        }
-        words.push_back(std::move(word));
-    }
-    return true;
-}
-
-// ---- numbers ----
-
-template <class T>
-std::optional<T> ParseExact(const std::string& text) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end) {
-        return std::nullopt;
-    }
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value)) {
-            return std::nullopt;
-        }
-    }
-    return value;
 }
 
 // ---- events ----
@@ -229,7 +92,7 @@ bool ParseEvent(const std::vector<std::string>& words, engine::InputEvent& out, 
         return true;
     };
     const auto number = [&](std::size_t at, float& into) {
-        const auto value = ParseExact<float>(words[at]);
+        const auto value = ParseNumber<float>(words[at]);
         if (!value) {
             problem = fmt::format("\"{}\": \"{}\" is not a finite number", named->name, words[at]);
             return false;
@@ -238,7 +101,7 @@ bool ParseEvent(const std::vector<std::string>& words, engine::InputEvent& out, 
         return true;
     };
     const auto integer = [&](std::size_t at, int& into) {
-        const auto value = ParseExact<int>(words[at]);
+        const auto value = ParseNumber<int>(words[at]);
         if (!value) {
             problem = fmt::format("\"{}\": \"{}\" is not an integer", named->name, words[at]);
             return false;
@@ -357,10 +220,6 @@ bool ParseEvent(const std::vector<std::string>& words, engine::InputEvent& out, 
 
 // ---- writing ----
 
-std::string QuoteWord(std::string_view word) {
-    return Quote(word);
-}
-
 std::string ExactNumber(double value) {
     char text[64];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
@@ -407,7 +266,7 @@ std::string FormatEvent(const engine::InputEvent& e) {
         if (e.key == engine::Key::Unknown || e.key == engine::Key::Count) {
             return "";
         }
-        return head + " " + Quote(engine::KeyName(e.key));
+        return head + " " + QuoteWord(engine::KeyName(e.key));
     case Type::PadConnected:
     case Type::PadDisconnected:
         return head;
@@ -415,14 +274,14 @@ std::string FormatEvent(const engine::InputEvent& e) {
         if (e.id < 0 || e.id >= static_cast<int>(engine::PadAxis::Count)) {
             return "";
         }
-        return head + " " + Quote(engine::PadAxisName(static_cast<engine::PadAxis>(e.id))) + " " +
+        return head + " " + QuoteWord(engine::PadAxisName(static_cast<engine::PadAxis>(e.id))) + " " +
                ExactNumber(e.value);
     case Type::PadButtonDown:
     case Type::PadButtonUp:
         if (e.id < 0 || e.id >= static_cast<int>(engine::PadButton::Count)) {
             return "";
         }
-        return head + " " + Quote(engine::PadButtonName(static_cast<engine::PadButton>(e.id)));
+        return head + " " + QuoteWord(engine::PadButtonName(static_cast<engine::PadButton>(e.id)));
     }
     return "";
 }
@@ -452,9 +311,9 @@ bool SameDrivingInput(const engine::DrivingInput& a, const engine::DrivingInput&
 std::string WriteReplay(const ReplayHeader& header, const std::vector<std::string>& body, std::int64_t frames,
                         std::string_view endHash) {
     std::string text = fmt::format("{} {}\n", kReplayMagic, kReplayFormatVersion);
-    text += "program " + Quote(header.program) + "\n";
-    text += "build " + Quote(header.build) + "\n";
-    text += "data " + Quote(header.data) + "\n";
+    text += "program " + QuoteWord(header.program) + "\n";
+    text += "build " + QuoteWord(header.build) + "\n";
+    text += "data " + QuoteWord(header.data) + "\n";
     text += fmt::format("seed {}\nlevel {}\nbus {}\nstart-frame {}\n", header.seed, header.level, header.bus,
                         header.startFrame);
     text += fmt::format("store {}\n", header.store.size());
@@ -465,10 +324,10 @@ std::string WriteReplay(const ReplayHeader& header, const std::vector<std::strin
         } else if (const float* f = std::get_if<float>(&entry.value)) {
             value = ExactNumber(*f);
         } else {
-            value = Quote(std::get<std::string>(entry.value));
+            value = QuoteWord(std::get<std::string>(entry.value));
         }
-        text += std::string(engine::ProgressTypeName(engine::TypeOf(entry.value))) + " " + Quote(entry.key) +
-                " " + value + "\n";
+        text += std::string(engine::ProgressTypeName(engine::TypeOf(entry.value))) + " " +
+                QuoteWord(entry.key) + " " + value + "\n";
     }
     text += "frames\n";
     for (const std::string& line : body) {
@@ -496,7 +355,7 @@ public:
         m_at = end + 1;
         ++m_number;
         std::string problem;
-        if (!Split(m_line, m_words, problem)) {
+        if (!SplitWords(m_line, kReplayWords, m_words, problem)) {
             Fail(problem);
         }
         return true;
@@ -532,7 +391,7 @@ public:
         if (!Field(name, text)) {
             return false;
         }
-        const std::optional<T> parsed = ParseExact<T>(text);
+        const std::optional<T> parsed = ParseNumber<T>(text);
         if (!parsed || *parsed < min) {
             return Fail(
                 fmt::format("\"{}\" holds \"{}\", not a whole number of at least {}", name, text, min));
@@ -558,13 +417,13 @@ bool ReadStoreEntry(Reader& in, engine::ProgressEntry& entry) {
     }
     entry.key = w[1];
     if (w[0] == "int") {
-        const auto value = ParseExact<int>(w[2]);
+        const auto value = ParseNumber<int>(w[2]);
         if (!value) {
             return in.Fail("\"" + w[1] + "\": \"" + w[2] + "\" is not a 32-bit integer");
         }
         entry.value = *value;
     } else if (w[0] == "float") {
-        const auto value = ParseExact<float>(w[2]);
+        const auto value = ParseNumber<float>(w[2]);
         if (!value) {
             return in.Fail("\"" + w[1] + "\": \"" + w[2] + "\" is not a finite float");
         }
@@ -591,7 +450,7 @@ bool ReadItem(Reader& in, ReplayItem& item) {
         if (!count(2, "d SECONDS")) {
             return false;
         }
-        const auto seconds = ParseExact<double>(w[1]);
+        const auto seconds = ParseNumber<double>(w[1]);
         if (!seconds || *seconds < 0.0) {
             return in.Fail("\"" + w[1] + "\" is not a frame duration in seconds");
         }
@@ -601,8 +460,8 @@ bool ReadItem(Reader& in, ReplayItem& item) {
         if (!count(3, "s WIDTH HEIGHT")) {
             return false;
         }
-        const auto width = ParseExact<int>(w[1]);
-        const auto height = ParseExact<int>(w[2]);
+        const auto width = ParseNumber<int>(w[1]);
+        const auto height = ParseNumber<int>(w[2]);
         if (!width || !height || *width <= 0 || *height <= 0) {
             return in.Fail("\"" + w[1] + " " + w[2] + "\" is not a screen size in pixels");
         }
@@ -625,8 +484,8 @@ bool ReadItem(Reader& in, ReplayItem& item) {
         if (!count(3, "c TICKS OFFSET_MINUTES")) {
             return false;
         }
-        const auto ticks = ParseExact<std::int64_t>(w[1]);
-        const auto offset = ParseExact<int>(w[2]);
+        const auto ticks = ParseNumber<std::int64_t>(w[1]);
+        const auto offset = ParseNumber<int>(w[2]);
         if (!ticks || !offset || *offset < -24 * 60 || *offset > 24 * 60) {
             return in.Fail("\"" + w[1] + " " + w[2] + "\" is not a reading of the local clock");
         }
@@ -636,10 +495,10 @@ bool ReadItem(Reader& in, ReplayItem& item) {
         if (!count(6, "i THROTTLE STEERING BRAKE HANDBRAKE HORN")) {
             return false;
         }
-        const auto throttle = ParseExact<float>(w[1]);
-        const auto steering = ParseExact<float>(w[2]);
-        const auto brake = ParseExact<float>(w[3]);
-        const auto handbrake = ParseExact<float>(w[4]);
+        const auto throttle = ParseNumber<float>(w[1]);
+        const auto steering = ParseNumber<float>(w[2]);
+        const auto brake = ParseNumber<float>(w[3]);
+        const auto handbrake = ParseNumber<float>(w[4]);
         if (!throttle || !steering || !brake || !handbrake || (w[5] != "0" && w[5] != "1")) {
             return in.Fail("expected a driving input of four numbers and 0 or 1");
         }
@@ -649,7 +508,7 @@ bool ReadItem(Reader& in, ReplayItem& item) {
         if (!count(2, "f FRAMES")) {
             return false;
         }
-        const auto frames = ParseExact<std::int64_t>(w[1]);
+        const auto frames = ParseNumber<std::int64_t>(w[1]);
         if (!frames || *frames < 1) {
             return in.Fail("\"" + w[1] + "\" is not a number of frames");
         }
@@ -740,7 +599,7 @@ bool ParseReplay(const std::string& file, std::string_view text, Replay& out, st
             break;
         }
         if (!w.empty() && w[0] == "end") {
-            const auto frames = w.size() == 3 ? ParseExact<std::int64_t>(w[1]) : std::nullopt;
+            const auto frames = w.size() == 3 ? ParseNumber<std::int64_t>(w[1]) : std::nullopt;
             if (!frames || w[2].size() != 16) {
                 in.Fail("expected \"end FRAMES STATE_HASH\"");
                 break;

@@ -27,10 +27,12 @@
 //   end 2000 0123456789abcdef            frames in all, and the state hash they ended in
 //   check 89abcdef01234567               FNV-1a of every byte before this line
 //
-// Words with spaces, quotes or control characters are quoted ("Main Camera", \" and \\ inside).
+// Words with spaces, quotes or bytes a terminal would obey are quoted ("Main Camera", with \", \\,
+// \n, \t, \r and \xHH inside: QuoteWord, text_tokens.h).
 // Numbers are written so that they read back to the same bits. A file that does not read whole
 // is refused: nothing of it is played.
 
+#include "apps/text_tokens.h"
 #include "engine/input/input_source.h"
 #include "engine/platform/local_time.h"
 #include "engine/store/progress_store.h"
@@ -92,8 +94,6 @@ std::string FormatFrames(std::int64_t frames);
 // Equal to the bit, as the driving lines are compared.
 bool SameDrivingInput(const engine::DrivingInput& a, const engine::DrivingInput& b);
 
-// A word as the file writes it: bare, or quoted when it holds spaces, quotes or control characters.
-std::string QuoteWord(std::string_view word);
 // A float or a double as the shortest text that reads back to the same bits.
 std::string ExactNumber(double value);
 std::string ExactNumber(float value);

@@ -46,13 +46,7 @@ private:
 namespace {
 
 std::optional<float> ExactFloat(const std::string& text) {
-    float value = 0.0f;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return ParseNumber<float>(text);
 }
 
 // The autopilot's actions: "autopilot CAR_PATH KMH WATCH X Y Z ..." puts it on the car with its
