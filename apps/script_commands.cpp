@@ -153,22 +153,50 @@ std::string PressableProblem(engine::SceneObject& object) {
 }
 
 using K = ScriptArgKind;
+// A number or an integer takes what its type holds unless its row gives a range.
 ScriptArg Arg(ScriptArgKind kind, std::string_view name) {
-    return ScriptArg{kind, name, false, {}};
+    return ScriptArg{kind, name, false, {}, kind == ScriptArgKind::Integer ? kAnyInt : kAnyFloat};
 }
-ScriptArg Optional(ScriptArgKind kind, std::string_view name) {
-    return ScriptArg{kind, name, true, {}};
+ScriptArg Arg(ScriptArgKind kind, std::string_view name, NumberRange range) {
+    return ScriptArg{kind, name, false, {}, range};
+}
+ScriptArg Optional(ScriptArgKind kind, std::string_view name, NumberRange range) {
+    return ScriptArg{kind, name, true, {}, range};
 }
 ScriptArg OneOf(std::string_view name, std::vector<std::string_view> choices) {
     return ScriptArg{ScriptArgKind::Choice, name, false, std::move(choices)};
 }
 constexpr double kDefaultPatience = 60.0; // real seconds an `until` waits unless told
+// The longest any command waits, in real seconds of frames (ten minutes of play): a level's limit
+// is a few minutes, and a wait past this is a playtest that has lost its way.
+constexpr double kLongestWaitSeconds = 600.0;
+// What a wait for game time allows beyond the time itself: the frames' real time runs ahead of the
+// game's where a frame is slower than the longest the clock counts.
+constexpr double kWaitSlackSeconds = 60.0;
+// A paused game's clock runs at this share of real time.
+constexpr double kPausedTimeScale = 1e-7;
+constexpr int kFramesPerSecond = 60;
+constexpr double kCenturySeconds = 100 * 365.25 * 24 * 3600;
+
+constexpr NumberRange kWaitSeconds{0.0, kLongestWaitSeconds};
+constexpr NumberRange kFrameCount{0.0, kLongestWaitSeconds* kFramesPerSecond};
+// Screens from a watch's to a wall's; 0 would leave the layout nothing to divide by.
+constexpr NumberRange kScreenPixels{1.0, 16384.0};
+// A point on the screen or off it, not beyond any screen's reach.
+constexpr NumberRange kScreenPoint{-1e6, 1e6};
+// Phones' accelerometers read up to 16 g.
+constexpr NumberRange kGravities{-16.0, 16.0};
+constexpr NumberRange kPointerButton{0.0, engine::Input::kPointerButtons - 1};
+constexpr NumberRange kFingerId{0.0, kAnyInt.highest};
+constexpr NumberRange kTolerance{0.0, kAnyFloat.highest};
+// The local clock moves by a century at most either way: far enough for any reminder's schedule.
+constexpr NumberRange kClockShift{-kCenturySeconds, kCenturySeconds};
 
 // ---- the table of commands ----
 
 const std::vector<ScriptCommandSpec> kCommands = {
     {"frames",
-     {Arg(K::Integer, "N")},
+     {Arg(K::Integer, "N", kFrameCount)},
      "",
      "run N frames (1/60 s each)",
      [](ScriptRunner& r, const Args& a) {
@@ -178,17 +206,20 @@ const std::vector<ScriptCommandSpec> kCommands = {
          return true;
      }},
     {"seconds",
-     {Arg(K::Number, "S")},
+     {Arg(K::Number, "S", kWaitSeconds)},
      "game seconds",
      "run frames until S more seconds of game time have passed",
      [](ScriptRunner& r, const Args& a) {
          const double until = r.World().Clock().Time() + Number(a[0]);
-         // A paused game's time crawls: the frame budget follows the time scale's 1e-7.
-         return r.StepUntil([&] { return r.World().Clock().Time() >= until - 1e-9; },
-                            Number(a[0]) * 1e7 + 60.0, a[0] + " game seconds to pass");
+         // A paused game's time crawls: the frame budget follows the time scale, up to the
+         // longest wait.
+         const double budget =
+             std::min(Number(a[0]) / kPausedTimeScale, kLongestWaitSeconds) + kWaitSlackSeconds;
+         return r.StepUntil([&] { return r.World().Clock().Time() >= until - 1e-9; }, budget,
+                            a[0] + " game seconds to pass");
      }},
     {"until scene",
-     {Arg(K::Word, "NAME"), Optional(K::Number, "REAL_SECONDS")},
+     {Arg(K::Word, "NAME"), Optional(K::Number, "REAL_SECONDS", kWaitSeconds)},
      "",
      "run frames until it holds (at most 60 s of play unless given)",
      [](ScriptRunner& r, const Args& a) {
@@ -196,7 +227,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
                             a.size() > 1 ? Number(a[1]) : kDefaultPatience, "scene \"" + a[0] + "\"");
      }},
     {"until active",
-     {Arg(K::Text, "PATH"), Optional(K::Number, "REAL_SECONDS")},
+     {Arg(K::Text, "PATH"), Optional(K::Number, "REAL_SECONDS", kWaitSeconds)},
      "",
      "run frames until it holds (at most 60 s of play unless given)",
      [](ScriptRunner& r, const Args& a) {
@@ -208,7 +239,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
              a.size() > 1 ? Number(a[1]) : kDefaultPatience, "\"" + a[0] + "\" active");
      }},
     {"until log",
-     {Arg(K::Text, "\"TEXT\""), Optional(K::Number, "REAL_SECONDS")},
+     {Arg(K::Text, "\"TEXT\""), Optional(K::Number, "REAL_SECONDS", kWaitSeconds)},
      "",
      "run frames until it holds (at most 60 s of play unless given)",
      [](ScriptRunner& r, const Args& a) {
@@ -216,7 +247,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
                             a.size() > 1 ? Number(a[1]) : kDefaultPatience, "the log line \"" + a[0] + "\"");
      }},
     {"screen",
-     {Arg(K::Integer, "WIDTH"), Arg(K::Integer, "HEIGHT")},
+     {Arg(K::Integer, "WIDTH", kScreenPixels), Arg(K::Integer, "HEIGHT", kScreenPixels)},
      "",
      "the screen's size in pixels (1920 x 1080 unless set)",
      [](ScriptRunner& r, const Args& a) {
@@ -299,7 +330,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
          return true;
      }},
     {"clock advance",
-     {Arg(K::Number, "SECONDS")},
+     {Arg(K::Number, "SECONDS", kClockShift)},
      "",
      "the local date and time the game sees",
      [](ScriptRunner& r, const Args& a) {
@@ -318,7 +349,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      },
      true},
     {"click-at",
-     {Arg(K::Number, "X"), Arg(K::Number, "Y")},
+     {Arg(K::Number, "X", kScreenPoint), Arg(K::Number, "Y", kScreenPoint)},
      "pixels from the top-left",
      "press and release at a screen point, hit-tested",
      [](ScriptRunner& r, const Args& a) {
@@ -329,7 +360,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      },
      true},
     {"gui-click",
-     {Arg(K::Number, "X"), Arg(K::Number, "Y")},
+     {Arg(K::Number, "X", kScreenPoint), Arg(K::Number, "Y", kScreenPoint)},
      "pixels from the top-left",
      "a click for the immediate-mode screens at a screen point",
      [](ScriptRunner& r, const Args& a) {
@@ -347,7 +378,8 @@ const std::vector<ScriptCommandSpec> kCommands = {
      },
      true},
     {"touch begin",
-     {Arg(K::Integer, "FINGER"), Arg(K::Number, "X"), Arg(K::Number, "Y")},
+     {Arg(K::Integer, "FINGER", kFingerId), Arg(K::Number, "X", kScreenPoint),
+      Arg(K::Number, "Y", kScreenPoint)},
      "",
      "a finger; input positions count from the bottom-left, y up; the first finger down also drives the "
      "pointer, as in the window, so a tap presses buttons",
@@ -356,7 +388,8 @@ const std::vector<ScriptCommandSpec> kCommands = {
          return true;
      }},
     {"touch move",
-     {Arg(K::Integer, "FINGER"), Arg(K::Number, "X"), Arg(K::Number, "Y")},
+     {Arg(K::Integer, "FINGER", kFingerId), Arg(K::Number, "X", kScreenPoint),
+      Arg(K::Number, "Y", kScreenPoint)},
      "",
      "a finger; input positions count from the bottom-left, y up; the first finger down also drives the "
      "pointer, as in the window, so a tap presses buttons",
@@ -365,7 +398,8 @@ const std::vector<ScriptCommandSpec> kCommands = {
          return true;
      }},
     {"touch end",
-     {Arg(K::Integer, "FINGER"), Arg(K::Number, "X"), Arg(K::Number, "Y")},
+     {Arg(K::Integer, "FINGER", kFingerId), Arg(K::Number, "X", kScreenPoint),
+      Arg(K::Number, "Y", kScreenPoint)},
      "",
      "a finger; input positions count from the bottom-left, y up; the first finger down also drives the "
      "pointer, as in the window, so a tap presses buttons",
@@ -374,7 +408,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
          return true;
      }},
     {"touch cancel",
-     {Arg(K::Integer, "FINGER")},
+     {Arg(K::Integer, "FINGER", kFingerId)},
      "",
      "a finger; input positions count from the bottom-left, y up; the first finger down also drives the "
      "pointer, as in the window, so a tap presses buttons",
@@ -383,7 +417,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
          return true;
      }},
     {"touch begin-on",
-     {Arg(K::Integer, "FINGER"), Arg(K::Text, "PATH")},
+     {Arg(K::Integer, "FINGER", kFingerId), Arg(K::Text, "PATH")},
      "",
      "a finger down on, or moved onto, the middle of the UI object at `PATH` as the screen lays it out",
      [](ScriptRunner& r, const Args& a) {
@@ -395,7 +429,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
          return true;
      }},
     {"touch move-onto",
-     {Arg(K::Integer, "FINGER"), Arg(K::Text, "PATH")},
+     {Arg(K::Integer, "FINGER", kFingerId), Arg(K::Text, "PATH")},
      "",
      "a finger down on, or moved onto, the middle of the UI object at `PATH` as the screen lays it out",
      [](ScriptRunner& r, const Args& a) {
@@ -420,7 +454,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
          return true;
      }},
     {"pointer move",
-     {Arg(K::Number, "X"), Arg(K::Number, "Y")},
+     {Arg(K::Number, "X", kScreenPoint), Arg(K::Number, "Y", kScreenPoint)},
      "",
      "the mouse (bottom-left, y up)",
      [](ScriptRunner& r, const Args& a) {
@@ -428,7 +462,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
          return true;
      }},
     {"pointer down",
-     {Optional(K::Integer, "BUTTON")},
+     {Optional(K::Integer, "BUTTON", kPointerButton)},
      "",
      "the mouse (bottom-left, y up)",
      [](ScriptRunner& r, const Args& a) {
@@ -436,7 +470,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
          return true;
      }},
     {"pointer up",
-     {Optional(K::Integer, "BUTTON")},
+     {Optional(K::Integer, "BUTTON", kPointerButton)},
      "",
      "the mouse (bottom-left, y up)",
      [](ScriptRunner& r, const Args& a) {
@@ -444,7 +478,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
          return true;
      }},
     {"pointer click",
-     {Arg(K::Number, "X"), Arg(K::Number, "Y")},
+     {Arg(K::Number, "X", kScreenPoint), Arg(K::Number, "Y", kScreenPoint)},
      "",
      "the mouse (bottom-left, y up)",
      [](ScriptRunner& r, const Args& a) {
@@ -452,7 +486,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
          return true;
      }},
     {"tilt",
-     {Arg(K::Number, "X"), Arg(K::Number, "Y"), Arg(K::Number, "Z")},
+     {Arg(K::Number, "X", kGravities), Arg(K::Number, "Y", kGravities), Arg(K::Number, "Z", kGravities)},
      "g",
      "the accelerometer, in g (lying flat: `0 0 -1`)",
      [](ScriptRunner& r, const Args& a) {
@@ -620,7 +654,8 @@ const std::vector<ScriptCommandSpec> kCommands = {
                 r.Fail("expected key \"" + a[0] + "\" " + a[1] + ", found it " + (held ? "held" : "free"));
      }},
     {"expect field",
-     {Arg(K::Text, "PATH"), Arg(K::Word, "Type.field"), Arg(K::Text, "VALUE"), Optional(K::Number, "TOL")},
+     {Arg(K::Text, "PATH"), Arg(K::Word, "Type.field"), Arg(K::Text, "VALUE"),
+      Optional(K::Number, "TOL", kTolerance)},
      "",
      "an editor field of the first component of that type on the object (`.member` and `[index]` "
      "reach inside): numbers as they read back, vectors and colours as `x,y,z`, names, `true`/`false`, "
@@ -642,7 +677,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      }},
     {"expect position",
      {Arg(K::Text, "PATH"), Arg(K::Number, "X"), Arg(K::Number, "Y"), Arg(K::Number, "Z"),
-      Arg(K::Number, "TOL")},
+      Arg(K::Number, "TOL", kTolerance)},
      "metres",
      "the object's position in the world, each axis within `TOL`",
      [](ScriptRunner& r, const Args& a) {
@@ -659,7 +694,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
                             a[1], a[2], a[3], a[4], p.x, p.y, p.z));
      }},
     {"expect volume",
-     {Arg(K::Number, "X"), Optional(K::Number, "TOL")},
+     {Arg(K::Number, "X"), Optional(K::Number, "TOL", kTolerance)},
      "",
      "the master volume, 0 to 1 (exactly, or within `TOL`)",
      [](ScriptRunner& r, const Args& a) {
@@ -680,7 +715,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
                                    paused ? "paused" : "running", scale));
      }},
     {"expect colour",
-     {Arg(K::Text, "PATH"), Arg(K::Text, "COLOUR"), Optional(K::Number, "TOL")},
+     {Arg(K::Text, "PATH"), Arg(K::Text, "COLOUR"), Optional(K::Number, "TOL", kTolerance)},
      "",
      "the colour of the text or image on the object: `\"#rrggbb\"` or `\"#rrggbbaa\"` (quoted: `#` starts "
      "a comment), or `r,g,b[,a]` from 0 to 1; each channel within half a byte unless `TOL`",
@@ -730,7 +765,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
                        (pressable ? "pressable" : why));
      }},
     {"expect moved",
-     {Arg(K::Text, "PATH"), Arg(K::Number, "METRES")},
+     {Arg(K::Text, "PATH"), Arg(K::Number, "METRES", kTolerance)},
      "",
      "the object at `PATH` stands at least `METRES` across the ground from where `mark PATH` found it",
      [](ScriptRunner& r, const Args& a) {

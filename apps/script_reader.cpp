@@ -21,27 +21,35 @@ using Args = std::vector<std::string>;
 
 // ---- arguments ----
 
-bool ParseDouble(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
-bool ParseInt(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+// Why the number `value` (written `arg`) is not one `spec` takes, or "" when it is.
+std::string RangeProblem(const ScriptArg& spec, double value, const std::string& arg,
+                         const std::string& usage) {
+    if (spec.range.Holds(value)) {
+        return "";
+    }
+    return QuotedForMessage(arg) + " is out of range: " + std::string(spec.name) + " runs " +
+           spec.range.Text() + " (" + usage + ")";
 }
 
 // Why `arg` is not a value of `spec`, or "" when it is one.
 std::string ArgumentProblem(const ScriptArg& spec, const std::string& arg, const std::string& usage) {
-    double number = 0.0;
-    int integer = 0;
     switch (spec.kind) {
-    case ScriptArgKind::Number:
-        return ParseDouble(arg, number) ? "" : QuotedForMessage(arg) + " is not a number (" + usage + ")";
-    case ScriptArgKind::Integer:
-        return ParseInt(arg, integer) ? "" : QuotedForMessage(arg) + " is not an integer (" + usage + ")";
+    case ScriptArgKind::Number: {
+        if (const std::optional<double> number = ParseNumber<double>(arg)) {
+            return RangeProblem(spec, *number, arg, usage);
+        }
+        // "inf" and "nan" read as numbers, and a wait for them would never end.
+        double any = 0.0;
+        const auto [ptr, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), any);
+        const bool read = ec == std::errc() && ptr == arg.data() + arg.size();
+        return QuotedForMessage(arg) + (read ? " is not a finite number (" : " is not a number (") + usage +
+               ")";
+    }
+    case ScriptArgKind::Integer: {
+        const std::optional<int> integer = ParseNumber<int>(arg);
+        return integer ? RangeProblem(spec, *integer, arg, usage)
+                       : QuotedForMessage(arg) + " is not an integer (" + usage + ")";
+    }
     case ScriptArgKind::Key:
         return engine::KeyFromName(arg)
                    ? ""

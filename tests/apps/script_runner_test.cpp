@@ -13,10 +13,13 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_rect.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/fmt/fmt.h>
 
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -204,9 +207,9 @@ TEST_F(ScriptRunnerTest, TriggerEntryAndExitReachTheReceiver) {
 std::string GoodValue(const busgame::ScriptArg& arg) {
     switch (arg.kind) {
     case busgame::ScriptArgKind::Number:
-        return "1.5";
+        return arg.range.Holds(1.5) ? "1.5" : fmt::format("{}", arg.range.highest);
     case busgame::ScriptArgKind::Integer:
-        return "2";
+        return arg.range.Holds(2) ? "2" : fmt::format("{}", arg.range.highest);
     case busgame::ScriptArgKind::Key:
         return "space";
     case busgame::ScriptArgKind::PadAxis:
@@ -298,6 +301,46 @@ TEST(ScriptCommands, EveryRowParsesAGoodLineAndRefusesABadOne) {
             }
             EXPECT_FALSE(parse(line, error)) << line;
             EXPECT_TRUE(error.starts_with(at + "\"" + *bad + "\" ")) << line << " -> " << error;
+        }
+    }
+}
+
+// Every number of every row: what is not finite is refused, and so is a value past either end of
+// its range, naming the value on its line.
+TEST(ScriptCommands, EveryNumberIsRefusedPastItsRange) {
+    const std::string mark = "mark \"Canvas/Play\"\n";
+    for (const busgame::ScriptCommandSpec& spec : busgame::ScriptCommands()) {
+        const std::string prefix = spec.name == "build" ? "" : mark;
+        const std::string at = spec.name == "build" ? "t.playtest:1: " : "t.playtest:2: ";
+        for (std::size_t i = 0; i < spec.args.size(); ++i) {
+            const busgame::ScriptArg& arg = spec.args[i];
+            const bool integer = arg.kind == busgame::ScriptArgKind::Integer;
+            if (!integer && arg.kind != busgame::ScriptArgKind::Number) {
+                continue;
+            }
+            // One past each end: the next whole number, or twice as far out (a float's end: 1e39).
+            const auto past = [&](double end, double way) {
+                if (integer) {
+                    return fmt::format("{:.0f}", end + way);
+                }
+                return std::fabs(end) > 1e38 ? std::string(way > 0 ? "1e39" : "-1e39")
+                                             : fmt::format("{}", end + way * std::max(1.0, std::fabs(end)));
+            };
+            std::vector<std::string> bad = {past(arg.range.highest, 1.0), past(arg.range.lowest, -1.0)};
+            if (!integer) {
+                bad.insert(bad.end(), {"nan", "inf", "-inf"});
+            }
+            for (const std::string& value : bad) {
+                std::string line(spec.name);
+                for (std::size_t j = 0; j < spec.args.size(); ++j) {
+                    line += " " + (j == i ? value : GoodValue(spec.args[j]));
+                }
+                SCOPED_TRACE(line);
+                busgame::Script script;
+                std::string error;
+                EXPECT_FALSE(busgame::ParseScript("t.playtest", prefix + line, script, error));
+                EXPECT_TRUE(error.starts_with(at + "\"" + value + "\" ")) << error;
+            }
         }
     }
 }
@@ -464,6 +507,81 @@ TEST_F(ScriptRunnerTest, AGameThatQuitsEndsThePlaytestWithALineSayingSo) {
     EXPECT_EQ(world.Clock().FrameCount(), before + 1) << "no frame after the quit";
 
     EXPECT_EQ(Run("until scene Elsewhere"), "") << "a wait ends when the game has quit";
+}
+
+// A number a command cannot take is refused on its line, before the game boots: a wait that would
+// never end (infinite, not a number, or far past what a playtest needs), a count below zero, a
+// reading no device gives, a value no float holds.
+TEST(ScriptParse, NumbersOutsideWhatTheCommandTakesAreRefusedOnTheirLine) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"seconds inf", "t.playtest:1: \"inf\" is not a finite number (seconds S (game seconds))"},
+        {"seconds nan", "t.playtest:1: \"nan\" is not a finite number (seconds S (game seconds))"},
+        {"seconds 1e308",
+         "t.playtest:1: \"1e308\" is out of range: S runs from 0 to 600 (seconds S (game seconds))"},
+        {"seconds -1",
+         "t.playtest:1: \"-1\" is out of range: S runs from 0 to 600 (seconds S (game seconds))"},
+        {"until scene Menu nan",
+         "t.playtest:1: \"nan\" is not a finite number (until scene NAME [REAL_SECONDS])"},
+        {"until active Canvas 1e308",
+         "t.playtest:1: \"1e308\" is out of range: REAL_SECONDS runs from 0 to 600 (until active PATH "
+         "[REAL_SECONDS])"},
+        {"until log \"x\" inf",
+         "t.playtest:1: \"inf\" is not a finite number (until log \"TEXT\" [REAL_SECONDS])"},
+        {"frames -5", "t.playtest:1: \"-5\" is out of range: N runs from 0 to 36000 (frames N)"},
+        {"tilt nan nan nan", "t.playtest:1: \"nan\" is not a finite number (tilt X Y Z (g))"},
+        {"tilt 0 0 -40", "t.playtest:1: \"-40\" is out of range: Z runs from -16 to 16 (tilt X Y Z (g))"},
+        {"clock advance nan", "t.playtest:1: \"nan\" is not a finite number (clock advance SECONDS)"},
+        {"clock advance 1e300",
+         "t.playtest:1: \"1e300\" is out of range: SECONDS runs from -3155760000 to 3155760000 (clock "
+         "advance SECONDS)"},
+        // Past what the pad reads is its own to clamp; past a float is no reading at all.
+        {"pad axis left-x 1e300",
+         "t.playtest:1: \"1e300\" is out of range: VALUE runs from -3.4028234663852886e+38 to "
+         "3.4028234663852886e+38 (pad axis NAME VALUE)"},
+        {"screen 0 720",
+         "t.playtest:1: \"0\" is out of range: WIDTH runs from 1 to 16384 (screen WIDTH HEIGHT)"},
+        {"pointer down 7",
+         "t.playtest:1: \"7\" is out of range: BUTTON runs from 0 to 2 (pointer down [BUTTON])"},
+        {"touch begin -1 10 10",
+         "t.playtest:1: \"-1\" is out of range: FINGER runs from 0 to 2147483647 (touch begin FINGER X Y)"},
+        {"expect position Bus 0 0 0 -1",
+         "t.playtest:1: \"-1\" is out of range: TOL runs from 0 to 3.4028234663852886e+38 (expect "
+         "position PATH X Y Z TOL (metres))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        busgame::Script script;
+        std::string error;
+        EXPECT_FALSE(busgame::ParseScript("t.playtest", c.line, script, error));
+        EXPECT_EQ(error, c.error);
+    }
+    // A float's own range, for a value that is stored as one.
+    busgame::Script script;
+    std::string error;
+    EXPECT_FALSE(busgame::ParseScript("t.playtest", "store float Volume 1e39", script, error));
+    EXPECT_TRUE(error.starts_with("t.playtest:1: \"1e39\" is out of range: X runs from ")) << error;
+    EXPECT_TRUE(
+        busgame::ParseScript("t.playtest", "seconds 600\nframes 0\nclock advance -86400", script, error))
+        << error;
+}
+
+// A paused game's clock crawls at 1e-7 of real time: a wait for game seconds there ends at the
+// longest wait a command may take, rather than after months of frames. Run in a child with a
+// deadline, so that an endless wait fails the test instead of stopping the test run.
+TEST_F(ScriptRunnerTest, AWaitForGameTimeOnAPausedClockEndsAtItsBound) {
+    const enginetest::ChildResult child =
+        enginetest::RunInChildWithin(std::chrono::seconds(60), [&](int report) {
+            m_game.world->Clock().SetTimeScale(0.0000001f);
+            enginetest::Report(report, Run("seconds 1"));
+            return 0;
+        });
+    EXPECT_FALSE(child.timedOut) << "the wait did not end";
+    EXPECT_EQ(child.report, "test.playtest:1: expected 1 game seconds to pass within 660 s, found it not so "
+                            "(scene \"\")");
 }
 
 TEST(ScriptParse, TheBuildIsTheFirstCommand) {
