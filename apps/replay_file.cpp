@@ -3,6 +3,8 @@
 
 #include "apps/replay_file.h"
 
+#include "engine/base/printable_text.h"
+
 #include <spdlog/fmt/fmt.h>
 
 #include <algorithm>
@@ -367,7 +369,8 @@ public:
 
     bool Fail(const std::string& problem) {
         if (m_error.empty()) {
-            m_error = fmt::format("{}:{}: {}", m_file, m_number, problem);
+            // The problem may quote the line: its control bytes are shown escaped.
+            m_error = fmt::format("{}:{}: {}", m_file, m_number, engine::PrintableText(problem));
         }
         return false;
     }
@@ -523,7 +526,7 @@ bool ReadItem(Reader& in, ReplayItem& item) {
 
 bool ParseReplay(const std::string& file, std::string_view text, Replay& out, std::string& error) {
     const auto refuse = [&](const std::string& why) {
-        error = file + ": " + why;
+        error = file + ": " + engine::PrintableText(why);
         return false;
     };
     const std::string magic = fmt::format("{} ", kReplayMagic);

@@ -2,6 +2,7 @@
 
 #include "apps/replay_recorder.h"
 #include "apps/script_runner.h"
+#include "engine/base/printable_text.h"
 #include "engine/input/input.h"
 #include "engine/platform/local_time.h"
 #include "engine/scene/world.h"
@@ -164,7 +165,7 @@ bool ReplayPlayer::Boot(std::string& error) {
 
 bool ReplayPlayer::Diverge(std::string what) {
     if (m_divergence.empty()) {
-        m_divergence = fmt::format("at frame {}: {}", m_played, what);
+        m_divergence = fmt::format("at frame {}: {}", m_played, engine::PrintableText(what));
     }
     return false;
 }
@@ -274,14 +275,14 @@ std::string ReplayMismatch(const Replay& replay, const std::string& file, const 
     const ReplayHeader& h = replay.header;
     if (h.program != BUSGAME_VERSION) {
         return fmt::format("{}: recorded by busgame {}; this is busgame {}, which plays only its own replays",
-                           file, h.program, BUSGAME_VERSION);
+                           file, engine::PrintableText(h.program), BUSGAME_VERSION);
     }
     const std::string data = DataFingerprint(dataDir);
     if (h.data != data) {
         return fmt::format(
             "{}: recorded on other data (fingerprint {}; the data folder {} has {}): a replay plays "
             "only on the data it was recorded on",
-            file, h.data, dataDir, data.empty() ? "none, it cannot be read" : data);
+            file, engine::PrintableText(h.data), dataDir, data.empty() ? "none, it cannot be read" : data);
     }
     for (const ReplayItem& item : replay.items) {
         if (item.kind != ReplayItem::Kind::Action) {
@@ -292,7 +293,7 @@ std::string ReplayMismatch(const Replay& replay, const std::string& file, const 
         const bool known = IsAutopilotAction(item.words) ? ReadAutopilotAction(item.words, action, problem)
                                                          : CheckReplayedCommand(item.words, problem);
         if (!known) {
-            return fmt::format("{}:{}: {}", file, item.line, problem);
+            return fmt::format("{}:{}: {}", file, item.line, engine::PrintableText(problem));
         }
     }
     return "";

@@ -1,6 +1,7 @@
 #include "apps/save_command.h"
 
 #include "apps/program_log.h"
+#include "engine/base/printable_text.h"
 #include "engine/base/text_file.h"
 #include "engine/log/log.h"
 #include "engine/store/save_file.h"
@@ -94,7 +95,8 @@ int ExportSave(const std::filesystem::path& saveFolder, const std::filesystem::p
     for (const engine::ProgressEntry& entry : entries) {
         // Exported all the same: nothing of a save is left behind. An import will say the same.
         if (const std::string why = progress::ValueProblem(entry); !why.empty()) {
-            err << "warning: " << why << "; an import of " << file.string() << " refuses it\n";
+            err << "warning: " << engine::PrintableText(why) << "; an import of " << file.string()
+                << " refuses it\n";
         }
     }
     out << "exported " << entries.size() << " values from " << store->FilePath().string() << " to "
@@ -106,7 +108,8 @@ int ImportSave(const std::filesystem::path& saveFolder, const std::filesystem::p
                const SaveFolderHold& hold, std::ostream& out, std::ostream& err) {
     // 1. The whole file, checked before anything else is touched.
     const auto refuse = [&](const std::string& why) {
-        err << "error: " << file.string() << ": " << why << "; nothing imported\n";
+        // The reason may quote the file's keys and values: shown escaped, never obeyed by the terminal.
+        err << "error: " << file.string() << ": " << engine::PrintableText(why) << "; nothing imported\n";
         return kExitRefused;
     };
     std::error_code ec;

@@ -138,7 +138,7 @@ bool ParseScript(const std::string& file, const std::string& text, Script& out, 
         std::size_t nameWords = 0;
         const ScriptCommandSpec* spec = FindScriptCommand(command.words, nameWords);
         if (!spec) {
-            return refuse("unknown command \"" + line.substr(line.find_first_not_of(" \t")) + "\"");
+            return refuse("unknown command " + QuotedForMessage(line.substr(line.find_first_not_of(" \t"))));
         }
         const Args args = ScriptArguments(command.words, nameWords);
         if (!CheckScriptArguments(*spec, args, problem)) {

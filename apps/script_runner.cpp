@@ -1,6 +1,7 @@
 #include "apps/script_runner.h"
 
 #include "apps/replay_recorder.h"
+#include "engine/base/printable_text.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/store/progress_store.h"
@@ -87,7 +88,9 @@ bool ScriptRunner::Run(std::string& error) {
             }
         }
         if (!spec->run(*this, ScriptArguments(command.words, nameWords))) {
-            error = fmt::format("{}:{}: {}", m_script.file, command.line, m_problem);
+            // The problem quotes the script's words and the game's texts: a control byte in either is
+            // shown escaped, never sent to the terminal.
+            error = fmt::format("{}:{}: {}", m_script.file, command.line, engine::PrintableText(m_problem));
             return false;
         }
         // The game asked to quit (an exit button): no frame would run, so nothing after it could hold.
@@ -113,7 +116,8 @@ bool RunReplayedCommand(const std::vector<std::string>& words, BootedGame& game,
     const Script none;
     std::ostringstream out;
     ScriptRunner runner(none, game, out, {});
-    return spec->run(runner, ScriptArguments(words, nameWords)) || (problem = runner.Problem(), false);
+    return spec->run(runner, ScriptArguments(words, nameWords)) ||
+           (problem = engine::PrintableText(runner.Problem()), false);
 }
 
 bool RunScript(const Script& script, BootedGame& game, std::ostream& out, std::string& error,

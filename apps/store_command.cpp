@@ -1,6 +1,7 @@
 #include "apps/store_command.h"
 
 #include "apps/program_log.h"
+#include "engine/base/printable_text.h"
 #include "engine/log/log.h"
 #include "engine/store/save_folder.h"
 #include "engine/store/save_folder_lock.h"
@@ -9,7 +10,6 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -30,37 +30,6 @@ std::string Echo(const std::string& value) {
         return "\"" + value + "\"";
     }
     return "\"" + value.substr(0, kShown) + "...\" (" + std::to_string(value.size()) + " characters)";
-}
-
-// One entry stays on one line: backslash, tab, newline and other control bytes are escaped.
-std::string Escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
-                out += hex;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out;
 }
 
 // The shortest text that reads back as the same float (what `set float` parses).
@@ -185,8 +154,10 @@ int StoreCommand::Run(const std::string& programSaveDir, std::ostream& out, std:
 
 int StoreCommand::List(engine::SqliteProgressStore& store, std::ostream& out) const {
     for (const auto& entry : store.ListEntries()) {
-        out << Escaped(entry.key) << '\t' << engine::ProgressTypeName(engine::TypeOf(entry.value)) << '\t'
-            << Escaped(ValueText(entry.value)) << '\n';
+        // One entry stays on one line, and a hand-edited save sends the terminal no control byte.
+        out << engine::PrintableText(entry.key) << '\t'
+            << engine::ProgressTypeName(engine::TypeOf(entry.value)) << '\t'
+            << engine::PrintableText(ValueText(entry.value)) << '\n';
     }
     return kExitDone;
 }

@@ -1,5 +1,6 @@
 #include "engine/store/sqlite_progress_store.h"
 
+#include "engine/base/printable_text.h"
 #include "engine/base/save_sync.h"
 #include "engine/log/log.h"
 #include "engine/store/save_folder.h"
@@ -159,7 +160,7 @@ std::string ValueForLog(sqlite3_stmt* stmt, int column) {
     }
     std::string text = ColumnText(stmt, column);
     constexpr std::size_t kShown = 60;
-    return text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+    return PrintableText(text.size() > kShown ? text.substr(0, kShown) + "..." : text);
 }
 
 // SQLite's side files: the write-ahead log, its index, and the journal of the rollback mode.
@@ -549,7 +550,8 @@ SqliteProgressStore::OpenResult SqliteProgressStore::LoadRows(sqlite3* db, std::
         m_log.Warning(
             "progress store: [{}] key \"{}\": stored as {} but the value is {} ({}); the key reads as "
             "missing",
-            m_path.string(), key, type, KindOfColumn(column), ValueForLog(row, 2));
+            m_path.string(), PrintableText(key), PrintableText(type), KindOfColumn(column),
+            ValueForLog(row, 2));
     }
     if (rc != SQLITE_DONE) {
         problem = Problem(db, rc);

@@ -143,6 +143,33 @@ TEST(ReplayFile, AFileThatIsNotAWholeReplayIsRefusedSayingWhy) {
     }
 }
 
+// What a refusal quotes of a file is shown with its control bytes escaped: a crafted replay's first
+// line would otherwise retitle and clear the terminal it is played from.
+TEST(ReplayFile, ControlBytesOfARefusedFileAreShownEscaped) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shown;
+    };
+    const std::string good = File();
+    const Case cases[] = {
+        {"a first line of escapes", "\x1b]0;pwned\x07\x1b[2J\n", "it begins \"\\x1b]0;pwned\\x07\\x1b[2J\""},
+        {"a version of escapes", Replaced(good, "busgame-replay 1", "busgame-replay 1\x1b[2J"),
+         "format version 1\\x1b[2J"},
+        {"a stored key of escapes",
+         Rechecked(Replaced(good, "int TotalCoins 505", "int \"Total\\x1b[2J\" x")),
+         "\"Total\\x1b[2J\": \"x\" is not a 32-bit integer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        busgame::Replay replay;
+        std::string error;
+        EXPECT_FALSE(busgame::ParseReplay("run.replay", c.text, replay, error));
+        EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+        EXPECT_NE(error.find(c.shown), std::string::npos) << error;
+    }
+}
+
 TEST(ReplayFile, AnEventTheGameCannotReadIsNotKept) {
     EXPECT_EQ(busgame::FormatEvent(engine::InputEvent::KeyDown(engine::Key::Unknown)), "");
 }

@@ -184,6 +184,21 @@ TEST(SaveTransfer, AFileThatIsNotAValidSaveIsRefusedAndNothingIsWritten) {
     }
 }
 
+// A crafted save's key is shown with its control bytes escaped: ESC ] 0 ; ... BEL retitles the
+// terminal, ESC [ 2 J clears it.
+TEST(SaveTransfer, ControlBytesOfAnImportedKeyAreShownEscaped) {
+    enginetest::TempFolder tmp;
+    const fs::path file = tmp.Path() / "crafted.json";
+    std::ofstream(file)
+        << R"({"format": "busgame-save", "version": 1, "progress": {"\u001b]0;pwned\u0007\u001b[2J": 1}})";
+    const Ran ran = Import(tmp.Path() / "save", file);
+    EXPECT_EQ(ran.code, 2);
+    EXPECT_EQ(ran.err.find('\x1b'), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("\"progress\".\"\\x1b]0;pwned\\x07\\x1b[2J\": not a key the game keeps"),
+              std::string::npos)
+        << ran.err;
+}
+
 TEST(SaveTransfer, AnImportUnderARunningGameWritesNothing) {
     enginetest::TempFolder tmp;
     const fs::path save = tmp.Path() / "save";

@@ -584,6 +584,22 @@ TEST_F(ScriptRunnerTest, AWaitForGameTimeOnAPausedClockEndsAtItsBound) {
                             "(scene \"\")");
 }
 
+// A crafted playtest line is shown with its control bytes escaped: on a terminal, ESC ] 0 ; ... BEL
+// retitles the window and ESC [ 2 J clears it.
+TEST(ScriptParse, ControlBytesOfALineAreShownEscaped) {
+    busgame::Script script;
+    std::string error;
+    EXPECT_FALSE(busgame::ParseScript("t.playtest", "fly \x1b]0;pwned\x07 \x1b[2J", script, error));
+    EXPECT_EQ(error, "t.playtest:1: unknown command \"fly \\x1b]0;pwned\\x07 \\x1b[2J\"");
+    EXPECT_FALSE(busgame::ParseScript("t.playtest", "key down \"\x1b[2J\"", script, error));
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+}
+
+TEST_F(ScriptRunnerTest, ControlBytesInAFailedCommandAreShownEscaped) {
+    EXPECT_EQ(Run("click \"Canvas/\x1b[2J\""),
+              "test.playtest:1: expected a click on \"Canvas/\\x1b[2J\", found nothing shown there");
+}
+
 TEST(ScriptParse, TheBuildIsTheFirstCommand) {
     busgame::Script script;
     std::string error;

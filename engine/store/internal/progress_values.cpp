@@ -1,5 +1,6 @@
 #include "engine/store/internal/progress_values.h"
 
+#include "engine/base/printable_text.h"
 #include "engine/log/log.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ void ProgressValues::WarnMismatch(const std::string& key, ProgressType stored, P
     }
     m_log->Warning(
         "progress store: [{}] key \"{}\" is stored as {} but read as {}; the read gives the default", m_where,
-        key, ProgressTypeName(stored), ProgressTypeName(asked));
+        PrintableText(key), ProgressTypeName(stored), ProgressTypeName(asked));
 }
 
 } // namespace internal

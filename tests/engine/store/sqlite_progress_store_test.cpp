@@ -577,4 +577,19 @@ TEST_F(SqliteStoreTest, AHandEditedRowOfTheWrongKindReadsAsMissingWithAWarning) 
     EXPECT_EQ(Open()->GetInt("TotalCoins"), 9) << "a write replaces the bad row";
 }
 
+// A hand-edited key, its value or the value read back for the log keeps no control byte: the log
+// reaches the player's terminal, where ESC [ 2 J would clear it.
+TEST_F(SqliteStoreTest, ControlBytesOfAStoredKeyReachTheLogEscaped) {
+    MakeStore();
+    RunSql(File(),
+           "INSERT INTO progress (key, type, value) VALUES (char(27) || '[2J', 'int', char(27) || ']0;x');");
+    auto store = Open();
+    (void)store->GetFloat(std::string("TotalCoins")); // read as another type: warned about once
+    EXPECT_EQ(capture().CountLevel(LogLevel::Warning), 2) << Joined();
+    EXPECT_EQ(Joined().find('\x1b'), std::string::npos) << Joined();
+    EXPECT_NE(Joined().find("key \"\\x1b[2J\": stored as int but the value is text (\\x1b]0;x)"),
+              std::string::npos)
+        << Joined();
+}
+
 } // namespace
