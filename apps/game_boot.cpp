@@ -171,7 +171,8 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
         header.seed = game.seed;
         header.store = world.Get<engine::ProgressStore>().ListEntries();
         // Last, so that it sees each frame end after every other service.
-        auto recorder = std::make_unique<ReplayRecorder>(world, saveFolder, std::move(header));
+        auto recorder =
+            std::make_unique<ReplayRecorder>(world, saveFolder, std::move(header), options.replayLimits);
         game.recorder = recorder.get();
         world.Provide<engine::LocalClock>(std::make_unique<RecordingLocalClock>(
             std::make_unique<engine::SystemLocalClock>(), *game.recorder));

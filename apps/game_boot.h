@@ -5,6 +5,7 @@
 // scripted playtests all start the game through here, so they play the same game.
 
 #include "apps/program_log.h"
+#include "apps/replay_file.h"
 #include "engine/log/log.h"
 #include "engine/platform/desktop_ad_service.h"
 #include "engine/scene/world.h"
@@ -41,6 +42,8 @@ struct BootOptions {
     // Every level run is written as a replay in the save folder (replay_recorder.h); a replay
     // being played back records nothing.
     bool recordReplays = true;
+    // What a recording keeps at most before it stops (replay_file.h); smaller in tests.
+    ReplayLimits replayLimits = kReplayLimits;
     // Called once every service is provided, before build index 0 loads: a replay puts the
     // progress and the clock it recorded in place here.
     std::function<void(BootedGame&)> beforeFirstScene;

@@ -19,9 +19,6 @@ namespace busgame {
 
 namespace {
 
-// A replay is small; a file far larger than any session makes is not one, and is not read whole.
-constexpr std::uintmax_t kMaxFileBytes = 512ull * 1024 * 1024;
-
 // ---- words ----
 
 std::string Join(const std::vector<std::string>& words) {
@@ -536,9 +533,18 @@ bool ParseReplay(const std::string& file, std::string_view text, Replay& out, st
                                   magic, kReplayFormatVersion));
     }
     const std::string_view versionText = text.substr(magic.size(), text.find('\n') - magic.size());
+    if (versionText.ends_with('\r')) {
+        return refuse("its lines end in CR LF, a replay's in LF alone (was it saved by a text editor?)");
+    }
     if (versionText != std::to_string(kReplayFormatVersion)) {
         return refuse(fmt::format("a replay of format version {}; this busgame plays version {}",
                                   std::string(versionText), kReplayFormatVersion));
+    }
+    // Counted before anything is held: each line becomes an item of a hundred bytes or more.
+    if (const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        lines > kReplayLimits.lines) {
+        return refuse(fmt::format("{} lines, more than a replay holds ({}); not a busgame replay", lines,
+                                  kReplayLimits.lines));
     }
     // The last line checks every byte before it: a file cut short or changed by hand is refused
     // whole, before any of it is read as a session.
@@ -562,6 +568,11 @@ bool ParseReplay(const std::string& file, std::string_view text, Replay& out, st
         !in.NumberField<int>("bus", h.bus, 0) ||
         !in.NumberField<std::int64_t>("start-frame", h.startFrame, 0)) {
         error = in.Error();
+        return false;
+    }
+    if (h.startFrame > kReplayLimits.frames) {
+        error = fmt::format("{}:8: \"start-frame\" holds {}, more frames than a replay holds ({})", file,
+                            h.startFrame, kReplayLimits.frames);
         return false;
     }
     if (seed > static_cast<std::int64_t>(UINT32_MAX)) {
@@ -621,6 +632,13 @@ bool ParseReplay(const std::string& file, std::string_view text, Replay& out, st
             break;
         }
         if (item.kind == ReplayItem::Kind::Frames) {
+            // Each count is checked before it is added: two near the 64-bit limit would overflow.
+            if (item.frames > kReplayLimits.frames - counted) {
+                in.Fail(fmt::format("{} frames in all, more than a replay holds ({})",
+                                    item.frames > kReplayLimits.frames ? item.frames : counted + item.frames,
+                                    kReplayLimits.frames));
+                break;
+            }
             counted += item.frames;
         }
         replay.items.push_back(std::move(item));
@@ -643,7 +661,7 @@ bool ReadReplay(const std::filesystem::path& file, Replay& out, std::string& err
         error = file.string() + ": cannot be read (" + ec.message() + ")";
         return false;
     }
-    if (size > kMaxFileBytes) {
+    if (size > kReplayLimits.bytes) {
         error = fmt::format("{}: {} bytes, far more than a replay holds; not a busgame replay", file.string(),
                             size);
         return false;

@@ -49,6 +49,18 @@ namespace busgame {
 inline constexpr int kReplayFormatVersion = 1;
 inline constexpr std::string_view kReplayMagic = "busgame-replay";
 
+// What one replay holds at most: a session of some hours. The reader refuses a file past any of
+// these before it holds any of it (a count of 10^12 frames would play for ever, and a file of
+// "f 1" lines takes some 40 times its size in memory once read); the recorder stops keeping a
+// session that passes them, so that it never writes a replay the reader refuses.
+struct ReplayLimits {
+    std::int64_t frames = 1'296'000; // six hours at 60 frames a second
+    // Lines of the file: a session writes a line or two a frame only while its input changes.
+    std::size_t lines = 1'000'000;
+    std::uintmax_t bytes = std::uintmax_t{64} * 1024 * 1024;
+};
+inline constexpr ReplayLimits kReplayLimits{};
+
 struct ReplayHeader {
     std::string program;                      // the busgame version that recorded it
     std::string build;                        // the build played ("current", "classic")
@@ -104,7 +116,8 @@ std::string WriteReplay(const ReplayHeader& header, const std::vector<std::strin
                         std::string_view endHash);
 
 // Reads a whole file. False with the reason in `error`: "FILE: what is wrong" for the file as a
-// whole (not a replay, another format version, damaged), "FILE:LINE: what is wrong" for a line.
+// whole (not a replay, another format version, damaged, past kReplayLimits), "FILE:LINE: what is
+// wrong" for a line.
 bool ParseReplay(const std::string& file, std::string_view text, Replay& out, std::string& error);
 bool ReadReplay(const std::filesystem::path& file, Replay& out, std::string& error);
 

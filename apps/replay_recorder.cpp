@@ -43,8 +43,9 @@ bool IsReplayName(const std::string& name) {
 
 } // namespace
 
-ReplayRecorder::ReplayRecorder(engine::World& world, std::filesystem::path saveFolder, ReplayHeader header)
-    : m_world(world), m_saveFolder(std::move(saveFolder)), m_header(std::move(header)) {
+ReplayRecorder::ReplayRecorder(engine::World& world, std::filesystem::path saveFolder, ReplayHeader header,
+                               ReplayLimits limits)
+    : m_world(world), m_saveFolder(std::move(saveFolder)), m_header(std::move(header)), m_limits(limits) {
     world.Get<engine::Input>().SetEventTap(
         [this](const std::vector<engine::InputEvent>& events) { OnFrameEvents(events); });
     m_listening = LevelFlow::In(world).Listen([this](const LevelEvent& event) {
@@ -57,7 +58,33 @@ ReplayRecorder::ReplayRecorder(engine::World& world, std::filesystem::path saveF
 
 ReplayRecorder::~ReplayRecorder() = default;
 
+bool ReplayRecorder::HasRoom() {
+    if (m_overflowed) {
+        return false;
+    }
+    // The header's lines, the store's, the end and the check line come with the body.
+    constexpr std::size_t kLinesBesideTheBody = 16;
+    constexpr std::uintmax_t kBytesOfALongLine = 1024;
+    const std::size_t lines = m_body.size() + m_header.store.size() + kLinesBesideTheBody;
+    if (m_frames < m_limits.frames && lines < m_limits.lines &&
+        m_bytes + (m_header.store.size() + kLinesBesideTheBody) * kBytesOfALongLine < m_limits.bytes) {
+        return true;
+    }
+    m_overflowed = true;
+    m_inLevel = false;
+    m_world.Logger().Warning("replays: this session has run past what a replay holds ({} frames, {} lines); "
+                             "its level runs are no longer kept",
+                             m_frames, lines);
+    m_body.clear();
+    m_body.shrink_to_fit();
+    return false;
+}
+
 void ReplayRecorder::Append(std::string line) {
+    if (!HasRoom()) {
+        return;
+    }
+    m_bytes += line.size() + 1;
     m_body.push_back(std::move(line));
     m_run = 0;
 }
@@ -93,10 +120,17 @@ void ReplayRecorder::OnFrameEvents(const std::vector<engine::InputEvent>& events
             Append(std::move(line));
         }
     }
+    if (!HasRoom()) {
+        return;
+    }
+    ++m_frames;
     if (m_run > 0) {
+        m_bytes -= m_body.back().size();
         m_body.back() = FormatFrames(++m_run);
+        m_bytes += m_body.back().size();
     } else {
         m_body.push_back(FormatFrames(1));
+        m_bytes += m_body.back().size() + 1;
         m_run = 1;
     }
 }
@@ -116,7 +150,8 @@ void ReplayRecorder::OnFrameEnd(engine::World& world) {
     }
     m_sceneLoaded = false;
     EndLevelRun();
-    if (const LevelFlow* flow = world.Find<LevelFlow>(); flow && flow->Phase() != LevelPhase::NotPlaying) {
+    if (const LevelFlow* flow = world.Find<LevelFlow>();
+        !m_overflowed && flow && flow->Phase() != LevelPhase::NotPlaying) {
         engine::ProgressStore& store = world.Get<engine::ProgressStore>();
         // Until the level starts, the one the menu chose.
         m_header.level =

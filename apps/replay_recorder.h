@@ -14,7 +14,9 @@
 // game.
 //
 // A replay that cannot be written (a full disk, a read-only save, a `replays` that is a link) is
-// said once in the log and the game goes on; nothing of the save is touched.
+// said once in the log and the game goes on; nothing of the save is touched. A session that runs
+// past what a replay holds (kReplayLimits: hours of play) is said once too, and its later level
+// runs are not kept: the recording stops growing, and no replay is written that would be refused.
 
 #include "apps/replay_file.h"
 #include "engine/platform/local_time.h"
@@ -41,7 +43,8 @@ public:
     // Provide it after Input, whose events it taps, and the level flow, which it listens to;
     // `header` holds what the session began with (its level, bus and start frame are filled for
     // each level run).
-    ReplayRecorder(engine::World& world, std::filesystem::path saveFolder, ReplayHeader header);
+    ReplayRecorder(engine::World& world, std::filesystem::path saveFolder, ReplayHeader header,
+                   ReplayLimits limits = kReplayLimits);
     ~ReplayRecorder() override;
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
@@ -66,6 +69,8 @@ private:
     void OnFrameEvents(const std::vector<engine::InputEvent>& events);
     void NoteScreen();
     void Append(std::string line);
+    // Whether the recording is within its limits, stopping it (said once) when it is not.
+    bool HasRoom();
     void EndLevelRun();
     bool WriteFile(const std::string& text, std::string& problem);
     void Prune();
@@ -73,8 +78,12 @@ private:
     engine::World& m_world;
     std::filesystem::path m_saveFolder;
     ReplayHeader m_header;
+    ReplayLimits m_limits;
     std::vector<std::string> m_body;
-    std::int64_t m_run = 0; // frames of the open "f" line at the body's end; 0 when none is open
+    std::int64_t m_frames = 0;  // recorded in all
+    std::uintmax_t m_bytes = 0; // of the body's lines, their line ends included
+    bool m_overflowed = false;  // past m_limits: nothing more is kept
+    std::int64_t m_run = 0;     // frames of the open "f" line at the body's end; 0 when none is open
     double m_seconds = -1.0;
     int m_width = 0;
     int m_height = 0;

@@ -2,15 +2,22 @@
 // is not a whole replay of this format is refused with the file, the line and what is wrong.
 
 #include "apps/replay_file.h"
+#include "apps/replay_player.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 busgame::ReplayHeader Header() {
     busgame::ReplayHeader header;
@@ -53,6 +60,14 @@ std::string Rechecked(const std::string& text) {
     const std::size_t at = text.rfind("check ");
     const std::string body = text.substr(0, at);
     return body + "check " + busgame::Hex64(busgame::Fnv1a64(body)) + "\n";
+}
+
+std::string CrLf(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return out;
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -129,6 +144,8 @@ TEST(ReplayFile, AFileThatIsNotAWholeReplayIsRefusedSayingWhy) {
          "more than a 32-bit seed"},
         {"an unclosed quote", Rechecked(Replaced(good, "\"Canvas/Main Camera/Play\"", "\"Canvas/Main")),
          "a quoted word is not closed"},
+        // An editor that saved it with Windows line ends: said so, rather than "version 1\r".
+        {"lines ending in CR LF", CrLf(good), "run.replay: its lines end in CR LF, a replay's in LF alone"},
         {"a touch marked by another word than the mouse's",
          Rechecked(Replaced(good, "touch-down 3 10 20 mouse", "touch-down 3 10 20 finger")),
          "\"touch-down\" takes 3 values, found 4"},
@@ -168,6 +185,79 @@ TEST(ReplayFile, ControlBytesOfARefusedFileAreShownEscaped) {
         EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
         EXPECT_NE(error.find(c.shown), std::string::npos) << error;
     }
+}
+
+// A replay of `frames` (lines "f N"), with its end line and check line right: only its size is wrong.
+std::string WithFrames(const std::vector<std::string>& frames, const std::string& endFrames) {
+    const std::string good = File();
+    const std::string head = good.substr(0, good.find("frames\n") + 7);
+    std::string text = head;
+    for (const std::string& f : frames) {
+        text += "f " + f + "\n";
+    }
+    text += "end " + endFrames + " fedcba9876543210\n";
+    return text + "check " + busgame::Hex64(busgame::Fnv1a64(text)) + "\n";
+}
+
+// A replay is bounded before it is played or held in memory: frames that would play for ever,
+// counts that would overflow, and more lines than any session writes are refused, each naming
+// the line and the bound, and nothing of the file is kept.
+TEST(ReplayFile, AReplayPastWhatASessionHoldsIsRefusedBeforeItIsHeld) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const std::string nearTheEnd = "9223372036854775000"; // two of them pass the 64-bit limit
+    const Case cases[] = {
+        {"10^12 frames", WithFrames({"1000000000000"}, "1000000000000"),
+         "run.replay:14: 1000000000000 frames in all, more than a replay holds (1296000)"},
+        {"two counts near the 64-bit limit", WithFrames({nearTheEnd, nearTheEnd}, "1"),
+         "run.replay:14: 9223372036854775000 frames in all, more than a replay holds (1296000)"},
+        {"frames that add up past the bound", WithFrames({"1000000", "1000000"}, "2000000"),
+         "run.replay:15: 2000000 frames in all, more than a replay holds (1296000)"},
+        {"more lines than a session writes", WithFrames(std::vector<std::string>(1'000'001, "1"), "1000001"),
+         "run.replay: 1000016 lines, more than a replay holds (1000000); not a busgame replay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        busgame::Replay replay;
+        replay.frames = -7;
+        std::string error;
+        EXPECT_FALSE(busgame::ParseReplay("run.replay", c.text, replay, error));
+        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(replay.frames, -7);
+    }
+}
+
+// Played headless, such a replay exits 2 at once, as every refused file does; before, it booted and
+// played 10^12 frames. Run with a deadline, so that a replay that plays on fails the test.
+TEST(ReplayFile, AReplayOfEndlessFramesExitsTwoAtOnce) {
+    enginetest::TempFolder folder;
+    busgame::ReplayHeader header = Header();
+    header.program = BUSGAME_VERSION;
+    header.data = busgame::DataFingerprint(BUSGAME_DATA_DIR);
+    header.store.clear();
+    const fs::path file = folder.Path() / "endless.replay";
+    // Readings enough for every time the menu looks at the clock, so that nothing but the count of
+    // frames stops it.
+    std::vector<std::string> body(1000,
+                                  busgame::FormatClock(engine::MakeLocalMoment(2026, 3, 1, 9, 30, 0, 60)));
+    body.push_back(busgame::FormatFrames(1'000'000'000'000));
+    std::ofstream(file) << busgame::WriteReplay(header, body, 1'000'000'000'000, "fedcba9876543210");
+    const enginetest::ChildResult child =
+        enginetest::RunInChildWithin(std::chrono::seconds(30), [&](int report) {
+            std::ostringstream out;
+            std::ostringstream err;
+            busgame::BootOptions boot;
+            boot.saveDir = (folder.Path() / "save").string();
+            const int code = busgame::RunReplayHeadless(file.string(), boot, out, err);
+            enginetest::Report(report, err.str());
+            return code;
+        });
+    EXPECT_FALSE(child.timedOut) << "the replay played on";
+    EXPECT_EQ(child.code, 2);
+    EXPECT_NE(child.report.find("more than a replay holds"), std::string::npos) << child.report;
 }
 
 TEST(ReplayFile, AnEventTheGameCannotReadIsNotKept) {

@@ -354,6 +354,37 @@ TEST(ReplayOfAds, AGameWithTheStandInAdsPlaysBackWithThem) {
         << "the ads made a difference";
 }
 
+// A session longer than a replay holds stops being recorded, says so once, and writes no replay the
+// reader would refuse.
+TEST(ReplayKeeping, ASessionPastWhatAReplayHoldsIsSaidOnceAndNotKept) {
+    ASSERT_LEVEL_CONTENT();
+    enginetest::TempFolder save;
+    busgame::BootOptions boot = SeededBoot(save);
+    boot.replayLimits.frames = 40;
+    busgame::Script parsed;
+    std::string error;
+    ASSERT_TRUE(
+        busgame::ParseScript("long.playtest",
+                             "until scene Menu\nclick Canvas/MenuPanel/StartButton\nframes 1\n"
+                             "click Canvas/LevelSelectionPanel/Levels/Level1\nframes 1\n"
+                             "click Canvas/CarSelectionPanel/ActionButton\nuntil scene MySceneMobile\n"
+                             "frames 60\n",
+                             parsed, error))
+        << error;
+    std::optional<busgame::BootedGame> game = busgame::BootGame(boot, error);
+    ASSERT_TRUE(game) << error;
+    std::ostringstream out;
+    EXPECT_TRUE(busgame::RunScript(parsed, *game, out, error)) << error;
+    const std::shared_ptr<engine::CaptureSink> log = game->log;
+    game.reset(); // the level run ends with the game, where a replay would be written
+    EXPECT_TRUE(Replays(save.Path()).empty());
+    int said = 0;
+    for (const std::string& line : log->Texts()) {
+        said += line.starts_with("replays: this session has run past what a replay holds") ? 1 : 0;
+    }
+    EXPECT_EQ(said, 1);
+}
+
 TEST(ReplayKeeping, TheNewestTwentyAreKeptAndNothingElseIsTouched) {
     ASSERT_LEVEL_CONTENT();
     enginetest::TempFolder save;
