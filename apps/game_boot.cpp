@@ -145,7 +145,10 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
     world.Provide<engine::ScreenEffects>(std::make_unique<engine::ScreenEffects>());
     world.Provide<engine::SoundBank>(std::move(sounds));
     world.Provide<engine::PhysicsWorld>(std::make_unique<engine::PhysicsWorld>());
-    world.Provide<engine::ProgressStore>(engine::SqliteProgressStore::Open(saveFolder, world.Logger()));
+    // The keys the game reads, and no others: a stranger in the save (a hand edit, another
+    // program's row) costs the game nothing and goes into no replay.
+    world.Provide<engine::ProgressStore>(engine::SqliteProgressStore::Open(
+        saveFolder, world.Logger(), [](std::string_view key) { return progress::KeyType(key).has_value(); }));
     platform.ads.ads = options.ads.value_or(engine::DesktopAds::None); // the setting's below
     engine::ProvideDesktopPlatform(world, platform);
     // After the ad service: the UI keeps clear of the banners it shows.

@@ -109,6 +109,15 @@ int StoreCommand::Run(const std::string& programSaveDir, std::ostream& out, std:
             err << "error: unknown type \"" << m_type << "\": expected int, float or string\n";
             return kExitBadValue;
         }
+        // What the store would not load again is not written.
+        if (m_key.size() > engine::kMaxProgressKeyBytes ||
+            (m_type == "string" && m_value.size() > engine::kMaxProgressStringBytes)) {
+            err << "error: " << (m_key.size() > engine::kMaxProgressKeyBytes ? "the key" : "the value")
+                << " is "
+                << "longer than a store keeps (" << engine::kMaxProgressKeyBytes << " bytes for a key, "
+                << engine::kMaxProgressStringBytes << " for a text); nothing written\n";
+            return kExitBadValue;
+        }
         if ((m_type == "int" && !intValue) || (m_type == "float" && !floatValue)) {
             err << "error: " << Echo(m_value) << " is not "
                 << (m_type == "int" ? "a 32-bit integer" : "a float") << "; nothing written\n";

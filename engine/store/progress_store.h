@@ -13,6 +13,7 @@
 
 #include "engine/scene/service.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,6 +22,16 @@
 namespace engine {
 
 enum class ProgressType { Int, Float, String };
+
+// What a store keeps in memory at most, whatever its file holds (a hand edit, another program's
+// rows): rows past these read as missing, with a warning. The game's own keys are a few dozen
+// bytes, its texts a moment's form, its keys some hundreds; a text is bytes of any kind, and a
+// long one still fits.
+inline constexpr std::size_t kMaxProgressKeyBytes = 256;
+inline constexpr std::size_t kMaxProgressStringBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxProgressEntries = 10000;
+// Keys and texts together: what a store holds at most, far under what any device has.
+inline constexpr std::size_t kMaxProgressBytes = std::size_t{16} << 20;
 
 // One stored value; the alternative's index is its ProgressType.
 using ProgressValue = std::variant<int, float, std::string>;

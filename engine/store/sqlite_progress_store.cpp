@@ -158,9 +158,14 @@ std::string ValueForLog(sqlite3_stmt* stmt, int column) {
     if (sqlite3_column_type(stmt, column) == SQLITE_BLOB) {
         return std::to_string(sqlite3_column_bytes(stmt, column)) + " bytes";
     }
-    std::string text = ColumnText(stmt, column);
+    // Only the first bytes are copied: the value may be far longer than a store keeps.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
     constexpr std::size_t kShown = 60;
-    return PrintableText(text.size() > kShown ? text.substr(0, kShown) + "..." : text);
+    if (text == nullptr) {
+        return "";
+    }
+    return PrintableText(std::string_view(text, std::min(bytes, kShown))) + (bytes > kShown ? "..." : "");
 }
 
 // SQLite's side files: the write-ahead log, its index, and the journal of the rollback mode.
@@ -216,16 +221,28 @@ const char* KindOfColumn(int columnType) {
 
 } // namespace
 
-SqliteProgressStore::SqliteProgressStore(std::filesystem::path path, Log& log)
-    : m_path(std::move(path)), m_log(log), m_values(&log, m_path.string()) {}
+SqliteProgressStore::SqliteProgressStore(std::filesystem::path path, Log& log, KeyFilter keep)
+    : m_path(std::move(path)), m_log(log), m_keep(std::move(keep)), m_values(&log, m_path.string()) {}
+
+void SqliteProgressStore::WarnSkippedRow(const std::string& text) {
+    // A file of a million bad rows says a few of them, not a million lines.
+    constexpr int kRowsListed = 10;
+    if (m_skippedRowsSaid < kRowsListed) {
+        m_log.Warning("progress store: [{}] {}", m_path.string(), text);
+    } else if (m_skippedRowsSaid == kRowsListed) {
+        m_log.Warning("progress store: [{}] more rows read as missing; they are not listed", m_path.string());
+    }
+    ++m_skippedRowsSaid;
+}
 
 SqliteProgressStore::~SqliteProgressStore() {
     CloseDb();
 }
 
-std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::filesystem::path& folder,
-                                                               Log& log) {
-    std::unique_ptr<SqliteProgressStore> store(new SqliteProgressStore(folder / kFileName, log));
+std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::filesystem::path& folder, Log& log,
+                                                               KeyFilter keep) {
+    std::unique_ptr<SqliteProgressStore> store(
+        new SqliteProgressStore(folder / kFileName, log, std::move(keep)));
     const std::string path = store->m_path.string();
 
     std::string problem;
@@ -527,10 +544,43 @@ SqliteProgressStore::OpenResult SqliteProgressStore::LoadRows(sqlite3* db, std::
     }
     sqlite3_stmt* row = select.Get();
     int rc;
+    std::size_t kept = 0;
+    std::size_t bytesKept = 0;
     while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+        // Sizes are judged before a key or a text is copied out.
+        const auto keyBytes = static_cast<std::size_t>(sqlite3_column_bytes(row, 0));
+        if (keyBytes > kMaxProgressKeyBytes) {
+            if (!m_keep) { // a program that names its keys has none this long
+                WarnSkippedRow(fmt::format("a key of {} bytes, longer than a store keeps ({} at most), reads "
+                                           "as missing (it begins \"{}\")",
+                                           keyBytes, kMaxProgressKeyBytes, ValueForLog(row, 0)));
+            }
+            continue;
+        }
         const std::string key = ColumnText(row, 0);
+        if (m_keep && !m_keep(key)) {
+            continue; // not the program's: left in the file as it is
+        }
         const std::string type = ColumnText(row, 1);
         const int column = sqlite3_column_type(row, 2);
+        const auto bytes = column == SQLITE_TEXT ? static_cast<std::size_t>(sqlite3_column_bytes(row, 2)) : 0;
+        if (bytes > kMaxProgressStringBytes) {
+            WarnSkippedRow(
+                fmt::format("key \"{}\": a text of {} bytes, longer than a store keeps ({} at most); "
+                            "the key reads as missing",
+                            PrintableText(key), bytes, kMaxProgressStringBytes));
+            continue;
+        }
+        if (kept == kMaxProgressEntries || bytesKept + keyBytes + bytes > kMaxProgressBytes) {
+            WarnSkippedRow(
+                fmt::format("holds more than a store keeps ({} keys, {} bytes); \"{}\" and the keys "
+                            "after it read as missing",
+                            kMaxProgressEntries, kMaxProgressBytes, PrintableText(key)));
+            rc = SQLITE_DONE;
+            break;
+        }
+        ++kept;
+        bytesKept += keyBytes + bytes;
         if (type == "int" && column == SQLITE_INTEGER) {
             const sqlite3_int64 value = sqlite3_column_int64(row, 2);
             if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
@@ -547,11 +597,10 @@ SqliteProgressStore::OpenResult SqliteProgressStore::LoadRows(sqlite3* db, std::
             m_values.Set(key, std::string_view(ColumnText(row, 2)));
             continue;
         }
-        m_log.Warning(
-            "progress store: [{}] key \"{}\": stored as {} but the value is {} ({}); the key reads as "
-            "missing",
-            m_path.string(), PrintableText(key), PrintableText(type), KindOfColumn(column),
-            ValueForLog(row, 2));
+        --kept;
+        WarnSkippedRow(
+            fmt::format("key \"{}\": stored as {} but the value is {} ({}); the key reads as missing",
+                        PrintableText(key), PrintableText(type), KindOfColumn(column), ValueForLog(row, 2)));
     }
     if (rc != SQLITE_DONE) {
         problem = Problem(db, rc);

@@ -19,12 +19,16 @@
 //   them use it. (The game itself keeps a folder to one process: SaveFolderLock.) A write that fails later
 //   (a full disk) logs one error too; the store keeps the value in memory and saves it again with
 //   the next write that succeeds.
-// - A row that a hand edit left with a value of the wrong kind is skipped with a warning.
+// - A row that a hand edit left with a value of the wrong kind is skipped with a warning, and so
+//   is one past what a store keeps (kMaxProgressKeyBytes, kMaxProgressStringBytes,
+//   kMaxProgressEntries, kMaxProgressBytes). A game loads only the keys it reads (KeyFilter): the
+//   others stay in the file untouched and cost it nothing.
 
 #include "engine/store/internal/progress_values.h"
 #include "engine/store/progress_store.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,9 +44,13 @@ class SqliteProgressStore final : public ProgressStore {
 public:
     static constexpr const char* kFileName = "progress.db";
 
+    // The keys to load; every key when empty.
+    using KeyFilter = std::function<bool(std::string_view key)>;
+
     // Opens the store in `folder` (created with 0700 if missing), or starts a fresh one there.
     // Never fails: every problem is logged to `log`, which must outlive the store.
-    static std::unique_ptr<SqliteProgressStore> Open(const std::filesystem::path& folder, Log& log);
+    static std::unique_ptr<SqliteProgressStore> Open(const std::filesystem::path& folder, Log& log,
+                                                     KeyFilter keep = {});
 
     // Reads the store in `folder` and changes nothing there, ever: for a save that another process
     // is using (see SaveFolderLock). A missing file reads as empty; one that cannot be read is
@@ -75,7 +83,7 @@ public:
 private:
     enum class OpenResult { Ready, NotAStore, CannotUse };
 
-    SqliteProgressStore(std::filesystem::path path, Log& log);
+    SqliteProgressStore(std::filesystem::path path, Log& log, KeyFilter keep = {});
 
     OpenResult OpenFile(std::string& problem);
     OpenResult CheckHeader(int fd, std::string& problem) const;
@@ -91,8 +99,13 @@ private:
     bool Save(std::string_view key, const ProgressValue& value, std::string& problem);
     void AfterWrite(std::string_view key);
 
+    // A row skipped on loading, said as a warning: at most a few are listed, then that more were.
+    void WarnSkippedRow(const std::string& text);
+
     std::filesystem::path m_path;
     Log& m_log;
+    KeyFilter m_keep;
+    int m_skippedRowsSaid = 0;
     internal::ProgressValues m_values;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_upsert = nullptr;

@@ -7,6 +7,8 @@
 #include "apps/replay_recorder.h"
 #include "apps/script_runner.h"
 #include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/store/sqlite_progress_store.h"
 #include "engine/ui/ui_layout.h"
 #include "tests/apps/apps_content.h"
 #include "tests/support/temp_folder.h"
@@ -383,6 +385,29 @@ TEST(ReplayKeeping, ASessionPastWhatAReplayHoldsIsSaidOnceAndNotKept) {
         said += line.starts_with("replays: this session has run past what a replay holds") ? 1 : 0;
     }
     EXPECT_EQ(said, 1);
+}
+
+// A replay carries the progress the game reads and nothing else: a key of the save that the game
+// does not keep (a hand edit, another program's) is neither loaded nor copied into each replay.
+TEST(ReplayKeeping, AReplayCarriesOnlyTheKeysTheGameKeeps) {
+    ASSERT_LEVEL_CONTENT();
+    enginetest::TempFolder save;
+    {
+        engine::Log log;
+        auto store = engine::SqliteProgressStore::Open(save.Path(), log);
+        store->SetString("Gems", std::string(1000, 'g'));
+        store->SetInt("TotalCoins", 40);
+    }
+    PlayScript(SeededBoot(save),
+               "until scene Menu\nclick Canvas/MenuPanel/StartButton\nframes 1\n"
+               "click Canvas/LevelSelectionPanel/Levels/Level1\nframes 1\n"
+               "click Canvas/CarSelectionPanel/ActionButton\nuntil scene MySceneMobile\nframes 2\n");
+    const std::vector<fs::path> written = Replays(save.Path());
+    ASSERT_EQ(written.size(), 1u);
+    const std::string text = Read(written[0]);
+    EXPECT_EQ(text.find("Gems"), std::string::npos);
+    EXPECT_NE(text.find("int TotalCoins 40\n"), std::string::npos) << text.substr(0, 400);
+    EXPECT_EQ(PlayBack(written[0]).code, 0);
 }
 
 TEST(ReplayKeeping, TheNewestTwentyAreKeptAndNothingElseIsTouched) {

@@ -101,6 +101,20 @@ TEST_F(StoreCommandTest, AValueThatDoesNotParseExitsTwoAndWritesNothing) {
     EXPECT_EQ(Run({"store", "set", "int", "Key", "-2147483648", "--save-dir", saves.string()}).code, 0);
 }
 
+// What the store would not load again is not written: it would read as missing ever after.
+TEST_F(StoreCommandTest, AKeyOrATextLongerThanAStoreKeepsExitsTwoAndWritesNothing) {
+    const std::filesystem::path saves = folder / "saves";
+    const std::string longKey(engine::kMaxProgressKeyBytes + 1, 'k');
+    const std::string longText(engine::kMaxProgressStringBytes + 1, 't');
+    for (const auto& [key, value] :
+         {std::pair{longKey, std::string("1")}, std::pair{std::string("Note"), longText}}) {
+        const Outcome outcome = Run({"store", "set", "string", key, value, "--save-dir", saves.string()});
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_NE(outcome.err.find("longer than a store keeps"), std::string::npos) << outcome.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(saves));
+}
+
 TEST_F(StoreCommandTest, ARefusedValueIsEchoedCutShort) {
     const std::string digits(10000, '7');
     const Outcome outcome = Run({"store", "set", "int", "TotalCoins", digits, "--save-dir", Dir()});

@@ -86,6 +86,9 @@ protected:
     SqliteStoreTest() { m_log.AddSink(m_capture); }
 
     std::unique_ptr<SqliteProgressStore> Open() { return SqliteProgressStore::Open(folder.Path(), m_log); }
+    std::unique_ptr<SqliteProgressStore> OpenKeeping(SqliteProgressStore::KeyFilter keep) {
+        return SqliteProgressStore::Open(folder.Path(), m_log, std::move(keep));
+    }
     std::unique_ptr<SqliteProgressStore> OpenIn(const fs::path& path) {
         return SqliteProgressStore::Open(path, m_log);
     }
@@ -590,6 +593,56 @@ TEST_F(SqliteStoreTest, ControlBytesOfAStoredKeyReachTheLogEscaped) {
     EXPECT_NE(Joined().find("key \"\\x1b[2J\": stored as int but the value is text (\\x1b]0;x)"),
               std::string::npos)
         << Joined();
+}
+
+// What a store keeps in memory is bounded, whatever the file holds: an over-long key or text and
+// the rows past the most a store keeps read as missing, with a warning, and the rest load. (A
+// 100 MB key once took 625 MB of memory and went into every replay.)
+TEST_F(SqliteStoreTest, RowsPastWhatAStoreKeepsReadAsMissingWithAWarning) {
+    MakeStore();
+    const std::string longKey(engine::kMaxProgressKeyBytes + 1, 'k');
+    RunSql(File(), "INSERT INTO progress (key, type, value) VALUES ('" + longKey +
+                       "', 'int', 1);"
+                       "INSERT INTO progress (key, type, value) VALUES ('Gems', 'string', hex(zeroblob(" +
+                       std::to_string(engine::kMaxProgressStringBytes) +
+                       ")));" // twice the bytes
+                       "INSERT INTO progress (key, type, value) VALUES ('Note', 'string', 'short');");
+    auto store = Open();
+    EXPECT_TRUE(store->IsSaving());
+    EXPECT_EQ(store->GetInt(longKey), 0);
+    EXPECT_EQ(store->GetString("Gems"), "");
+    EXPECT_EQ(store->GetString("Note"), "short");
+    EXPECT_EQ(store->GetInt("TotalCoins"), 1234) << "the other rows load";
+    EXPECT_EQ(capture().CountLevel(LogLevel::Warning), 2) << Joined();
+    EXPECT_NE(Joined().find("a key of 257 bytes, longer than a store keeps (256 at most)"), std::string::npos)
+        << Joined();
+    EXPECT_NE(
+        Joined().find("key \"Gems\": a text of 2097152 bytes, longer than a store keeps (1048576 at most)"),
+        std::string::npos)
+        << Joined();
+
+    // Rows past the most a store keeps: those after it read as missing, said once.
+    store.reset();
+    RunSql(File(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                       std::to_string(engine::kMaxProgressEntries) +
+                       ") INSERT INTO progress (key, type, value) SELECT 'Extra' || i, 'int', i FROM n;");
+    capture().Clear();
+    store = Open();
+    EXPECT_EQ(store->ListEntries().size(), engine::kMaxProgressEntries);
+    EXPECT_EQ(capture().CountLevel(LogLevel::Warning), 1) << Joined();
+    EXPECT_NE(Joined().find("holds more than a store keeps (10000 keys, 16777216 bytes)"), std::string::npos)
+        << Joined();
+
+    // A game loads the keys it reads and no others: a save of ten thousand strangers still shows
+    // its coins, and the strangers stay in the file untouched.
+    store.reset();
+    capture().Clear();
+    store = OpenKeeping([](std::string_view key) { return key == "TotalCoins" || key == "Volume"; });
+    EXPECT_EQ(store->GetInt("TotalCoins"), 1234);
+    EXPECT_EQ(store->ListEntries().size(), 2u);
+    EXPECT_EQ(Errors() + capture().CountLevel(LogLevel::Warning), 0) << Joined();
+    store.reset();
+    EXPECT_EQ(Open()->GetInt("Extra1"), 1);
 }
 
 } // namespace
