@@ -14,7 +14,7 @@
 #include "apps/page_hooks.h"
 #include "apps/replay_player.h"
 #include "apps/scene_query.h"
-#include "engine/base/save_sync.h"
+#include "apps/window_choice.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/media/sdl_audio_device.h"
@@ -36,7 +36,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -57,35 +56,6 @@ constexpr int kFramesDrawnForAShot = 2;
 const engine::CarController* PlayerCar(engine::World& world) {
     const auto* controls = world.Find<engine::DrivingControls>();
     return controls ? controls->PlayerVehicle().Get() : nullptr;
-}
-
-// Whether the player last chose full screen: the line "fullscreen yes" of window.cfg in the save
-// folder (a file of its own, so the choice holds before the progress store is open). Anything
-// else, or no file, is the window.
-constexpr const char* kWindowFile = "window.cfg";
-
-bool RemembersFullscreen(const std::filesystem::path& saveFolder) {
-    std::ifstream file(saveFolder / kWindowFile);
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line == "fullscreen yes") {
-            return true;
-        }
-    }
-    return false;
-}
-
-void RememberFullscreen(const std::filesystem::path& saveFolder, bool on, engine::Log& log) {
-    std::error_code ignored;
-    std::filesystem::create_directories(saveFolder, ignored);
-    std::ofstream file(saveFolder / kWindowFile, std::ios::trunc);
-    file << "fullscreen " << (on ? "yes" : "no") << "\n";
-    file.close();
-    if (!file) {
-        log.Warning("busgame: [{}] cannot keep the full-screen choice", (saveFolder / kWindowFile).string());
-        return;
-    }
-    engine::RequestSaveSync();
 }
 
 // F11, or Alt with Enter, as desktop games have it.
@@ -311,7 +281,9 @@ bool WindowSession::Frame(bool lastFrame, bool draw) {
     if (toggle && m_remembers) {
         const bool on = !m_window->IsFullscreen();
         if (std::string failed; m_window->SetFullscreen(on, failed)) {
-            RememberFullscreen(m_saveFolder, on, world.Logger());
+            if (std::string problem; !RememberFullscreen(m_saveFolder, on, problem)) {
+                world.Logger().Warning("busgame: {}; the full-screen choice is not kept", problem);
+            }
         } else {
             world.Logger().Warning("{}", failed);
         }

@@ -3,14 +3,17 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace engine {
 
 bool ReadTextFile(const std::string& path, std::string& text, std::string& error, LinkPolicy links) {
-    const int fd =
-        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (links == LinkPolicy::Refuse ? O_NOFOLLOW : 0));
+    // O_NONBLOCK: a FIFO in the file's place opens at once rather than wait for a writer, and is
+    // then refused as what it is.
+    const int fd = ::open(path.c_str(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == LinkPolicy::Refuse ? O_NOFOLLOW : 0));
     if (fd < 0) {
         error = path + ": cannot be read (" +
                 (errno == ELOOP && links == LinkPolicy::Refuse
@@ -19,6 +22,13 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string& error
                 ")";
         return false;
     }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = path + ": cannot be read (not a plain file)";
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string read;
     char buffer[65536];
     for (;;) {
@@ -43,11 +53,21 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string& error
 
 bool WriteFileInPlace(const std::string& path, const std::string& part, std::string_view text, bool synced,
                       std::string& error) {
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // O_NONBLOCK: a FIFO in the part's place fails at once (no reader) or is refused below, where
+    // a plain open would wait for a reader for ever.
+    const int fd =
+        ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
-        error = part + ": cannot be written (" + std::strerror(errno) + ")";
+        error = part + ": cannot be written (" +
+                (errno == ENXIO ? "not a plain file" : std::strerror(errno)) + ")";
         return false;
     }
+    if (struct stat info{}; fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = part + ": cannot be written (not a plain file)";
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::size_t done = 0;
     bool written = true;
     while (written && done < text.size()) {

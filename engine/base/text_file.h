@@ -14,12 +14,14 @@ namespace engine {
 enum class LinkPolicy { Follow, Refuse };
 
 // Reads the file at `path` into `text`. On failure returns false with `error` =
-// "<path>: cannot be read (<the system's reason>)", and `text` untouched.
+// "<path>: cannot be read (<the system's reason>)", and `text` untouched. Only a plain file is
+// read: anything else (a FIFO, a device, a folder) is refused at once, "(not a plain file)".
 bool ReadTextFile(const std::string& path, std::string& text, std::string& error,
                   LinkPolicy links = LinkPolicy::Follow);
 
 // Writes `text` to `path` through the file `part` beside it (created owner-only, never through a
-// link, replacing a part left by an earlier crash), renamed into place: a reader sees the old
+// link nor into anything but a plain file, replacing a part left by an earlier crash), renamed
+// into place: a reader sees the old
 // file or the new one, never half of one. With `synced` the part reaches the disk before the
 // rename, and the rename with its folder after it. On failure returns false with `error` =
 // "<file>: cannot be written (<the system's reason>)" or "... cannot be put in place (...)",

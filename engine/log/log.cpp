@@ -116,9 +116,18 @@ private:
     LogLevel m_lowest;
 };
 
-// Opens the log file for appending, never through a link; -1 with the reason in `error`.
+// Opens the log file for appending, never through a link and never anything but a plain file;
+// -1 with the reason in `error`.
 int OpenLogFile(const std::string& path, std::uintmax_t& size, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Judged before the open: opening a FIFO for writing waits for a reader (without O_NONBLOCK)
+    // or fails with a word that says nothing of it (with it).
+    if (struct stat before{};
+        lstat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode) && !S_ISLNK(before.st_mode)) {
+        error = "[" + path + "] cannot be written (not a plain file)";
+        return -1;
+    }
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
         error = "[" + path + "] cannot be written (" +
                 (errno == ELOOP ? std::string("it is a symbolic link") : std::string(std::strerror(errno))) +
@@ -131,6 +140,7 @@ int OpenLogFile(const std::string& path, std::uintmax_t& size, std::string& erro
         error = "[" + path + "] cannot be written (not a plain file)";
         return -1;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     size = static_cast<std::uintmax_t>(info.st_size);
     return fd;
 }

@@ -21,6 +21,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
 
@@ -171,17 +172,27 @@ std::string ValueForLog(sqlite3_stmt* stmt, int column) {
 // SQLite's side files: the write-ahead log, its index, and the journal of the rollback mode.
 constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
 
-// The first of the save file and its side files that is a symbolic link, or an empty path. Each
-// is refused: a link would have the game read and write a file outside the save folder.
-std::filesystem::path FirstLink(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
-        return file;
-    }
+// The first of the save file and its side files that is there but is not a plain file (a
+// symbolic link, a FIFO, a device, a folder), with why it is refused; an empty path when there is
+// none. Judged without opening anything, before SQLite is handed the path: a link would have the
+// game read and write a file outside the save folder, and SQLite's open of a FIFO waits for ever.
+std::filesystem::path FirstNotPlain(const std::filesystem::path& file, std::string& why) {
+    std::vector<std::filesystem::path> files = {file};
     for (const char* suffix : kSideSuffixes) {
-        std::filesystem::path side = WithSuffix(file, suffix);
-        if (std::filesystem::is_symlink(std::filesystem::symlink_status(side, ec))) {
-            return side;
+        files.push_back(WithSuffix(file, suffix));
+    }
+    for (const std::filesystem::path& path : files) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0) {
+            continue; // not there: SQLite makes it
+        }
+        if (S_ISLNK(info.st_mode)) {
+            why = "is a symbolic link";
+            return path;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            why = "is not a plain file";
+            return path;
         }
     }
     return {};
@@ -251,10 +262,12 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::filesy
                   problem);
         return store;
     }
-    if (const std::filesystem::path link = FirstLink(store->m_path); !link.empty()) {
-        log.Error("progress store: [{}] is a symbolic link; files of a save folder are never followed "
-                  "elsewhere, so progress is kept in memory only (remove the link)",
-                  link.string());
+    std::string why;
+    if (const std::filesystem::path odd = FirstNotPlain(store->m_path, why); !odd.empty()) {
+        log.Error(
+            "progress store: [{}] {}, so the save cannot be written (a save folder's files are plain files "
+            "of its own); progress is kept in memory only (remove it)",
+            odd.string(), why);
         return store;
     }
 
@@ -290,10 +303,10 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::filesy
 std::unique_ptr<SqliteProgressStore> SqliteProgressStore::OpenForReading(const std::filesystem::path& folder,
                                                                          Log& log) {
     std::unique_ptr<SqliteProgressStore> store(new SqliteProgressStore(folder / kFileName, log));
-    if (const std::filesystem::path link = FirstLink(store->m_path); !link.empty()) {
-        log.Error("progress store: [{}] is a symbolic link; files of a save folder are never followed "
-                  "elsewhere (remove the link)",
-                  link.string());
+    std::string why;
+    if (const std::filesystem::path odd = FirstNotPlain(store->m_path, why); !odd.empty()) {
+        log.Error("progress store: [{}] {}; a save folder's files are plain files of its own (remove it)",
+                  odd.string(), why);
         return store;
     }
     std::string problem;
@@ -307,7 +320,8 @@ SqliteProgressStore::OpenResult SqliteProgressStore::OpenFile(std::string& probl
     // Create the file ourselves: SQLite would make it 0644, and it gives its -wal and -shm files
     // the permissions of the database file.
     // O_NOFOLLOW: a link put there since the check above is refused all the same.
-    const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // O_NONBLOCK: a FIFO put there since is refused below rather than waited on.
+    const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
         problem = std::strerror(errno);
         return OpenResult::CannotUse;
@@ -389,6 +403,10 @@ SqliteProgressStore::OpenResult SqliteProgressStore::CheckHeader(int fd, std::st
     struct stat info {};
     if (fstat(fd, &info) != 0) {
         problem = std::strerror(errno);
+        return OpenResult::CannotUse;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        problem = "not a plain file";
         return OpenResult::CannotUse;
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);

@@ -23,8 +23,14 @@ TEST(PrintableText, EscapesWhatATerminalWouldObeyAndNothingElse) {
         {"a retitle and a clear", "\x1b]0;pwned\x07\x1b[2J", "\\x1b]0;pwned\\x07\\x1b[2J"},
         {"a backslash, so escapes are never text", "C:\\x1b", "C:\\\\x1b"},
         {"NUL and DEL", std::string("a\0b\x7f", 4), "a\\x00b\\x7f"},
-        {"C1's CSI as UTF-8 spells it", "\xc2\x9b" "2J", "\\xc2\\x9b2J"},
-        {"a lone CSI byte", "\x9b" "2J", "\\x9b2J"},
+        {"C1's CSI as UTF-8 spells it",
+         "\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J"},
+        {"a lone CSI byte",
+         "\x9b"
+         "2J",
+         "\\x9b2J"},
         {"an overlong slash", "\xc0\xaf", "\\xc0\\xaf"},
         {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
         {"past U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},

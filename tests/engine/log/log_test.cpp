@@ -1,3 +1,4 @@
+#include "tests/support/child_process.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/temp_folder.h"
 
@@ -5,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -94,6 +96,24 @@ TEST(Log, AFileSinkRefusesALinkAndSaysWhy) {
     EXPECT_EQ(engine::Log::OpenFileSink((folder / "busgame.log").string(), 1000, error), nullptr);
     EXPECT_EQ(error, "[" + (folder / "busgame.log").string() + "] cannot be written (it is a symbolic link)");
     EXPECT_FALSE(std::filesystem::exists(elsewhere / "target"));
+}
+
+// A FIFO in place of the log file once hung the start for ever, waiting for a reader. Run in a
+// child with a deadline, so that a hang fails the test.
+TEST(Log, AFileSinkRefusesAFifoWithoutWaiting) {
+    enginetest::TempFolder folder;
+    const std::string path = (folder / "busgame.log").string();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const enginetest::ChildResult child =
+        enginetest::RunInChildWithin(std::chrono::seconds(10), [&](int report) {
+            std::string error;
+            const bool opened = engine::Log::OpenFileSink(path, 1000, error) != nullptr;
+            enginetest::Report(report, error);
+            return opened ? 1 : 0;
+        });
+    EXPECT_FALSE(child.timedOut) << "the open waited for a reader";
+    EXPECT_EQ(child.code, 0);
+    EXPECT_EQ(child.report, "[" + path + "] cannot be written (not a plain file)");
 }
 
 TEST(Log, TheConsoleShowsTheLinesAtItsLevelAndAbove) {

@@ -645,4 +645,41 @@ TEST_F(SqliteStoreTest, RowsPastWhatAStoreKeepsReadAsMissingWithAWarning) {
     EXPECT_EQ(Open()->GetInt("Extra1"), 1);
 }
 
+// A FIFO in the save folder once hung the game for ever: SQLite's open blocked on it. In place of
+// the save or of any side file it is named and refused, and the store runs from memory (or reads
+// nothing) at once. Each open runs in a child with a deadline, so that a hang fails the test.
+TEST_F(SqliteStoreTest, AFifoInPlaceOfTheSaveOrASideFileIsRefusedWithoutWaiting) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        SCOPED_TRACE(std::string("progress.db") + suffix);
+        enginetest::TempFolder save;
+        {
+            engine::Log log;
+            SqliteProgressStore::Open(save.Path(), log)->SetInt("TotalCoins", 5);
+        }
+        fs::path fifo = save / SqliteProgressStore::kFileName;
+        fifo += suffix;
+        fs::remove(fifo);
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        for (const bool reading : {false, true}) {
+            const enginetest::ChildResult child =
+                enginetest::RunInChildWithin(std::chrono::seconds(10), [&](int report) {
+                    engine::Log log;
+                    auto capture = std::make_shared<engine::CaptureSink>();
+                    log.AddSink(capture);
+                    auto store = reading ? SqliteProgressStore::OpenForReading(save.Path(), log)
+                                         : SqliteProgressStore::Open(save.Path(), log);
+                    for (const std::string& line : capture->Texts()) {
+                        enginetest::Report(report, line + "\n");
+                    }
+                    return store->IsSaving() ? 1 : 0;
+                });
+            EXPECT_FALSE(child.timedOut) << (reading ? "reading" : "opening") << " waited on the FIFO";
+            EXPECT_EQ(child.code, 0);
+            EXPECT_NE(child.report.find("[" + fifo.string() + "] is not a plain file"), std::string::npos)
+                << child.report;
+        }
+        EXPECT_TRUE(fs::is_fifo(fifo)) << "it is left where it is";
+    }
+}
+
 } // namespace
