@@ -135,6 +135,11 @@ std::string WithoutSpaces(std::string_view sql) {
     return out;
 }
 
+std::string NewerVersion(int version) {
+    return "it was saved by a newer busgame (its store is version " + std::to_string(version) +
+           "; this busgame reads version " + std::to_string(kSchemaVersion) + ")";
+}
+
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -287,12 +292,20 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::filesy
             path, problem, aside);
         result = store->OpenFile(problem);
     }
-    if (result == OpenResult::Ready) {
+    if (result == OpenResult::Newer) {
+        store->m_values.Clear();
+        log.Error("progress store: [{}] {}: it is left as it is, and progress is kept in memory only", path,
+                  problem);
+    } else if (result == OpenResult::Ready) {
         RequestSaveSync(); // a store just made, or one put aside, lasts like a write
     } else {
         if (result == OpenResult::CannotUse && store->ListEntries().empty() && Exists(store->m_path)) {
+            // A save that can still be read keeps the progress on show; a newer one read so is
+            // refused, and said so instead.
             std::string readProblem;
-            store->LoadReadOnly(readProblem); // a save that can still be read keeps the progress on show
+            if (!store->LoadReadOnly(readProblem) && readProblem.starts_with("it was saved by a newer")) {
+                problem = readProblem;
+            }
         }
         log.Error("progress store: [{}] cannot be written ({}); progress is kept in memory only", path,
                   problem);
@@ -311,7 +324,7 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::OpenForReading(const s
     }
     std::string problem;
     if (Exists(store->m_path) && !store->LoadReadOnly(problem)) {
-        log.Error("progress store: [{}] cannot be read ({})", store->m_path.string(), problem);
+        log.Error("progress store: [{}] cannot be read: {}", store->m_path.string(), problem);
     }
     return store;
 }
@@ -510,6 +523,10 @@ SqliteProgressStore::OpenResult SqliteProgressStore::CheckStore(std::string& pro
                   std::to_string(applicationId) + ")";
         return OpenResult::NotAStore;
     }
+    if (version > kSchemaVersion) {
+        problem = NewerVersion(version);
+        return OpenResult::Newer;
+    }
     if (version != kSchemaVersion) {
         problem = "another schema: version " + std::to_string(version) + ", this game reads version " +
                   std::to_string(kSchemaVersion);
@@ -640,18 +657,29 @@ bool SqliteProgressStore::LoadReadOnly(std::string& problem) {
             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | (name == &immutable ? SQLITE_OPEN_URI : 0);
         int rc = sqlite3_open_v2(name->c_str(), &db, flags, nullptr);
         OpenResult result = OpenResult::CannotUse;
-        if (rc == SQLITE_OK) {
-            result = LoadRows(db, problem);
-        } else {
+        Marks marks;
+        if (rc != SQLITE_OK) {
             problem = Problem(db, rc);
+        } else if (!ReadMarks(db, marks, rc)) {
+            problem = Problem(db, rc);
+        } else if (marks.applicationId == kApplicationId && marks.version > kSchemaVersion) {
+            problem = NewerVersion(marks.version);
+            sqlite3_close(db);
+            return false; // read nothing of it, whichever way
+        } else {
+            result = LoadRows(db, problem);
         }
         sqlite3_close(db);
         if (result == OpenResult::Ready) {
             return true;
         }
         m_values.Clear(); // never half a save
-        if (name == &immutable || Exists(WithSuffix(m_path, "-wal"))) {
-            break; // an immutable read would leave out the writes in the -wal
+        // An immutable read would leave out the writes in a -wal. An empty one holds none: a failed
+        // open on a full disk leaves one behind, and the save must still show.
+        std::error_code ec;
+        const std::filesystem::path wal = WithSuffix(m_path, "-wal");
+        if (name == &immutable || (Exists(wal) && std::filesystem::file_size(wal, ec) != 0)) {
+            break;
         }
     }
     return false;

@@ -12,7 +12,11 @@
 //   `progress.db.corrupt-<UTC time, e.g. 20261223T061500Z>`, an error naming both files is logged,
 //   and a fresh store starts. Nothing is ever deleted.
 // - A save folder or file that cannot be written keeps the game running from memory (values are
-//   loaded from the file when it can still be read, in a read-only folder too) and logs one error.
+//   loaded from the file when it can still be read, in a read-only folder or on a full disk too)
+//   and logs one error.
+// - A store of a newer version of the game (a downgrade) is left in place as it is: nothing of it
+//   is read (its rows may mean other things there), nothing written, and one error says which
+//   version it is and which this game reads; the game runs from memory.
 // - The file and its side files are never symbolic links: a link is refused with one error and
 //   the game runs from memory, touching nothing the link leads to.
 // - Several processes may open one new folder at once: one of them makes the table, and all of
@@ -81,7 +85,8 @@ public:
     const std::filesystem::path& FilePath() const { return m_path; }
 
 private:
-    enum class OpenResult { Ready, NotAStore, CannotUse };
+    // Newer: a store of this game from a later version, which this one must neither read nor write.
+    enum class OpenResult { Ready, NotAStore, CannotUse, Newer };
 
     SqliteProgressStore(std::filesystem::path path, Log& log, KeyFilter keep = {});
 

@@ -94,6 +94,7 @@ protected:
     }
     fs::path File() const { return folder / SqliteProgressStore::kFileName; }
     engine::CaptureSink& capture() { return *m_capture; }
+    engine::Log& Logger() { return m_log; }
     int Errors() const { return m_capture->CountLevel(LogLevel::Error); }
     std::string Joined() const {
         std::string all;
@@ -218,8 +219,9 @@ const DamageCase kDamage[] = {
                       "user_version = 1;");
      },
      "another schema: table progress has columns (k, v)"},
-    {"a newer version", [](const fs::path& file) { RunSql(file, "PRAGMA user_version = 2;"); },
-     "another schema: version 2"},
+    // Ours, but before the first version there was (a newer one is left in place: see below).
+    {"a version before the first", [](const fs::path& file) { RunSql(file, "PRAGMA user_version = 0;"); },
+     "another schema: version 0"},
     // Found by the save reader's fuzzer: a table of our columns that refuses one of the types, so
     // every write of a text failed while the store said it was saving.
     {"our columns, a check that refuses a type",
@@ -414,6 +416,65 @@ TEST_F(SqliteStoreTest, ASaveInAReadOnlyFolderStillShowsTheProgress) {
     fs::permissions(folder.Path(), fs::perms::owner_all);
     EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"progress.db"}) << "nothing made or moved";
     EXPECT_EQ(Open()->GetInt("TotalCoins"), 1234);
+}
+
+// A full disk: the save was kept, but nothing more can be written (a file limit in a child stands
+// in for the disk: SQLite cannot grow its -shm, as on a full one). The progress must still show,
+// as the README promises, and nothing is moved aside; before, the failed open left an empty -wal
+// that made the reading skip its last way in, and the game played from 0 coins.
+TEST_F(SqliteStoreTest, ASaveOnAFullDiskStillShowsTheProgress) {
+    MakeStore();
+    ASSERT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"progress.db"});
+    const enginetest::ChildResult child = enginetest::RunInChild([&](int report) {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails (EFBIG) rather than kill
+        const rlimit full{1024, 1024};
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0) {
+            return 2;
+        }
+        engine::Log log;
+        auto lines = std::make_shared<engine::CaptureSink>();
+        log.AddSink(lines);
+        auto store = SqliteProgressStore::Open(folder.Path(), log);
+        std::string text = "saving " + std::string(store->IsSaving() ? "yes" : "no") + ", TotalCoins " +
+                           std::to_string(store->GetInt("TotalCoins")) + ", Buy1000 " +
+                           std::to_string(store->GetInt("Buy1000")) + "\n";
+        for (const std::string& line : lines->Texts()) {
+            text += line + "\n";
+        }
+        enginetest::Report(report, text);
+        return 0;
+    });
+    ASSERT_EQ(child.code, 0) << child.report;
+    EXPECT_EQ(child.report.substr(0, child.report.find('\n')), "saving no, TotalCoins 1234, Buy1000 1000");
+    EXPECT_EQ(std::count(child.report.begin(), child.report.end(), '\n'), 2) << "one message:\n"
+                                                                             << child.report;
+    EXPECT_NE(child.report.find("cannot be written"), std::string::npos) << child.report;
+    EXPECT_TRUE(KeptAside(folder.Path()).empty()) << "a full disk does not make a save damaged";
+    EXPECT_EQ(Open()->GetInt("TotalCoins"), 1234) << "and once there is room, it opens for saving";
+}
+
+// A save from a newer version of the game (played, then the game downgraded): left as it is, read
+// into nothing (its rows may mean other things), never written, and said which version it is.
+// Before, it was moved aside as damaged and a fresh store began: the progress vanished from view.
+TEST_F(SqliteStoreTest, ASaveOfANewerVersionIsLeftInPlaceAndNotWritten) {
+    MakeStore();
+    RunSql(File(), "PRAGMA user_version = 2;");
+    const std::string before = ReadBytes(File());
+    for (const bool reading : {false, true}) {
+        SCOPED_TRACE(reading ? "read only" : "opened for the game");
+        capture().Clear();
+        auto store = reading ? SqliteProgressStore::OpenForReading(folder.Path(), Logger()) : Open();
+        EXPECT_FALSE(store->IsSaving());
+        EXPECT_TRUE(store->ListEntries().empty()) << "nothing is read into it";
+        store->SetInt("TotalCoins", 1);
+        EXPECT_EQ(Errors(), 1) << Joined();
+        EXPECT_NE(
+            Joined().find("saved by a newer busgame (its store is version 2; this busgame reads version 1)"),
+            std::string::npos)
+            << Joined();
+    }
+    EXPECT_TRUE(KeptAside(folder.Path()).empty()) << "nothing moved aside";
+    EXPECT_TRUE(ReadBytes(File()) == before) << "nothing written";
 }
 
 TEST_F(SqliteStoreTest, ALinkInPlaceOfTheSaveOrASideFileIsRefusedAndNothingOutsideIsTouched) {
