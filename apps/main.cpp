@@ -150,7 +150,7 @@ int Run(int argc, char** argv) {
         return storeCommand->Run(boot.saveDir, std::cout, std::cerr);
     }
     if (saveCommand.IsChosen()) {
-        return saveCommand.Run(boot.saveDir, HoldSaveFolder, std::cout, std::cerr);
+        return saveCommand.Run(boot.saveDir, boot.dataDir, HoldSaveFolder, std::cout, std::cerr);
     }
     if (notifications.IsChosen()) {
         return notifications.Run(std::cout, std::cerr);

@@ -41,6 +41,11 @@ bool IsReplayName(const std::string& name) {
            name[8] == 'T';
 }
 
+// ".<replay name>.part": what a write cut short by a kill leaves.
+bool IsReplayPart(const std::string& name) {
+    return name.starts_with(".") && name.ends_with(".part") && IsReplayName(name.substr(1, name.size() - 6));
+}
+
 } // namespace
 
 ReplayRecorder::ReplayRecorder(engine::World& world, std::filesystem::path saveFolder, ReplayHeader header,
@@ -184,14 +189,10 @@ void ReplayRecorder::EndLevelRun() {
 }
 
 bool ReplayRecorder::WriteFile(const std::string& text, std::string& problem) {
-    const std::filesystem::path folder = Folder();
+    std::filesystem::path folder;
     std::error_code ec;
-    if (std::filesystem::is_symlink(folder, ec)) {
-        problem =
-            "[" + folder.string() + "] is a link; replays are written only to a folder of the save's own";
-        return false;
-    }
-    if (!engine::CreateSaveFolder(folder, problem)) {
+    if (!engine::CreateSaveFolder(m_saveFolder, problem) ||
+        !engine::CreateSaveSubfolder(m_saveFolder, kFolderName, folder, problem)) {
         return false;
     }
     std::string name = fmt::format("{}-level{}-bus{}", UtcStamp(), m_header.level + 1, m_header.bus);
@@ -210,18 +211,7 @@ bool ReplayRecorder::WriteFile(const std::string& text, std::string& problem) {
 }
 
 void ReplayRecorder::Prune() {
-    std::error_code ec;
-    std::vector<std::filesystem::path> replays;
-    for (const auto& entry : std::filesystem::directory_iterator(Folder(), ec)) {
-        if (entry.is_regular_file(ec) && !entry.is_symlink(ec) &&
-            IsReplayName(entry.path().filename().string())) {
-            replays.push_back(entry.path());
-        }
-    }
-    std::sort(replays.begin(), replays.end());
-    for (std::size_t i = 0; i + kKeptReplays < replays.size(); ++i) {
-        std::filesystem::remove(replays[i], ec);
-    }
+    engine::PruneSaveSubfolder(Folder(), {IsReplayName, IsReplayPart, kKeptReplays});
 }
 
 // ---- the recorded clock ----

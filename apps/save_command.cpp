@@ -1,5 +1,6 @@
 #include "apps/save_command.h"
 
+#include "apps/level_list.h"
 #include "apps/program_log.h"
 #include "engine/base/printable_text.h"
 #include "engine/base/text_file.h"
@@ -12,6 +13,7 @@
 #include <CLI/CLI.hpp>
 #include <spdlog/fmt/fmt.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -37,6 +39,21 @@ std::string UtcStamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
     return text;
+}
+
+constexpr const char* kBackupsFolder = "backups";
+
+// The backups this command writes ("progress-20260301T093000Z.json", "-2" and on for a second in
+// the same second), and the parts a cut-short write of one leaves: pruning touches no other file.
+bool IsBackupName(const std::string& name) {
+    constexpr std::string_view kPrefix = "progress-";
+    return name.starts_with(kPrefix) && name.ends_with(".json") && name.size() > kPrefix.size() + 16 &&
+           std::all_of(name.begin() + kPrefix.size(), name.begin() + kPrefix.size() + 8,
+                       [](char c) { return c >= '0' && c <= '9'; }) &&
+           name[kPrefix.size() + 8] == 'T';
+}
+bool IsBackupPart(const std::string& name) {
+    return name.ends_with(".part") && IsBackupName(name.substr(0, name.size() - 5));
 }
 
 // Writes `text` to `file` as a new file (owner-only; never through a link), or over the one there
@@ -104,7 +121,7 @@ int ExportSave(const std::filesystem::path& saveFolder, const std::filesystem::p
     return kExitDone;
 }
 
-int ImportSave(const std::filesystem::path& saveFolder, const std::filesystem::path& file,
+int ImportSave(const std::filesystem::path& saveFolder, const std::filesystem::path& file, int levelCount,
                const SaveFolderHold& hold, std::ostream& out, std::ostream& err) {
     // 1. The whole file, checked before anything else is touched.
     const auto refuse = [&](const std::string& why) {
@@ -129,7 +146,8 @@ int ImportSave(const std::filesystem::path& saveFolder, const std::filesystem::p
         return refuse(problem);
     }
     for (const engine::ProgressEntry& entry : entries) {
-        if (const std::string why = progress::ValueProblem(entry); !why.empty()) {
+        if (std::string why = progress::ValueProblem(entry);
+            !why.empty() || !(why = progress::LevelProblem(entry, levelCount)).empty()) {
             return refuse("\"progress\"." + why);
         }
     }
@@ -147,15 +165,20 @@ int ImportSave(const std::filesystem::path& saveFolder, const std::filesystem::p
     }
 
     // 3. The progress it replaces, kept first; then all of it at once.
-    std::filesystem::path backup = saveFolder / "backups" / ("progress-" + UtcStamp() + ".json");
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(backup, ec)); ++n) {
-        backup = saveFolder / "backups" / fmt::format("progress-{}-{}.json", UtcStamp(), n);
-    }
-    if (!engine::CreateSaveFolder(backup.parent_path(), problem) ||
-        !WriteNewFile(backup, engine::WriteSaveFile(store->ListEntries(), BUSGAME_VERSION), false, problem)) {
+    std::filesystem::path backups;
+    if (!engine::CreateSaveSubfolder(saveFolder, kBackupsFolder, backups, problem)) {
         err << "error: the progress it would replace cannot be kept: " << problem << "; nothing imported\n";
         return kExitCannot;
     }
+    std::filesystem::path backup = backups / ("progress-" + UtcStamp() + ".json");
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(backup, ec)); ++n) {
+        backup = backups / fmt::format("progress-{}-{}.json", UtcStamp(), n);
+    }
+    if (!WriteNewFile(backup, engine::WriteSaveFile(store->ListEntries(), BUSGAME_VERSION), false, problem)) {
+        err << "error: the progress it would replace cannot be kept: " << problem << "; nothing imported\n";
+        return kExitCannot;
+    }
+    engine::PruneSaveSubfolder(backups, {IsBackupName, IsBackupPart, kKeptBackups});
     if (!store->ReplaceAll(entries, problem)) {
         err << "error: " << store->FilePath().string() << " cannot be written: " << problem
             << "; the progress is as it was\n";
@@ -188,14 +211,21 @@ bool SaveCommand::IsChosen() const {
     return m_save->parsed();
 }
 
-int SaveCommand::Run(const std::string& programSaveDir, const SaveFolderHold& hold, std::ostream& out,
-                     std::ostream& err) const {
+int SaveCommand::Run(const std::string& programSaveDir, const std::string& dataDir,
+                     const SaveFolderHold& hold, std::ostream& out, std::ostream& err) const {
     const std::filesystem::path folder =
         engine::ResolveSaveFolder(m_saveDir.empty() ? programSaveDir : m_saveDir);
     if (m_export->parsed()) {
         return ExportSave(folder, m_file, m_force, out, err);
     }
-    return ImportSave(folder, m_file, hold, out, err);
+    std::string problem;
+    const std::optional<int> levels = GameplayLevelCount(dataDir, problem);
+    if (!levels) {
+        err << "error: the level list the save is checked against cannot be read (" << problem
+            << "); nothing imported\n";
+        return kExitCannot;
+    }
+    return ImportSave(folder, m_file, *levels, hold, out, err);
 }
 
 } // namespace busgame

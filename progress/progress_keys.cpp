@@ -120,6 +120,29 @@ std::string ValueProblem(const engine::ProgressEntry& entry) {
     return "";
 }
 
+std::string LevelProblem(const engine::ProgressEntry& entry, int levelCount) {
+    const std::string list = "the level list has " + std::to_string(levelCount) + " levels";
+    const int* number = std::get_if<int>(&entry.value);
+    const auto outside = [&](int highest) {
+        return number && (*number < 0 || *number > highest)
+                   ? "\"" + entry.key + "\": expected 0 to " + std::to_string(highest) + " (" + list +
+                         "), found " + std::to_string(*number)
+                   : std::string();
+    };
+    if (entry.key == kLevelSelected) {
+        return outside(levelCount - 1);
+    }
+    if (entry.key == kLevelUnlocked) {
+        return outside(levelCount);
+    }
+    for (const std::string_view prefix : {kBestTimePrefix, kStarsPrefix}) {
+        if (const int level = NumberAfter(entry.key, prefix); level >= levelCount) {
+            return "\"" + entry.key + "\": a level the level list does not have (" + list + ")";
+        }
+    }
+    return "";
+}
+
 int LevelSelected(engine::ProgressStore& store) {
     return store.GetInt(kLevelSelected);
 }

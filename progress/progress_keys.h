@@ -128,6 +128,12 @@ std::optional<engine::ProgressType> KeyType(std::string_view key);
 // keep, another type, a number out of the key's range, a reminder moment that does not parse.
 std::string ValueProblem(const engine::ProgressEntry& entry);
 
+// Why `entry` names a level the gameplay scene's level list does not have, the list holding
+// `levelCount` levels ("" when it names none or one it has): "LevelSelected" indexes the list (0 to
+// count - 1), "LevelUnlocked" runs to the count itself (all completed), and "BestTime" and "Stars"
+// are kept per level of it.
+std::string LevelProblem(const engine::ProgressEntry& entry, int levelCount);
+
 // Typed accessors; a missing key reads as the type's zero.
 int LevelSelected(engine::ProgressStore& store);
 void SetLevelSelected(engine::ProgressStore& store, int level);

@@ -92,6 +92,30 @@ std::vector<StringFieldUse> FindStringFields(const SceneDescription& description
     return uses;
 }
 
+std::vector<ListFieldUse> FindListFields(const SceneDescription& description, std::string_view typeName,
+                                         std::string_view fieldName) {
+    const content_detail::DescriptionData& data = description.Data();
+    std::vector<ListFieldUse> uses;
+    for (const content_detail::ObjectDesc& object : data.objects) {
+        for (const content_detail::ComponentDesc& component : object.components) {
+            if (component.type->name != typeName) {
+                continue;
+            }
+            for (const content_detail::FieldSetting& setting : component.fields) {
+                const auto* list = std::get_if<content_detail::ValueList>(&setting.value.data);
+                if (setting.field->name != fieldName || !list) {
+                    continue;
+                }
+                uses.push_back({data.label + ": object " +
+                                    content_detail::Quote(PathOf(data, object), SIZE_MAX) + ", " +
+                                    component.type->name + "." + setting.field->name,
+                                list->size()});
+            }
+        }
+    }
+    return uses;
+}
+
 template <class T>
 std::optional<T> DescribedField(const SceneDescription& description, std::string_view objectPath,
                                 std::string_view typeName, std::string_view fieldName) {

@@ -85,6 +85,15 @@ struct StringFieldUse {
 std::vector<StringFieldUse> FindStringFields(const SceneDescription& description, std::string_view typeName,
                                              std::string_view fieldName);
 
+// Where a file sets a list field of components of one type, and how many entries it gives: for
+// the counts the tools read from the data as the game does (the gameplay scene's levels).
+struct ListFieldUse {
+    std::string where;
+    std::size_t length = 0;
+};
+std::vector<ListFieldUse> FindListFields(const SceneDescription& description, std::string_view typeName,
+                                         std::string_view fieldName);
+
 // What a file sets a field to, for reading a template's data without making its objects (the
 // showroom's figures of a bus): the value that the first component of type `typeName` on the
 // object at `objectPath` (its names from the root down, "bus0/Body") has for `fieldName`, when the

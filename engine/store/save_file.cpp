@@ -1,10 +1,14 @@
 #include "engine/store/save_file.h"
 
+#include "engine/base/printable_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <vector>
 
 namespace engine {
 
@@ -12,12 +16,93 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// What a JSON value is, as a message says it.
+// A save nests two deep; past this a file is no save, and is not held, walked or printed.
+constexpr std::size_t kMaxDepth = 64;
+
+// What a JSON value is, as a message says it: never the whole of it (a value nested deep would
+// take a recursion as deep to print, a long text a page).
 std::string Shown(const Json& value) {
-    std::string text = value.dump();
     constexpr std::size_t kShown = 60;
-    return text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+    if (value.is_object()) {
+        return "an object of " + std::to_string(value.size()) + " members";
+    }
+    if (value.is_array()) {
+        return "a list of " + std::to_string(value.size()) + " values";
+    }
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        return "\"" + PrintableText(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
+    }
+    return value.dump();
 }
+
+// Reads the text once without keeping it, for what the library's own parse lets through: a depth
+// past kMaxDepth, and a member given twice in one object (the library keeps the last). Stops at
+// the first with `problem` set; the library's own refusals (a number past a double's range
+// included) come through parse_error.
+class SaveShapeCheck final : public nlohmann::json_sax<Json> {
+public:
+    explicit SaveShapeCheck(std::string& problem) : m_problem(problem) {}
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool key(string_t& name) override {
+        Frame& frame = m_frames.back();
+        if (!frame.keys.insert(name).second) {
+            m_problem = Path() + "\"" + PrintableText(name) + "\": given twice";
+            return false;
+        }
+        frame.key = name;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        m_problem = std::string("not JSON: ") + e.what();
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool object = false;
+        std::set<std::string> keys;
+        std::string key; // the member being read
+    };
+
+    bool Value() { return true; }
+    bool Open(bool object) {
+        if (m_frames.size() >= kMaxDepth) {
+            m_problem = "nested more than " + std::to_string(kMaxDepth) + " deep; not a busgame save";
+            return false;
+        }
+        m_frames.push_back({object, {}, {}});
+        return true;
+    }
+    bool Close() {
+        m_frames.pop_back();
+        return true;
+    }
+    // "progress"."TotalCoins" of the member being read, as the messages name it.
+    std::string Path() const {
+        std::string path;
+        for (std::size_t i = 0; i + 1 < m_frames.size(); ++i) {
+            if (m_frames[i].object) {
+                path += "\"" + PrintableText(m_frames[i].key) + "\".";
+            }
+        }
+        return path;
+    }
+
+    std::string& m_problem;
+    std::vector<Frame> m_frames;
+};
 
 bool ReadValue(const std::string& key, const Json& value, ProgressType type, ProgressValue& out,
                std::string& problem) {
@@ -93,10 +178,16 @@ std::string WriteSaveFile(const std::vector<ProgressEntry>& entries, std::string
 
 bool ReadSaveFile(std::string_view text, const SaveKeyType& typeOf, std::vector<ProgressEntry>& out,
                   std::string& problem) {
+    std::string shape;
+    SaveShapeCheck check(shape);
+    if (!Json::sax_parse(text, &check)) {
+        problem = shape.empty() ? "not JSON" : shape;
+        return false;
+    }
     Json file;
     try {
         file = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         problem = std::string("not JSON: ") + e.what();
         return false;
     }

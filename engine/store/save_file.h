@@ -36,6 +36,8 @@ using SaveKeyType = std::function<std::optional<ProgressType>(std::string_view k
 // Reads a whole file: its format and version, and each value as the type `typeOf` gives its key.
 // False with what is wrong in `problem` (where, what was expected, what was found:
 // `"progress"."TotalCoins": expected a 32-bit integer, found "many"`); `out` is then untouched.
+// Refused besides: a member given twice in one object, a value nested more than 64 deep, a number
+// beyond a double. A message shows a value in a few words, never the whole of it.
 bool ReadSaveFile(std::string_view text, const SaveKeyType& typeOf, std::vector<ProgressEntry>& out,
                   std::string& problem);
 

@@ -410,6 +410,22 @@ TEST(ReplayKeeping, AReplayCarriesOnlyTheKeysTheGameKeeps) {
     EXPECT_EQ(PlayBack(written[0]).code, 0);
 }
 
+// A write cut short by a kill leaves its part behind; the next replay written clears it.
+TEST(ReplayKeeping, APartLeftByAKilledWriteIsCleared) {
+    ASSERT_LEVEL_CONTENT();
+    enginetest::TempFolder save;
+    const fs::path folder = save.Path() / busgame::ReplayRecorder::kFolderName;
+    fs::create_directories(folder);
+    const fs::path part = folder / ".20200101T000010.000Z-level1-bus0.replay.part";
+    std::ofstream(part) << "busgame-replay 1\nprogram";
+    PlayScript(SeededBoot(save),
+               "until scene Menu\nclick Canvas/MenuPanel/StartButton\nframes 1\n"
+               "click Canvas/LevelSelectionPanel/Levels/Level1\nframes 1\n"
+               "click Canvas/CarSelectionPanel/ActionButton\nuntil scene MySceneMobile\nframes 2\n");
+    EXPECT_EQ(Replays(save.Path()).size(), 1u);
+    EXPECT_FALSE(fs::exists(part));
+}
+
 TEST(ReplayKeeping, TheNewestTwentyAreKeptAndNothingElseIsTouched) {
     ASSERT_LEVEL_CONTENT();
     enginetest::TempFolder save;

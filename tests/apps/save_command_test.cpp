@@ -2,13 +2,16 @@
 // that is not a whole, valid save of the game is refused and nothing is written; an import under
 // a game that holds the folder writes nothing; the progress an import replaces is kept.
 
+#include "apps/level_list.h"
 #include "apps/save_command.h"
 #include "engine/log/log.h"
 #include "engine/store/sqlite_progress_store.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <fstream>
@@ -68,11 +71,19 @@ struct Ran {
     std::string err;
 };
 
+// The levels of the shipped game, as its level list has them.
+int LevelCount() {
+    std::string error;
+    const std::optional<int> count = busgame::GameplayLevelCount(BUSGAME_DATA_DIR, error);
+    EXPECT_TRUE(count) << error;
+    return count.value_or(0);
+}
+
 Ran Import(const fs::path& save, const fs::path& file, const busgame::SaveFolderHold& hold = Free) {
     std::ostringstream out;
     std::ostringstream err;
     Ran ran;
-    ran.code = busgame::ImportSave(save, file, hold, out, err);
+    ran.code = busgame::ImportSave(save, file, LevelCount(), hold, out, err);
     ran.out = out.str();
     ran.err = err.str();
     return ran;
@@ -197,6 +208,111 @@ TEST(SaveTransfer, ControlBytesOfAnImportedKeyAreShownEscaped) {
     EXPECT_NE(ran.err.find("\"progress\".\"\\x1b]0;pwned\\x07\\x1b[2J\": not a key the game keeps"),
               std::string::npos)
         << ran.err;
+}
+
+// What once crashed the import or let it through: a value nested 100,000 deep (its message printed
+// it with an unbounded recursion: SIGSEGV), a number beyond a double (the JSON library's bare
+// message, exit 1), a key given twice (the last one won), levels the level list does not have.
+// Each is refused with exit 2, the file named, and nothing written. Each runs in a child, so that
+// a crash fails its row rather than the test run.
+TEST(SaveTransfer, WhatOnceCrashedOrSlippedThroughTheImportIsRefused) {
+    const std::string head = R"({"format": "busgame-save", "version": 1, "progress": )";
+    const int levels = LevelCount();
+    ASSERT_GT(levels, 1);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"nested 100,000 deep",
+         head + "{\"TotalCoins\": " + std::string(100000, '[') + std::string(100000, ']') + "}}",
+         "nested more than 64 deep"},
+        {"a number beyond a double", head + R"({"TotalCoins": 1e400}})", "not JSON: "},
+        {"a key given twice", head + R"({"TotalCoins": 5, "TotalCoins": 6}})",
+         "\"progress\".\"TotalCoins\": given twice"},
+        {"a part given twice",
+         R"({"format": "busgame-save", "format": "busgame-save", "version": 1, "progress": {}})",
+         "\"format\": given twice"},
+        {"a level past the list unlocked", head + "{\"LevelUnlocked\": " + std::to_string(levels + 1) + "}}",
+         "\"LevelUnlocked\": expected 0 to " + std::to_string(levels) + " (the level list has " +
+             std::to_string(levels) + " levels), found " + std::to_string(levels + 1)},
+        {"a level past the list chosen", head + "{\"LevelSelected\": " + std::to_string(levels) + "}}",
+         "\"LevelSelected\": expected 0 to " + std::to_string(levels - 1)},
+        {"stars of a level past the list", head + "{\"Stars" + std::to_string(levels) + "\": 3}}",
+         "\"Stars" + std::to_string(levels) + "\": a level the level list does not have"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enginetest::TempFolder tmp;
+        const fs::path save = tmp.Path() / "save";
+        Fill(save);
+        const std::string before = Listing(save);
+        const fs::path file = tmp.Path() / "crafted.json";
+        std::ofstream(file) << c.text;
+        const enginetest::ChildResult child =
+            enginetest::RunInChildWithin(std::chrono::seconds(30), [&](int report) {
+                const Ran ran = Import(save, file);
+                enginetest::Report(report, ran.err);
+                return ran.code;
+            });
+        EXPECT_EQ(child.code, 2) << child.report;
+        EXPECT_NE(child.report.find("error: " + file.string() + ": "), std::string::npos) << child.report;
+        EXPECT_NE(child.report.find(c.message), std::string::npos) << child.report;
+        EXPECT_LT(child.report.size(), 1000u) << "a message, not the value";
+        EXPECT_EQ(Listing(save), before);
+        EXPECT_FALSE(fs::exists(save / "backups"));
+    }
+    // The ends of the level list are the levels' own.
+    enginetest::TempFolder tmp;
+    std::ofstream(tmp.Path() / "last.json") << head + "{\"LevelUnlocked\": " + std::to_string(levels) +
+                                                   ", \"LevelSelected\": " + std::to_string(levels - 1) +
+                                                   "}}";
+    const Ran ran = Import(tmp.Path() / "save", tmp.Path() / "last.json");
+    EXPECT_EQ(ran.code, 0) << ran.err;
+}
+
+// A link in place of the backups folder would have the import write the old progress outside the
+// save folder; it is refused, and nothing is written anywhere.
+TEST(SaveTransfer, ALinkInPlaceOfTheBackupsFolderIsRefused) {
+    enginetest::TempFolder tmp;
+    enginetest::TempFolder elsewhere;
+    const fs::path save = tmp.Path() / "save";
+    Fill(save);
+    const std::string before = Listing(save);
+    fs::create_directory_symlink(elsewhere.Path(), save / "backups");
+    ASSERT_EQ(Export(save, tmp.Path() / "save.json").code, 0);
+    const Ran ran = Import(save, tmp.Path() / "save.json");
+    EXPECT_EQ(ran.code, 1);
+    EXPECT_NE(ran.err.find("[" + (save / "backups").string() + "] is a symbolic link"), std::string::npos)
+        << ran.err;
+    EXPECT_TRUE(fs::is_empty(elsewhere.Path())) << "nothing written where the link leads";
+    EXPECT_EQ(Listing(save), before);
+}
+
+// The backups are kept as the replays are, the newest twenty; a part left by a kill goes, and a
+// file a player put there stays.
+TEST(SaveTransfer, TheNewestTwentyBackupsAreKeptAndLeftoverPartsGo) {
+    enginetest::TempFolder tmp;
+    const fs::path save = tmp.Path() / "save";
+    Fill(save);
+    const fs::path backups = save / "backups";
+    fs::create_directories(backups);
+    for (int i = 0; i < 25; ++i) {
+        std::ofstream(backups / ("progress-20200101T0000" + std::to_string(10 + i) + "Z.json")) << "{}";
+    }
+    std::ofstream(backups / "progress-20200101T000000Z.json.part") << "{\"format\": \"busg";
+    std::ofstream(backups / "my notes.txt") << "a player's own file";
+    ASSERT_EQ(Export(save, tmp.Path() / "save.json").code, 0);
+    ASSERT_EQ(Import(save, tmp.Path() / "save.json").code, 0);
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(backups)) {
+        kept.push_back(entry.path().filename().string());
+    }
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 21u) << "twenty backups and the player's file";
+    EXPECT_EQ(kept.front(), "my notes.txt");
+    EXPECT_EQ(kept[1], "progress-20200101T000016Z.json") << "the six oldest went";
 }
 
 TEST(SaveTransfer, AnImportUnderARunningGameWritesNothing) {
