@@ -17,7 +17,8 @@ void LevelProperties::Describe(engine::TypeBuilder<LevelProperties>& t) {
     t.Field("playerTransform", &LevelProperties::playerTransform);
     t.Field("newPos", &LevelProperties::newPos);
     // A limit of 0 s or less is refused at load: -180 made a countdown that never ran out.
-    t.Field("timedata", &LevelProperties::timedata, engine::FieldRange::Positive());
+    // 0 plays (the level fails on its second frame); below it the countdown would never end.
+    t.Field("timedata", &LevelProperties::timedata, engine::FieldRange::AtLeast(0.0));
     t.Field("isTime", &LevelProperties::isTime);
     t.Field("isPicked", &LevelProperties::isPicked);
     t.Field("cargoObj", &LevelProperties::cargoObj);

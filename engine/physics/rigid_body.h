@@ -49,12 +49,13 @@ class RigidBody final : public Component {
 public:
     static constexpr const char* kTypeName = "RigidBody";
     static void Describe(TypeBuilder<RigidBody>& t) {
-        t.Field("mass", &RigidBody::m_mass);
-        t.Field("drag", &RigidBody::m_drag);
-        t.Field("angularDrag", &RigidBody::m_angularDrag);
+        // A body of no mass, or of a drag that pushes, loads and then cannot be driven or stopped.
+        t.Field("mass", &RigidBody::m_mass, FieldRange::Positive());
+        t.Field("drag", &RigidBody::m_drag, FieldRange::AtLeast(0.0));
+        t.Field("angularDrag", &RigidBody::m_angularDrag, FieldRange::AtLeast(0.0));
         t.Field("useGravity", &RigidBody::m_useGravity);
         t.Field("isKinematic", &RigidBody::m_isKinematic);
-        t.Field("constraints", &RigidBody::m_constraints);
+        t.Field("constraints", &RigidBody::m_constraints, FieldRange{0.0, true, Constraint::FreezeAll});
         t.Field("centerOfMass", &RigidBody::m_centerOfMass);
     }
 

@@ -33,32 +33,37 @@ float Taper(float speed, float topSpeed) {
 } // namespace
 
 void CarController::Describe(TypeBuilder<CarController>& t) {
+    // Each physical field's range: a bus outside them loads, then cannot finish a level (wheels
+    // of negative radius, no wheelbase, brakes that push, a lock past a right angle).
+    const FieldRange none = FieldRange::AtLeast(0.0);
+    const FieldRange some = FieldRange::Positive();
+    const FieldRange share{0.0, true, 1.0};
     t.Field("canControl", &CarController::canControl);
     t.Field("engineRunning", &CarController::engineRunning);
-    t.Field("brakeTorque", &CarController::brakeTorque);
-    t.Field("brakeInput", &CarController::brakeInput);
-    t.Field("handbrakeInput", &CarController::handbrakeInput);
-    t.Field("downforce", &CarController::downforce);
-    t.Field("maxSpeedKmh", &CarController::maxSpeedKmh);
-    t.Field("reverseSpeedKmh", &CarController::reverseSpeedKmh);
-    t.Field("engineForce", &CarController::engineForce);
-    t.Field("engineBraking", &CarController::engineBraking);
-    t.Field("maxSteerAngle", &CarController::maxSteerAngle);
-    t.Field("fullLockKmh", &CarController::fullLockKmh);
-    t.Field("maxLateralAcceleration", &CarController::maxLateralAcceleration);
-    t.Field("steerSpeed", &CarController::steerSpeed);
-    t.Field("steerReturnSpeed", &CarController::steerReturnSpeed);
-    t.Field("wheelRadius", &CarController::wheelRadius);
-    t.Field("wheelbase", &CarController::wheelbase);
-    t.Field("track", &CarController::track);
+    t.Field("brakeTorque", &CarController::brakeTorque, none);
+    t.Field("brakeInput", &CarController::brakeInput, share);
+    t.Field("handbrakeInput", &CarController::handbrakeInput, share);
+    t.Field("downforce", &CarController::downforce, none);
+    t.Field("maxSpeedKmh", &CarController::maxSpeedKmh, some);
+    t.Field("reverseSpeedKmh", &CarController::reverseSpeedKmh, none);
+    t.Field("engineForce", &CarController::engineForce, none);
+    t.Field("engineBraking", &CarController::engineBraking, none);
+    t.Field("maxSteerAngle", &CarController::maxSteerAngle, FieldRange{0.0, true, kMaxSteerAngleDegrees});
+    t.Field("fullLockKmh", &CarController::fullLockKmh, none);
+    t.Field("maxLateralAcceleration", &CarController::maxLateralAcceleration, some);
+    t.Field("steerSpeed", &CarController::steerSpeed, some);
+    t.Field("steerReturnSpeed", &CarController::steerReturnSpeed, some);
+    t.Field("wheelRadius", &CarController::wheelRadius, some);
+    t.Field("wheelbase", &CarController::wheelbase, some);
+    t.Field("track", &CarController::track, some);
     t.Field("wheelbaseOffset", &CarController::wheelbaseOffset);
-    t.Field("suspensionRestLength", &CarController::suspensionRestLength);
-    t.Field("suspensionStiffness", &CarController::suspensionStiffness);
-    t.Field("suspensionDamping", &CarController::suspensionDamping);
-    t.Field("wheelFriction", &CarController::wheelFriction);
-    t.Field("rollInfluence", &CarController::rollInfluence);
-    t.Field("rollingResistance", &CarController::rollingResistance);
-    t.Field("airDrag", &CarController::airDrag);
+    t.Field("suspensionRestLength", &CarController::suspensionRestLength, some);
+    t.Field("suspensionStiffness", &CarController::suspensionStiffness, some);
+    t.Field("suspensionDamping", &CarController::suspensionDamping, none);
+    t.Field("wheelFriction", &CarController::wheelFriction, some);
+    t.Field("rollInfluence", &CarController::rollInfluence, share);
+    t.Field("rollingResistance", &CarController::rollingResistance, none);
+    t.Field("airDrag", &CarController::airDrag, none);
     t.Field("wheelObjects", &CarController::wheelObjects);
 }
 

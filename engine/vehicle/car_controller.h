@@ -88,7 +88,10 @@ public:
     // driven wheels, down to a standstill, where it holds): what makes a coach slow to a stop
     // when the driver lets go, rather than coast for a street's length.
     float engineBraking = 1.3f;
-    float maxSteerAngle = 35.0f; // degrees at the front wheels, the lock a driver has in town
+    // Degrees at the front wheels, the lock a driver has in town; up to kMaxSteerAngleDegrees.
+    float maxSteerAngle = 35.0f;
+    // A wheel turned past this faces across the way it rolls; no vehicle's lock comes near.
+    static constexpr double kMaxSteerAngleDegrees = 80.0;
     // Up to this speed (km/h) full lock is maxSteerAngle, so a coach takes a junction at full lock.
     // Above it the lock narrows: the sideways pull full lock gives at this speed eases down to
     // maxLateralAcceleration by twice the speed, so that at speed full lock is a wide, steady
