@@ -16,7 +16,9 @@ engine::Gui* BeginNativePass(engine::Component& screen, float nativeWidth, float
         }
         return nullptr;
     }
-    gui->FitTo(world.Screen(), engine::Vec2(nativeWidth, nativeHeight));
+    const engine::Display& shown = world.Screen();
+    gui->SetMatrix(engine::Vec2(static_cast<float>(shown.width) / nativeWidth,
+                                static_cast<float>(shown.height) / nativeHeight));
     return gui;
 }
 

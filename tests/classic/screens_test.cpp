@@ -27,12 +27,12 @@ protected:
         world().Scenes().LoadNow("Start");
     }
 
-    // A click at the centre of `rect` given in canvas units, where the fitted canvas puts it.
+    // A click at the centre of `rect` given in canvas units, where the stretched canvas puts it.
     void ClickCanvas(const engine::Rect& rect) {
-        const engine::Mat4 m = engine::FitMatrix(world().Screen(), {1280.0f, 800.0f});
-        const engine::Vec4 p =
-            m * engine::Vec4(rect.x + rect.width / 2, rect.y + rect.height / 2, 0.0f, 1.0f);
-        gui->InjectClick({p.x, p.y});
+        const engine::Display& screen = world().Screen();
+        const engine::Vec2 scale(static_cast<float>(screen.width) / 1280.0f,
+                                 static_cast<float>(screen.height) / 800.0f);
+        gui->InjectClick({(rect.x + rect.width / 2) * scale.x, (rect.y + rect.height / 2) * scale.y});
     }
     // Clicks and steps the frame whose pass takes the click; the switch happens at its end.
     std::string ClickAndStep(const engine::Rect& rect) {
@@ -69,22 +69,30 @@ Levels& MakeLevels(engine::World& world) {
     return levels;
 }
 
-// The 1280 x 800 canvas keeps its shape on any screen: scaled alike both ways to fit, centred.
-TEST_F(ScreensTest, TheCanvasIsFittedToTheScreenAndCentred) {
+// The 1280 x 800 canvas is stretched to the whole screen, each axis on its own (width / 1280,
+// height / 800, no translation), and a click is taken back through the same matrix.
+TEST_F(ScreensTest, TheCanvasIsStretchedToTheScreenEachAxisApart) {
     world().Screen() = {1920, 1080};
     auto& over = world().CreateObject("GameOver").AddComponent<GameOver>();
     over.Background = {100, 100, 200, 80};
+    over.RestartR = {100, 100, 200, 80};
     StepFrames(1);
     const engine::Mat4& m = gui->Matrix();
-    EXPECT_FLOAT_EQ(m[0][0], 1.35f); // the height limits it
-    EXPECT_FLOAT_EQ(m[1][1], 1.35f);
-    EXPECT_FLOAT_EQ(m[3][0], 96.0f); // centred across: (1920 - 1728) / 2
+    EXPECT_FLOAT_EQ(m[0][0], 1.5f);  // 1920 / 1280
+    EXPECT_FLOAT_EQ(m[1][1], 1.35f); // 1080 / 800
+    EXPECT_FLOAT_EQ(m[3][0], 0.0f);
     EXPECT_FLOAT_EQ(m[3][1], 0.0f);
     const engine::Rect screen = gui->DrawList().front().screenRect;
-    EXPECT_FLOAT_EQ(screen.x, 96.0f + 135.0f);
+    EXPECT_FLOAT_EQ(screen.x, 150.0f);
     EXPECT_FLOAT_EQ(screen.y, 135.0f);
-    EXPECT_FLOAT_EQ(screen.width, 270.0f);
+    EXPECT_FLOAT_EQ(screen.width, 300.0f);
     EXPECT_FLOAT_EQ(screen.height, 108.0f);
+
+    // A click just inside that rectangle on the screen hits the button drawn there.
+    SetInt("Level", 3);
+    gui->InjectClick({151.0f, 136.0f});
+    StepFrames(1);
+    EXPECT_EQ(world().Scenes().ActiveName(), Levels::kSlotScenes[2]);
 
     // The matrix follows the screen on every pass.
     world().Screen() = {1280, 800};
