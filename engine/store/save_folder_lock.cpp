@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -49,22 +52,39 @@ std::vector<HeldLock>& Held() {
     return held;
 }
 
-// The process id the holder wrote into the file; 0 when there is none to read.
+// How long a second process waits for the holder's process id: a holder writes it just after it
+// takes the lock, so one asking in between would otherwise name no one.
+constexpr auto kHolderPatience = std::chrono::milliseconds(250);
+constexpr auto kHolderPoll = std::chrono::milliseconds(5);
+
+// The process id the holder wrote into the file, once it names a live process; 0 when none is
+// there within kHolderPatience (a holder on a read-only folder writes none).
 long HolderOf(int fd) {
-    char text[32] = {};
-    const ssize_t got = pread(fd, text, sizeof text - 1, 0);
-    long pid = 0;
-    if (got > 0) {
-        std::from_chars(text, text + got, pid);
+    const auto giveUp = std::chrono::steady_clock::now() + kHolderPatience;
+    for (;;) {
+        char text[32] = {};
+        const ssize_t got = pread(fd, text, sizeof text - 1, 0);
+        long pid = 0;
+        if (got > 0) {
+            std::from_chars(text, text + got, pid);
+        }
+        // An id of a process that is gone is an earlier holder's, not yet written over.
+        if (pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) {
+            return pid;
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            return 0;
+        }
+        std::this_thread::sleep_for(kHolderPoll);
     }
-    return pid;
 }
 
 void WriteHolder(int fd) {
+    // Written over the old id and then cut to length, so the file is never empty in between.
+    // Only for the message of a second process: a failure here costs nothing else.
     const std::string text = std::to_string(getpid()) + "\n";
-    if (ftruncate(fd, 0) == 0) {
-        // Only for the message of a second process: a failure here costs nothing else.
-        [[maybe_unused]] const ssize_t written = pwrite(fd, text.data(), text.size(), 0);
+    if (pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
+        [[maybe_unused]] const int cut = ftruncate(fd, static_cast<off_t>(text.size()));
     }
 }
 

@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -56,6 +60,27 @@ TEST(SaveFolderLock, ASecondProcessIsToldWhoUsesTheFolderUntilThatProcessEnds) {
     close(ready[0]);
     const SaveFolderLock::Result after = SaveFolderLock::Acquire(saves);
     EXPECT_EQ(after.status, Status::Held) << "the lock went with its process: " << after.message;
+}
+
+// A game that has just taken the lock writes its process id a moment later; a second one asking in
+// that moment is still told who it is, rather than "another busgame" alone.
+TEST(SaveFolderLock, TheHolderIsNamedWhileItIsStillWritingItsProcessId) {
+    enginetest::TempFolder folder;
+    const fs::path file = folder / SaveFolderLock::kFileName;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0); // the lock taken, the file still empty
+    std::thread writer([fd] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        const std::string text = std::to_string(getpid()) + "\n";
+        [[maybe_unused]] const ssize_t wrote = pwrite(fd, text.data(), text.size(), 0);
+    });
+    const SaveFolderLock::Result second = SaveFolderLock::Acquire(folder.Path());
+    writer.join();
+    ::close(fd);
+    EXPECT_EQ(second.status, Status::InUse);
+    EXPECT_EQ(second.message, "another busgame (process " + std::to_string(getpid()) +
+                                  ") is using the save folder " + folder.Str() + "; close it first");
 }
 
 TEST(SaveFolderLock, OneProcessSharesItsLockButAForkedChildDoesNot) {
