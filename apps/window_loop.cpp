@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -56,6 +57,26 @@ constexpr int kFramesDrawnForAShot = 2;
 const engine::CarController* PlayerCar(engine::World& world) {
     const auto* controls = world.Find<engine::DrivingControls>();
     return controls ? controls->PlayerVehicle().Get() : nullptr;
+}
+
+// Why there is no display to open a window on, or "" when there may be one. Without DISPLAY and
+// WAYLAND_DISPLAY, SDL falls back to a driver that draws where nobody looks (offscreen, a text
+// console's) and the game plays in a window nobody can see; and its attempts say things such as
+// "XDG_RUNTIME_DIR is invalid" on the console. A driver named on purpose (SDL_VIDEODRIVER) is left
+// to SDL to try. The page always has its canvas.
+std::string MissingDisplay() {
+#ifdef __EMSCRIPTEN__
+    return "";
+#else
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && value[0] != '\0';
+    };
+    if (set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY")) {
+        return "";
+    }
+    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+#endif
 }
 
 // F11, or Alt with Enter, as desktop games have it.
@@ -193,7 +214,13 @@ bool WindowSession::Start(WindowResult& result) {
     m_saveFolder = engine::ResolveSaveFolder(m_options.boot.saveDir);
     m_remembers = !m_fixedFrames;
     settings.fullscreen = m_remembers && RemembersFullscreen(m_saveFolder);
-    engine::WindowOpenResult opened = engine::Window::Open(settings, &m_startupLog);
+    engine::WindowOpenResult opened;
+    if (const std::string none = MissingDisplay(); !none.empty()) {
+        opened.status = engine::WindowStatus::NoDisplay;
+        opened.error = none;
+    } else {
+        opened = engine::Window::Open(settings, &m_startupLog);
+    }
     if (opened.status == engine::WindowStatus::NoDisplay) {
         m_err << "busgame: no display (" << opened.error << "); playing "
               << (m_options.replay ? "the replay headless" : "the headless autoplay") << " instead\n";
