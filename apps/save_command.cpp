@@ -2,7 +2,6 @@
 
 #include "apps/level_list.h"
 #include "apps/program_log.h"
-#include "engine/base/printable_text.h"
 #include "engine/base/text_file.h"
 #include "engine/log/log.h"
 #include "engine/store/save_file.h"
@@ -112,8 +111,7 @@ int ExportSave(const std::filesystem::path& saveFolder, const std::filesystem::p
     for (const engine::ProgressEntry& entry : entries) {
         // Exported all the same: nothing of a save is left behind. An import will say the same.
         if (const std::string why = progress::ValueProblem(entry); !why.empty()) {
-            err << "warning: " << engine::PrintableText(why) << "; an import of " << file.string()
-                << " refuses it\n";
+            err << "warning: " << why << "; an import of " << file.string() << " refuses it\n";
         }
     }
     out << "exported " << entries.size() << " values from " << store->FilePath().string() << " to "
@@ -125,8 +123,8 @@ int ImportSave(const std::filesystem::path& saveFolder, const std::filesystem::p
                const SaveFolderHold& hold, std::ostream& out, std::ostream& err) {
     // 1. The whole file, checked before anything else is touched.
     const auto refuse = [&](const std::string& why) {
-        // The reason may quote the file's keys and values: shown escaped, never obeyed by the terminal.
-        err << "error: " << file.string() << ": " << engine::PrintableText(why) << "; nothing imported\n";
+        // The reader's reasons show the file's names and texts escaped already.
+        err << "error: " << file.string() << ": " << why << "; nothing imported\n";
         return kExitRefused;
     };
     std::error_code ec;

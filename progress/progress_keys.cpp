@@ -1,6 +1,7 @@
 #include "progress/progress_keys.h"
 
 #include "engine/base/assert.h"
+#include "engine/base/printable_text.h"
 #include "engine/platform/local_time.h"
 
 #include <algorithm>
@@ -85,10 +86,21 @@ std::optional<engine::ProgressType> KeyType(std::string_view key) {
     return info ? std::optional(info->type) : std::nullopt;
 }
 
+namespace {
+
+// A key or a text of a save as a message quotes it: its first bytes, escaped (a crafted save's may
+// be long and hold bytes a terminal obeys).
+std::string Shown(const std::string& text) {
+    constexpr std::size_t kShown = 60;
+    return "\"" + engine::PrintableText(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
+}
+
+} // namespace
+
 std::string ValueProblem(const engine::ProgressEntry& entry) {
     const std::optional<KeyInfo> info = InfoOf(entry.key);
     if (!info) {
-        return "\"" + entry.key + "\" is not a key the game keeps";
+        return Shown(entry.key) + " is not a key the game keeps";
     }
     if (engine::TypeOf(entry.value) != info->type) {
         return "\"" + entry.key + "\" holds " + std::string(engine::ProgressTypeName(info->type)) + ", not " +
@@ -98,7 +110,8 @@ std::string ValueProblem(const engine::ProgressEntry& entry) {
         std::string why;
         if (entry.key == kNotificationTime && !text->empty() &&
             !engine::ParseRoundTripAsWritten(*text, &why)) {
-            return "\"" + entry.key + "\": \"" + *text + "\" is not a moment (" + why + ")";
+            return "\"" + entry.key + "\": " + Shown(*text) + " is not a moment (" +
+                   engine::PrintableText(why) + ")";
         }
         return "";
     }

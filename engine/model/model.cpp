@@ -431,6 +431,52 @@ bool RefuseImages(tinygltf::Image*, const int, std::string* error, std::string*,
     return false;
 }
 
+// A model's JSON nests a few deep; the glTF library reads nested values (extras, extensions) with a
+// recursion as deep as they go, so a file nested far deeper would overflow the stack inside it.
+constexpr std::size_t kMaxJsonDepth = 64;
+constexpr std::uint32_t kJsonChunk = 0x4E4F534A; // "JSON"
+constexpr std::size_t kGlbHeaderBytes = 12;
+constexpr std::size_t kChunkHeaderBytes = 8;
+
+// Whether the JSON chunk of a .glb nests deeper than kMaxJsonDepth, judged by its brackets outside
+// its strings; a file too short for a chunk is left to the library to refuse.
+bool NestsTooDeep(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < kGlbHeaderBytes + kChunkHeaderBytes) {
+        return false;
+    }
+    const auto word = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+               static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
+               static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    };
+    if (word(kGlbHeaderBytes + 4) != kJsonChunk) {
+        return false;
+    }
+    const std::size_t start = kGlbHeaderBytes + kChunkHeaderBytes;
+    const std::size_t end = start + std::min<std::size_t>(word(kGlbHeaderBytes), bytes.size() - start);
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = start; i < end; ++i) {
+        const unsigned char c = bytes[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) {
+                return true;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool LoadModelBytes(const std::vector<unsigned char>& bytes, const std::string& label, Model& model,
@@ -438,6 +484,11 @@ bool LoadModelBytes(const std::vector<unsigned char>& bytes, const std::string& 
     const std::string prefix = "model: [" + label + "] ";
     if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
         error = prefix + "too large";
+        return false;
+    }
+    if (NestsTooDeep(bytes)) {
+        error =
+            prefix + "its JSON is nested more than " + std::to_string(kMaxJsonDepth) + " deep; not a model";
         return false;
     }
     tinygltf::TinyGLTF loader;

@@ -23,7 +23,15 @@ bool IsPlainFileName(const std::string& name) {
     return true;
 }
 
+// A value as a message shows it: in a few words, never whole (a value nested deep takes a recursion
+// as deep to print).
 std::string Shown(const nlohmann::json& j) {
+    if (j.is_object()) {
+        return "an object of " + std::to_string(j.size()) + " members";
+    }
+    if (j.is_array()) {
+        return "a list of " + std::to_string(j.size()) + " values";
+    }
     std::string text = j.dump();
     if (text.size() > 60) {
         text = text.substr(0, 57) + "...";
@@ -48,7 +56,7 @@ std::unique_ptr<ModelLibrary> ModelLibrary::Open(const std::string& folder, std:
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) { // a number past a double comes as out_of_range
         error = "model: [" + label + "] not JSON: " + e.what();
         return nullptr;
     }

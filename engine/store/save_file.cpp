@@ -36,6 +36,21 @@ std::string Shown(const Json& value) {
     return value.dump();
 }
 
+// A member's name as a message quotes it: its first bytes, escaped (a crafted save's names may be
+// pages long, and hold bytes a terminal obeys; found by the save import's fuzzer).
+std::string ShownName(const std::string& name) {
+    constexpr std::size_t kShownName = 60;
+    return "\"" + PrintableText(name.substr(0, kShownName)) + (name.size() > kShownName ? "...\"" : "\"");
+}
+
+// The JSON library's own words for a refusal, cut short: they quote the token it stopped at, which
+// may be a text of any length (found by the save import's fuzzer).
+std::string LibraryWords(const char* what) {
+    constexpr std::size_t kShownWords = 160;
+    const std::string words = PrintableText(what); // it quotes the file's bytes as they are
+    return words.size() > kShownWords ? words.substr(0, kShownWords) + "..." : words;
+}
+
 // Reads the text once without keeping it, for what the library's own parse lets through: a depth
 // past kMaxDepth, and a member given twice in one object (the library keeps the last). Stops at
 // the first with `problem` set; the library's own refusals (a number past a double's range
@@ -55,7 +70,7 @@ public:
     bool key(string_t& name) override {
         Frame& frame = m_frames.back();
         if (!frame.keys.insert(name).second) {
-            m_problem = Path() + "\"" + PrintableText(name) + "\": given twice";
+            m_problem = Path() + ShownName(name) + ": given twice";
             return false;
         }
         frame.key = name;
@@ -65,7 +80,7 @@ public:
     bool start_array(std::size_t) override { return Open(false); }
     bool end_array() override { return Close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        m_problem = std::string("not JSON: ") + e.what();
+        m_problem = "not JSON: " + LibraryWords(e.what());
         return false;
     }
 
@@ -94,7 +109,7 @@ private:
         std::string path;
         for (std::size_t i = 0; i + 1 < m_frames.size(); ++i) {
             if (m_frames[i].object) {
-                path += "\"" + PrintableText(m_frames[i].key) + "\".";
+                path += ShownName(m_frames[i].key) + ".";
             }
         }
         return path;
@@ -106,7 +121,7 @@ private:
 
 bool ReadValue(const std::string& key, const Json& value, ProgressType type, ProgressValue& out,
                std::string& problem) {
-    const std::string where = "\"progress\".\"" + key + "\"";
+    const std::string where = "\"progress\"." + ShownName(key);
     switch (type) {
     case ProgressType::Int: {
         // A whole number written as 5.0 is still 5; 5.5 is not an int.
@@ -188,7 +203,7 @@ bool ReadSaveFile(std::string_view text, const SaveKeyType& typeOf, std::vector<
     try {
         file = Json::parse(text);
     } catch (const Json::exception& e) {
-        problem = std::string("not JSON: ") + e.what();
+        problem = "not JSON: " + LibraryWords(e.what());
         return false;
     }
     if (!file.is_object() || !file.contains("format") || file["format"] != kSaveFileFormat) {
@@ -212,7 +227,7 @@ bool ReadSaveFile(std::string_view text, const SaveKeyType& typeOf, std::vector<
     }
     for (const auto& [member, value] : file.items()) {
         if (member != "format" && member != "version" && member != "program" && member != "progress") {
-            problem = "\"" + member + "\": not a part of a busgame save";
+            problem = ShownName(member) + ": not a part of a busgame save";
             return false;
         }
     }
@@ -220,7 +235,7 @@ bool ReadSaveFile(std::string_view text, const SaveKeyType& typeOf, std::vector<
     for (const auto& [key, value] : file["progress"].items()) {
         const std::optional<ProgressType> type = typeOf(key);
         if (!type) {
-            problem = "\"progress\".\"" + key + "\": not a key the game keeps";
+            problem = "\"progress\"." + ShownName(key) + ": not a key the game keeps";
             return false;
         }
         ProgressEntry entry{key, 0};

@@ -37,7 +37,8 @@ using SaveKeyType = std::function<std::optional<ProgressType>(std::string_view k
 // False with what is wrong in `problem` (where, what was expected, what was found:
 // `"progress"."TotalCoins": expected a 32-bit integer, found "many"`); `out` is then untouched.
 // Refused besides: a member given twice in one object, a value nested more than 64 deep, a number
-// beyond a double. A message shows a value in a few words, never the whole of it.
+// beyond a double. A message shows a value in a few words, never the whole of it, and shows the
+// file's names and texts escaped (engine::PrintableText): it may go to a terminal as it is.
 bool ReadSaveFile(std::string_view text, const SaveKeyType& typeOf, std::vector<ProgressEntry>& out,
                   std::string& problem);
 

@@ -6,6 +6,7 @@
 #include "engine/model/model_library.h"
 #include "engine/model/model_renderer.h"
 #include "tests/engine/model/glb_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/temp_folder.h"
 
@@ -130,6 +131,25 @@ TEST(ModelFile, DamagedFilesAreRefusedWithOneMessageNamingTheFile) {
     }
 }
 
+// Found by the model reader's fuzzer: a glTF whose JSON nests a hundred thousand deep (in its
+// extras) overflowed the stack inside the glTF library. It is refused before the library sees it.
+// Run in a child, so that a crash fails the test rather than the test run.
+TEST(ModelFile, JsonNestedPastAnyModelIsRefusedBeforeItIsRead) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::vector<unsigned char> bytes =
+        modeltest::MakeGlb(R"({"asset": {"version": "2.0"}, "extras": )" + deep + "}", {});
+    const enginetest::ChildResult child = enginetest::RunInChild([&](int report) {
+        Model model;
+        std::string error;
+        const bool read = LoadModelBytes(bytes, "data/models/deep.glb", model, error);
+        enginetest::Report(report, error);
+        return read ? 1 : 0;
+    });
+    EXPECT_EQ(child.code, 0) << child.report;
+    EXPECT_EQ(child.report,
+              "model: [data/models/deep.glb] its JSON is nested more than 64 deep; not a model");
+}
+
 class ModelLibraryTest : public ::testing::Test {
 protected:
     void Write(const std::string& name, const std::string& text) {
@@ -177,6 +197,39 @@ TEST_F(ModelLibraryTest, ATableThatLeadsOutOfItsFolderIsRefused) {
     EXPECT_NE(error.find("models.sneaky.file: expected a file name of the folder, found \"../secret.glb\""),
               std::string::npos)
         << error;
+}
+
+// Found by the model reader's fuzzer: a number past a double in the table escaped the reader as the
+// JSON library's exception. It is refused as any damaged table is, naming the file; and a value the
+// message quotes is never printed whole. Run in a child, so that a crash fails the test rather than
+// the test run.
+TEST_F(ModelLibraryTest, ATableTheJsonLibraryRefusesIsNamedAndRefused) {
+    struct Row {
+        const char* why;
+        std::string table;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"a number past a double", R"({"models": {"m": {"file": 1e400}}})", "not JSON: "},
+        {"a file name nested deep",
+         R"({"models": {"m": {"file": )" + std::string(10000, '[') + std::string(10000, ']') + "}}}",
+         "models.m.file: expected a file name of the folder, found a list of 1 values"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write("manifest.json", row.table);
+        const enginetest::ChildResult child = enginetest::RunInChild([&](int report) {
+            std::string error;
+            const bool opened = engine::ModelLibrary::Open(folder.Path().string(), error) != nullptr;
+            enginetest::Report(report, error);
+            return opened ? 1 : 0;
+        });
+        EXPECT_EQ(child.code, 0) << child.report;
+        EXPECT_EQ(child.report.rfind("model: [" + folder.Path().string() + "/manifest.json] ", 0), 0u)
+            << child.report;
+        EXPECT_NE(child.report.find(row.expected), std::string::npos) << child.report;
+        EXPECT_LT(child.report.size(), 300u) << "a message, not the value";
+    }
 }
 
 TEST(ModelLibraryShipped, EveryModelOfTheTableLoads) {
