@@ -105,12 +105,22 @@ private:
         return true;
     }
     // "progress"."TotalCoins" of the member being read, as the messages name it.
+    // A path many members deep is shown by its first and last two: the message stays a line.
     std::string Path() const {
-        std::string path;
+        constexpr std::size_t kShownEnds = 2;
+        std::vector<std::string> names;
         for (std::size_t i = 0; i + 1 < m_frames.size(); ++i) {
             if (m_frames[i].object) {
-                path += ShownName(m_frames[i].key) + ".";
+                names.push_back(ShownName(m_frames[i].key));
             }
+        }
+        std::string path;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i == kShownEnds && names.size() > 2 * kShownEnds) {
+                path += "....";
+                i = names.size() - kShownEnds;
+            }
+            path += names[i] + ".";
         }
         return path;
     }
