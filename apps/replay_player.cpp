@@ -163,7 +163,7 @@ bool ReplayPlayer::Boot(std::string& error) {
     return m_game.has_value();
 }
 
-bool ReplayPlayer::Diverge(std::string what) {
+bool ReplayPlayer::Diverge(const std::string& what) {
     if (m_divergence.empty()) {
         m_divergence = fmt::format("at frame {}: {}", m_played, engine::PrintableText(what));
     }

@@ -50,7 +50,7 @@ private:
     bool Apply(const ReplayItem& item);
     bool RunAction(const ReplayItem& item);
     bool CheckDriving();
-    bool Diverge(std::string what);
+    bool Diverge(const std::string& what);
 
     const Replay& m_replay;
     BootOptions m_boot;

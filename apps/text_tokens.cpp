@@ -21,6 +21,20 @@ int HexDigit(char c) {
     return -1;
 }
 
+// The byte a named escape stands for (\n, \t, \r), or -1.
+int NamedEscape(char e) {
+    switch (e) {
+    case 'n':
+        return '\n';
+    case 't':
+        return '\t';
+    case 'r':
+        return '\r';
+    default:
+        return -1;
+    }
+}
+
 // Reads the quoted word that starts at line[i] (the opening quote) into `word`, leaving `i` after
 // its closing quote; false with the reason.
 bool ReadQuoted(std::string_view line, const WordSyntax& syntax, std::size_t& i, std::string& word,
@@ -39,23 +53,20 @@ bool ReadQuoted(std::string_view line, const WordSyntax& syntax, std::size_t& i,
             break;
         }
         const char e = line[i++];
-        if (e == '"' || e == '\\' || !syntax.namedEscapes) {
-            word += e;
-        } else if (e == 'n') {
-            word += '\n';
-        } else if (e == 't') {
-            word += '\t';
-        } else if (e == 'r') {
-            word += '\r';
-        } else if (e == 'x' && i + 1 < line.size() && HexDigit(line[i]) >= 0 && HexDigit(line[i + 1]) >= 0) {
+        const int named = syntax.namedEscapes ? NamedEscape(e) : -1;
+        const bool hex = syntax.namedEscapes && e == 'x' && i + 1 < line.size() && HexDigit(line[i]) >= 0 &&
+                         HexDigit(line[i + 1]) >= 0;
+        if (named >= 0) {
+            word += static_cast<char>(named);
+        } else if (hex) {
             word += static_cast<char>(HexDigit(line[i]) * 16 + HexDigit(line[i + 1]));
             i += 2;
-        } else if (syntax.strict) {
+        } else if (e == '"' || e == '\\' || !syntax.strict) {
+            word += e; // and the playtests' rule: a backslash takes the next character as it is
+        } else {
             problem = fmt::format("an unknown escape \"\\{}\" in {}",
                                   engine::PrintableText(std::string(1, e)), syntax.quoted);
             return false;
-        } else {
-            word += e;
         }
     }
     problem = std::string(syntax.quoted) + " is not closed";

@@ -658,9 +658,7 @@ bool SqliteProgressStore::LoadReadOnly(std::string& problem) {
         int rc = sqlite3_open_v2(name->c_str(), &db, flags, nullptr);
         OpenResult result = OpenResult::CannotUse;
         Marks marks;
-        if (rc != SQLITE_OK) {
-            problem = Problem(db, rc);
-        } else if (!ReadMarks(db, marks, rc)) {
+        if (rc != SQLITE_OK || !ReadMarks(db, marks, rc)) {
             problem = Problem(db, rc);
         } else if (marks.applicationId == kApplicationId && marks.version > kSchemaVersion) {
             problem = NewerVersion(marks.version);
