@@ -5,7 +5,7 @@
 
 #include "apps/replay_recorder.h"
 #include "apps/scene_query.h"
-#include "apps/script_runner.h"
+#include "apps/script_context.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
@@ -79,7 +79,7 @@ engine::FakeLocalClock& ScriptClock(engine::World& world) {
         world.Provide<engine::LocalClock>(std::make_unique<engine::FakeLocalClock>()));
 }
 
-bool TriggerEvent(ScriptRunner& r, const Args& a, bool enter) {
+bool TriggerEvent(ScriptContext& r, const Args& a, bool enter) {
     engine::SceneObject* receiver = r.Object(a[0]);
     engine::SceneObject* other = receiver ? r.Object(a[1]) : nullptr;
     if (!other) {
@@ -98,7 +98,7 @@ bool TriggerEvent(ScriptRunner& r, const Args& a, bool enter) {
 }
 
 template <class Value>
-bool ExpectStored(ScriptRunner& r, const std::string& key, const Value& seen, const Value& expected,
+bool ExpectStored(ScriptContext& r, const std::string& key, const Value& seen, const Value& expected,
                   const std::string& shown, const std::string& asWritten) {
     if (seen == expected) {
         return true;
@@ -113,7 +113,7 @@ engine::Vec2 Ground(const engine::SceneObject& object) {
 }
 
 // The ad service's full-screen ad, closed as its close button closes it.
-bool CloseAd(ScriptRunner& r, bool rewardedOnly) {
+bool CloseAd(ScriptContext& r, bool rewardedOnly) {
     auto* ads = r.World().Find<engine::AdService>();
     const std::optional<engine::AdService::ShownAd> shown = ads ? ads->ShowingAd() : std::nullopt;
     if (!shown) {
@@ -199,7 +199,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Integer, "N", kFrameCount)},
      "",
      "run N frames (1/60 s each)",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          for (int i = 0; i < Integer(a[0]) && !r.HasQuit(); ++i) {
              r.Frame();
          }
@@ -209,7 +209,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Number, "S", kWaitSeconds)},
      "game seconds",
      "run frames until S more seconds of game time have passed",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          const double until = r.World().Clock().Time() + Number(a[0]);
          // A paused game's time crawls: the frame budget follows the time scale, up to the
          // longest wait.
@@ -222,7 +222,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Word, "NAME"), Optional(K::Number, "REAL_SECONDS", kWaitSeconds)},
      "",
      "run frames until it holds (at most 60 s of play unless given)",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          return r.StepUntil([&] { return r.World().Scenes().ActiveName() == a[0]; },
                             a.size() > 1 ? Number(a[1]) : kDefaultPatience, "scene \"" + a[0] + "\"");
      }},
@@ -230,7 +230,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Text, "PATH"), Optional(K::Number, "REAL_SECONDS", kWaitSeconds)},
      "",
      "run frames until it holds (at most 60 s of play unless given)",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          return r.StepUntil(
              [&] {
                  engine::SceneObject* o = r.World().FindObject(a[0]);
@@ -242,7 +242,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Text, "\"TEXT\""), Optional(K::Number, "REAL_SECONDS", kWaitSeconds)},
      "",
      "run frames until it holds (at most 60 s of play unless given)",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          return r.StepUntil([&] { return r.Log().Contains(a[0]); },
                             a.size() > 1 ? Number(a[1]) : kDefaultPatience, "the log line \"" + a[0] + "\"");
      }},
@@ -250,7 +250,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Integer, "WIDTH", kScreenPixels), Arg(K::Integer, "HEIGHT", kScreenPixels)},
      "",
      "the screen's size in pixels (1920 x 1080 unless set)",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.World().Screen().width = Integer(a[0]);
          r.World().Screen().height = Integer(a[1]);
          return true;
@@ -261,13 +261,13 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "the build the game plays (`current` unless set, or `classic`): the first command of the file, "
      "taken before the game boots",
      // RunScriptCommand boots the game on it; a game booted already plays what it was given.
-     [](ScriptRunner&, const Args&) { return true; }},
+     [](ScriptContext&, const Args&) { return true; }},
     {"ads",
      {Arg(K::Word, "none|demo")},
      "",
      "what the ads stand for from now on, as `--ads` chooses it for a whole game: `none`, no ad network "
      "(every ad fails to load, nothing shows), or `demo`, the stand-in banner and ad card",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          auto* ads = dynamic_cast<engine::DesktopAdService*>(r.World().Find<engine::AdService>());
          if (!ads) {
              return r.Fail("expected the desktop's ad service, found " +
@@ -285,20 +285,20 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "close the full-screen ad on screen, as its close button does (a rewarded one pays its reward "
      "first)",
-     [](ScriptRunner& r, const Args&) { return CloseAd(r, false); },
+     [](ScriptContext& r, const Args&) { return CloseAd(r, false); },
      true},
     {"ad reward",
      {},
      "",
      "close the rewarded ad on screen, watched to the end so that it pays its reward; fails when the "
      "ad on screen is not a rewarded one",
-     [](ScriptRunner& r, const Args&) { return CloseAd(r, true); },
+     [](ScriptContext& r, const Args&) { return CloseAd(r, true); },
      true},
     {"store int",
      {Arg(K::Text, "KEY"), Arg(K::Integer, "N")},
      "",
      "write a progress value",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::ProgressStore* store = r.Store();
          return store && (store->SetInt(a[0], Integer(a[1])), true);
      },
@@ -307,7 +307,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Text, "KEY"), Arg(K::Number, "X")},
      "",
      "write a progress value",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::ProgressStore* store = r.Store();
          return store && (store->SetFloat(a[0], Float(a[1])), true);
      },
@@ -316,7 +316,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Text, "KEY"), Arg(K::Text, "\"TEXT\"")},
      "",
      "write a progress value",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::ProgressStore* store = r.Store();
          return store && (store->SetString(a[0], a[1]), true);
      },
@@ -325,7 +325,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::LocalTime, "2026-03-01T09:30:00.0000000+01:00")},
      "",
      "the local date and time the game sees",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          ScriptClock(r.World()).Set(*engine::ParseRoundTripAsWritten(a[0]));
          return true;
      }},
@@ -333,7 +333,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Number, "SECONDS", kClockShift)},
      "",
      "the local date and time the game sees",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          ScriptClock(r.World()).Advance(
              std::chrono::duration_cast<engine::Ticks>(std::chrono::duration<double>(Number(a[0]))));
          return true;
@@ -342,7 +342,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Text, "PATH")},
      "",
      "click the button on the object at `PATH` (`Canvas/Menu/Play`) as a player would",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          const auto result = r.World().Get<engine::UiEvents>().Click(a[0]);
          return result == engine::UiEvents::ClickResult::Clicked ||
                 r.Fail("expected a click on \"" + a[0] + "\", found " + ClickResultName(result));
@@ -352,7 +352,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Number, "X", kScreenPoint), Arg(K::Number, "Y", kScreenPoint)},
      "pixels from the top-left",
      "press and release at a screen point, hit-tested",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          const auto result = r.World().Get<engine::UiEvents>().ClickAt(Point(a, 0));
          return result == engine::UiEvents::ClickResult::Clicked ||
                 r.Fail(fmt::format("expected a click at ({}, {}), found {}", a[0], a[1],
@@ -363,7 +363,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Number, "X", kScreenPoint), Arg(K::Number, "Y", kScreenPoint)},
      "pixels from the top-left",
      "a click for the immediate-mode screens at a screen point",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.World().Get<engine::Gui>().InjectClick(Point(a, 0));
          return true;
      },
@@ -372,7 +372,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Text, "PATH"), Arg(K::Number, "VALUE")},
      "",
      "drag the slider at `PATH` to `VALUE`",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          return r.World().Get<engine::UiEvents>().SetSliderValue(a[0], Float(a[1])) ||
                 r.Fail("expected a shown, interactable slider at \"" + a[0] + "\"");
      },
@@ -383,7 +383,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "a finger; input positions count from the bottom-left, y up; the first finger down also drives the "
      "pointer, as in the window, so a tap presses buttons",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.Input().TouchBegin(Integer(a[0]), Point(a, 1));
          return true;
      }},
@@ -393,7 +393,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "a finger; input positions count from the bottom-left, y up; the first finger down also drives the "
      "pointer, as in the window, so a tap presses buttons",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.Input().TouchMove(Integer(a[0]), Point(a, 1));
          return true;
      }},
@@ -403,7 +403,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "a finger; input positions count from the bottom-left, y up; the first finger down also drives the "
      "pointer, as in the window, so a tap presses buttons",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.Input().TouchEnd(Integer(a[0]), Point(a, 1));
          return true;
      }},
@@ -412,7 +412,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "a finger; input positions count from the bottom-left, y up; the first finger down also drives the "
      "pointer, as in the window, so a tap presses buttons",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.Input().TouchCancel(Integer(a[0]));
          return true;
      }},
@@ -420,7 +420,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Integer, "FINGER", kFingerId), Arg(K::Text, "PATH")},
      "",
      "a finger down on, or moved onto, the middle of the UI object at `PATH` as the screen lays it out",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::Vec2 at;
          if (!r.CentreOf(a[1], at)) {
              return false;
@@ -432,7 +432,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Integer, "FINGER", kFingerId), Arg(K::Text, "PATH")},
      "",
      "a finger down on, or moved onto, the middle of the UI object at `PATH` as the screen lays it out",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::Vec2 at;
          if (!r.CentreOf(a[1], at)) {
              return false;
@@ -445,7 +445,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "a finger lifted at the middle of the UI object at `PATH`: after `touch begin-on` there, a tap "
      "wherever the screen puts the object",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::Vec2 at;
          if (!r.CentreOf(a[1], at)) {
              return false;
@@ -457,7 +457,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Number, "X", kScreenPoint), Arg(K::Number, "Y", kScreenPoint)},
      "",
      "the mouse (bottom-left, y up)",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.Input().PointerMove(Point(a, 0));
          return true;
      }},
@@ -465,7 +465,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Optional(K::Integer, "BUTTON", kPointerButton)},
      "",
      "the mouse (bottom-left, y up)",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.Input().PointerDown(a.empty() ? 0 : Integer(a[0]));
          return true;
      }},
@@ -473,7 +473,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Optional(K::Integer, "BUTTON", kPointerButton)},
      "",
      "the mouse (bottom-left, y up)",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.Input().PointerUp(a.empty() ? 0 : Integer(a[0]));
          return true;
      }},
@@ -481,7 +481,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Number, "X", kScreenPoint), Arg(K::Number, "Y", kScreenPoint)},
      "",
      "the mouse (bottom-left, y up)",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.Input().PointerClick(Point(a, 0));
          return true;
      }},
@@ -489,7 +489,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Number, "X", kGravities), Arg(K::Number, "Y", kGravities), Arg(K::Number, "Z", kGravities)},
      "g",
      "the accelerometer, in g (lying flat: `0 0 -1`)",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.Input().SetAcceleration({Float(a[0]), Float(a[1]), Float(a[2])});
          return true;
      }},
@@ -498,7 +498,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "a key: `a`, `1`, `space`, `left`, `escape`, `left shift`, ...; the bus drives on the arrows or WASD, "
      "`space` is the handbrake, `h` the horn",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.Input().KeyDown(*engine::KeyFromName(a[0]));
          return true;
      }},
@@ -507,7 +507,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "a key: `a`, `1`, `space`, `left`, `escape`, `left shift`, ...; the bus drives on the arrows or WASD, "
      "`space` is the handbrake, `h` the horn",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.Input().KeyUp(*engine::KeyFromName(a[0]));
          return true;
      }},
@@ -516,7 +516,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "a game pad's axis: `left-x`, `left-y`, `right-x`, `right-y` (-1 .. 1, right and up positive), "
      "`trigger-left`, `trigger-right` (0 .. 1)",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.Input().SetPadAxis(*engine::PadAxisFromName(a[0]), Float(a[1]));
          return true;
      }},
@@ -525,7 +525,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "a game pad's button: `a`, `b`, `x`, `y`, `start`, `back`, `left-stick`, `left-shoulder`, `dpad-up`, "
      "...",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.Input().PadButtonDown(*engine::PadButtonFromName(a[0]));
          return true;
      }},
@@ -534,7 +534,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "a game pad's button: `a`, `b`, `x`, `y`, `start`, `back`, `left-stick`, `left-shoulder`, `dpad-up`, "
      "...",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          r.Input().PadButtonUp(*engine::PadButtonFromName(a[0]));
          return true;
      }},
@@ -542,19 +542,19 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Text, "PATH"), Arg(K::Text, "OTHER_PATH")},
      "",
      "the collider on `OTHER_PATH` enters or leaves the trigger of `PATH`",
-     [](ScriptRunner& r, const Args& a) { return TriggerEvent(r, a, true); },
+     [](ScriptContext& r, const Args& a) { return TriggerEvent(r, a, true); },
      true},
     {"trigger exit",
      {Arg(K::Text, "PATH"), Arg(K::Text, "OTHER_PATH")},
      "",
      "the collider on `OTHER_PATH` enters or leaves the trigger of `PATH`",
-     [](ScriptRunner& r, const Args& a) { return TriggerEvent(r, a, false); },
+     [](ScriptContext& r, const Args& a) { return TriggerEvent(r, a, false); },
      true},
     {"mark",
      {Arg(K::Text, "PATH")},
      "",
      "remember where the object at `PATH` stands now, for `expect moved`",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::SceneObject* object = r.Object(a[0]);
          if (object) {
              r.Marks()[a[0]] = object->GetTransform().Position();
@@ -565,7 +565,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Text, "\"TEXT\"")},
      "",
      "some log line so far is (not) exactly `TEXT`",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          return r.Log().Contains(a[0]) ||
                 r.Fail(fmt::format("expected the log line \"{}\", found it not among {} lines", a[0],
                                    r.Log().Texts().size()));
@@ -574,14 +574,14 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Text, "\"TEXT\"")},
      "",
      "some log line so far is (not) exactly `TEXT`",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          return !r.Log().Contains(a[0]) || r.Fail("expected no log line \"" + a[0] + "\", found it");
      }},
     {"expect store int",
      {Arg(K::Text, "KEY"), Arg(K::Integer, "N")},
      "",
      "a progress value",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::ProgressStore* store = r.Store();
          return store && ExpectStored(r, a[0], store->GetInt(a[0]), Integer(a[1]),
                                       std::to_string(store->GetInt(a[0])), a[1]);
@@ -590,7 +590,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Text, "KEY"), Arg(K::Number, "X")},
      "",
      "a progress value",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::ProgressStore* store = r.Store();
          return store && ExpectStored(r, a[0], store->GetFloat(a[0]), Float(a[1]),
                                       fmt::format("{:g}", store->GetFloat(a[0])), a[1]);
@@ -599,7 +599,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Text, "KEY"), Arg(K::Text, "\"TEXT\"")},
      "",
      "a progress value",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::ProgressStore* store = r.Store();
          return store && ExpectStored(r, a[0], store->GetString(a[0]), a[1],
                                       QuotedForMessage(store->GetString(a[0])), a[1]);
@@ -608,7 +608,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Text, "PATH"), OneOf("yes|no", {"yes", "no"})},
      "",
      "the object is (not) active in the hierarchy",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::SceneObject* object = r.World().FindObject(a[0]);
          const bool active = object && object->ActiveInHierarchy();
          if (active == (a[1] == "yes")) {
@@ -624,7 +624,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Text, "PATH"), Arg(K::Text, "\"TEXT\"")},
      "",
      "the text label on the object reads `TEXT`",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::SceneObject* object = r.Object(a[0]);
          if (!object) {
              return false;
@@ -640,7 +640,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Word, "NAME")},
      "",
      "the active scene",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          const std::string& active = r.World().Scenes().ActiveName();
          return active == a[0] || r.Fail("expected scene \"" + a[0] + "\", found \"" + active + "\"");
      }},
@@ -648,7 +648,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Key, "NAME"), OneOf("held|free", {"held", "free"})},
      "",
      "a key's state in the last frame",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          const bool held = r.World().Get<engine::Input>().GetKey(*engine::KeyFromName(a[0]));
          return held == (a[1] == "held") ||
                 r.Fail("expected key \"" + a[0] + "\" " + a[1] + ", found it " + (held ? "held" : "free"));
@@ -660,7 +660,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "an editor field of the first component of that type on the object (`.member` and `[index]` "
      "reach inside): numbers as they read back, vectors and colours as `x,y,z`, names, `true`/`false`, "
      "references by path or `none`, lists by their length; numbers within `TOL` when given",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::SceneObject* object = r.Object(a[0]);
          if (!object) {
              return false;
@@ -680,7 +680,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
       Arg(K::Number, "TOL", kTolerance)},
      "metres",
      "the object's position in the world, each axis within `TOL`",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::SceneObject* object = r.Object(a[0]);
          if (!object) {
              return false;
@@ -697,7 +697,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Number, "X"), Optional(K::Number, "TOL", kTolerance)},
      "",
      "the master volume, 0 to 1 (exactly, or within `TOL`)",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          const float volume = engine::Audio::MasterVolumeOf(r.World());
          const bool near =
              volume == Float(a[0]) || (a.size() > 1 && std::abs(volume - Float(a[0])) <= Float(a[1]));
@@ -707,7 +707,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {OneOf("running|paused", {"running", "paused"})},
      "",
      "the game clock runs, or is paused (the pause holds it at a time scale of 0.0000001)",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          const float scale = r.World().Clock().TimeScale();
          const bool paused = scale < 0.001f;
          return paused == (a[0] == "paused") ||
@@ -719,7 +719,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "the colour of the text or image on the object: `\"#rrggbb\"` or `\"#rrggbbaa\"` (quoted: `#` starts "
      "a comment), or `r,g,b[,a]` from 0 to 1; each channel within half a byte unless `TOL`",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::SceneObject* object = r.Object(a[0]);
          if (!object) {
              return false;
@@ -749,7 +749,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      "",
      "a player can (not) press the button or slider on the object: interactable, enabled, on an active "
      "object",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::SceneObject* object = r.Object(a[0]);
          if (!object) {
              return false;
@@ -768,7 +768,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
      {Arg(K::Text, "PATH"), Arg(K::Number, "METRES", kTolerance)},
      "",
      "the object at `PATH` stands at least `METRES` across the ground from where `mark PATH` found it",
-     [](ScriptRunner& r, const Args& a) {
+     [](ScriptContext& r, const Args& a) {
          engine::SceneObject* object = r.Object(a[0]);
          if (!object) {
              return false;

@@ -42,7 +42,7 @@ struct ScriptArg {
     NumberRange range = kAnyFloat;
 };
 
-class ScriptRunner;
+class ScriptContext;
 
 struct ScriptCommandSpec {
     std::string_view name; // one to three words: "frames", "until scene", "expect store int"
@@ -50,8 +50,8 @@ struct ScriptCommandSpec {
     std::string_view note; // shown after the usage in parentheses ("game seconds"); may be empty
     // What it does, for the table; adjacent rows with the same text share one line of it.
     std::string_view help;
-    // Runs the checked arguments; false (with the runner's problem set) when it failed.
-    bool (*run)(ScriptRunner& runner, const std::vector<std::string>& args) = nullptr;
+    // Runs the checked arguments; false (with the context's problem set) when it failed.
+    bool (*run)(ScriptContext& context, const std::vector<std::string>& args) = nullptr;
     // It acts on the world itself rather than through the input (a click by path, a stored value,
     // a trigger): a recorded game keeps its words, and a replay runs it again before the same frame.
     bool replayed = false;

@@ -1,111 +1,52 @@
 #include "apps/script_runner.h"
 
 #include "apps/replay_recorder.h"
+#include "apps/script_context.h"
 #include "engine/base/printable_text.h"
-#include "engine/input/input.h"
-#include "engine/log/log.h"
-#include "engine/store/progress_store.h"
-#include "engine/ui/ui_layout.h"
 
 #include <spdlog/fmt/fmt.h>
 
 #include <ostream>
-#include <sstream>
 
 namespace busgame {
 
-ScriptRunner::ScriptRunner(const Script& script, BootedGame& game, std::ostream& out,
-                           std::function<void()> frame)
-    : m_script(script), m_game(game), m_world(*game.world), m_out(out), m_frame(std::move(frame)) {}
+namespace {
 
-engine::ScriptedInput& ScriptRunner::Input() {
-    return m_world.Get<engine::Input>().Script();
-}
-
-void ScriptRunner::Frame() {
-    if (HasQuit()) {
-        return;
-    }
-    if (m_frame) {
-        m_frame();
-    } else {
-        StepHeadless(m_world, true);
-    }
-}
-
-engine::SceneObject* ScriptRunner::Object(const std::string& path) {
-    engine::SceneObject* object = m_world.FindObject(path);
-    if (!object) {
-        Fail("no object \"" + path + "\" in scene \"" + m_world.Scenes().ActiveName() + "\"");
-    }
-    return object;
-}
-
-engine::ProgressStore* ScriptRunner::Store() {
-    engine::ProgressStore* store = m_world.Find<engine::ProgressStore>();
-    if (!store) {
-        Fail("the game has no progress store");
-    }
-    return store;
-}
-
-bool ScriptRunner::CentreOf(const std::string& path, engine::Vec2& out) {
-    engine::SceneObject* object = Object(path);
-    if (!object) {
-        return false;
-    }
-    engine::Rect rect;
-    float scale = 1.0f;
-    if (!object->ActiveInHierarchy() || !engine::ResolveScreenRect(*object, m_world.Screen(), rect, scale)) {
-        return Fail("\"" + path + "\" is not shown on a canvas");
-    }
-    out = {rect.x + rect.width * 0.5f,
-           static_cast<float>(m_world.Screen().height) - (rect.y + rect.height * 0.5f)};
-    return true;
-}
-
-bool ScriptRunner::StepUntil(const std::function<bool()>& done, double realSeconds, const std::string& what) {
-    const double until = m_world.Clock().RealTime() + realSeconds;
-    while (!done() && !HasQuit()) {
-        if (m_world.Clock().RealTime() >= until) {
-            return Fail(fmt::format("expected {} within {:g} s, found it not so (scene \"{}\")", what,
-                                    realSeconds, m_world.Scenes().ActiveName()));
-        }
-        Frame();
-    }
-    return true;
-}
-
-bool ScriptRunner::Run(std::string& error) {
+// Every command of `script` in turn; false with "FILE:LINE: ..." at the first that failed.
+bool RunCommands(const Script& script, ScriptContext& context, std::ostream& out, std::string& error) {
+    engine::World& world = context.World();
     std::size_t ran = 0;
-    for (std::size_t i = 0; i < m_script.commands.size(); ++i, ++ran) {
-        const ScriptCommand& command = m_script.commands[i];
+    for (std::size_t i = 0; i < script.commands.size(); ++i, ++ran) {
+        const ScriptCommand& command = script.commands[i];
         std::size_t nameWords = 0;
         const ScriptCommandSpec* spec = FindScriptCommand(command.words, nameWords);
         if (spec->replayed) {
-            if (auto* recorder = m_world.Find<ReplayRecorder>()) {
+            if (auto* recorder = world.Find<ReplayRecorder>()) {
                 recorder->RecordAction(command.words);
             }
         }
-        if (!spec->run(*this, ScriptArguments(command.words, nameWords))) {
+        if (!spec->run(context, ScriptArguments(command.words, nameWords))) {
             // The problem quotes the script's words and the game's texts: a control byte in either is
             // shown escaped, never sent to the terminal.
-            error = fmt::format("{}:{}: {}", m_script.file, command.line, engine::PrintableText(m_problem));
+            error =
+                fmt::format("{}:{}: {}", script.file, command.line, engine::PrintableText(context.Problem()));
             return false;
         }
         // The game asked to quit (an exit button): no frame would run, so nothing after it could hold.
-        if (HasQuit()) {
+        if (context.HasQuit()) {
             ++ran;
-            const std::size_t left = m_script.commands.size() - ran;
-            m_out << fmt::format("playtest {}:{}: the game quit; the playtest ends here ({} {} not run)\n",
-                                 m_script.file, command.line, left, left == 1 ? "command" : "commands");
+            const std::size_t left = script.commands.size() - ran;
+            out << fmt::format("playtest {}:{}: the game quit; the playtest ends here ({} {} not run)\n",
+                               script.file, command.line, left, left == 1 ? "command" : "commands");
             break;
         }
     }
-    m_out << "playtest " << m_script.file << ": " << ran << " commands, passed after "
-          << m_world.Clock().FrameCount() << " frames\n";
+    out << "playtest " << script.file << ": " << ran << " commands, passed after "
+        << world.Clock().FrameCount() << " frames\n";
     return true;
 }
+
+} // namespace
 
 bool RunReplayedCommand(const std::vector<std::string>& words, BootedGame& game, std::string& problem) {
     if (!CheckReplayedCommand(words, problem)) {
@@ -113,17 +54,15 @@ bool RunReplayedCommand(const std::vector<std::string>& words, BootedGame& game,
     }
     std::size_t nameWords = 0;
     const ScriptCommandSpec* spec = FindScriptCommand(words, nameWords);
-    const Script none;
-    std::ostringstream out;
-    ScriptRunner runner(none, game, out, {});
-    return spec->run(runner, ScriptArguments(words, nameWords)) ||
-           (problem = engine::PrintableText(runner.Problem()), false);
+    ScriptContext context(game, {});
+    return spec->run(context, ScriptArguments(words, nameWords)) ||
+           (problem = engine::PrintableText(context.Problem()), false);
 }
 
 bool RunScript(const Script& script, BootedGame& game, std::ostream& out, std::string& error,
                const std::function<void()>& frame) {
-    ScriptRunner runner(script, game, out, frame);
-    return runner.Run(error);
+    ScriptContext context(game, frame);
+    return RunCommands(script, context, out, error);
 }
 
 int RunScriptCommand(const std::string& file, const BootOptions& boot, std::ostream& out, std::ostream& err) {
