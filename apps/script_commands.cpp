@@ -441,7 +441,7 @@ const std::vector<ScriptCommandSpec> kCommands = {
          return true;
      }},
     {"touch end-on",
-     {Arg(K::Integer, "FINGER"), Arg(K::Text, "PATH")},
+     {Arg(K::Integer, "FINGER", kFingerId), Arg(K::Text, "PATH")},
      "",
      "a finger lifted at the middle of the UI object at `PATH`: after `touch begin-on` there, a tap "
      "wherever the screen puts the object",
