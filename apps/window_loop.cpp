@@ -46,10 +46,6 @@ namespace busgame {
 
 namespace {
 
-// On a GL that shades on the processor, the share of the window's width and height the 3D view
-// is drawn at: about half the pixels, which keeps a level near 30 frames a second on two cores.
-constexpr float kSoftwareResolutionScale = 0.75f;
-
 // Of a screenshot's fixed frames, how many are drawn: the shot and one before it.
 constexpr int kFramesDrawnForAShot = 2;
 
@@ -237,11 +233,10 @@ bool WindowSession::Start(WindowResult& result) {
 
     // 2. The renderer in the window's GL context.
     std::string error;
-    engine::RenderSettings look;
-    if (engine::IsSoftwareRasteriser(m_window->DriverName())) {
-        look.resolutionScale = kSoftwareResolutionScale;
-        m_out << "busgame: software GL: the 3D view is drawn at "
-              << std::lround(kSoftwareResolutionScale * 100.0f) << "% and stretched to the window\n";
+    const engine::RenderSettings look = engine::SettingsForDriver(m_window->DriverName());
+    if (look.pixelBudget > 0) {
+        m_out << "busgame: the 3D view shades at most " << look.pixelBudget / 1000
+              << " thousand pixels, stretched to the window\n";
     }
     m_renderer = engine::Renderer::Create(error, look);
     if (!m_renderer) {

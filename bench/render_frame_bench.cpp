@@ -4,8 +4,14 @@
 // scene (the sky alone) drawn in the same run. The ratio to the empty scene is the cost of the
 // level's contents on this machine's GL.
 //
-// Needs a display; under Xvfb with Mesa's software renderer on two threads, as the game's target:
-//   LP_NUM_THREADS=2 xvfb-run -s "-screen 0 1280x720x24" build/release/bench/bench_render_frame
+// `game_fps` is the frame as the game draws it: the renderer set as the window sets it for this
+// driver (on software GL the 3D view smaller and stretched), the overlays and the swap included;
+// `game_over_empty` sets it beside the same frame of the empty scene. At 1280x720 and upright at
+// a phone's 1080x2340.
+//
+// Needs a display large enough for the upright window; under Xvfb with Mesa's software renderer
+// on two threads, as the game's target:
+//   LP_NUM_THREADS=2 xvfb-run -s "-screen 0 2400x2400x24" build/release/bench/bench_render_frame
 // (LP_NUM_THREADS defaults to 2 here when unset). The goal is at least 30 frames a second, 45 better.
 
 #include "apps/autopilot_driver.h"
@@ -124,9 +130,15 @@ void BM_LevelFrame(benchmark::State& state) {
     double scaled = 0.0; // the level drawn at three quarters and stretched, as on software GL
     double empty = 0.0;
     double whole = 0.0;
-    const auto draw = [&](bool withLevel, bool smooth, double* frameSeconds, bool shadows = true) {
+    double game = 0.0;      // the frame as the game draws it
+    double emptyGame = 0.0; // the empty scene's frame, drawn the same way
+    const engine::RenderSettings tuned = renderer.Settings();
+    const engine::RenderSettings asTheGameHasIt = engine::SettingsForDriver(window.DriverName());
+    const auto draw = [&](bool withLevel, bool smooth, double* frameSeconds, bool shadows = true,
+                          float scale = 1.0f) {
         renderer.Settings().smoothEdges = smooth;
         renderer.Settings().shadows = shadows;
+        renderer.Settings().resolutionScale = scale;
         window.BeginFrame();
         engine::gl::glFinish();
         const auto t0 = Clock::now();
@@ -147,17 +159,33 @@ void BM_LevelFrame(benchmark::State& state) {
         }
         return Seconds(t0, t1);
     };
+    // A whole frame with the renderer as the game sets it, the swap included.
+    const auto gameFrame = [&](bool withLevel) {
+        renderer.Settings() = tuned;
+        renderer.Settings().resolutionScale = asTheGameHasIt.resolutionScale;
+        renderer.Settings().pixelBudget = asTheGameHasIt.pixelBudget;
+        window.BeginFrame();
+        engine::gl::glFinish();
+        const auto t0 = Clock::now();
+        if (withLevel) {
+            renderer.DrawFrame(world, width, height);
+        } else {
+            renderer.Draw(nothing, renderer.LastView(), width, height);
+        }
+        window.EndFrame();
+        engine::gl::glFinish();
+        return Seconds(t0, Clock::now());
+    };
     for (auto _ : state) {
         scene += draw(true, true, &whole);
         rough += draw(true, false, nullptr);
         plain += draw(true, false, nullptr, false);
-        renderer.Settings().resolutionScale = 0.75f;
-        scaled += draw(true, true, nullptr);
-        renderer.Settings().resolutionScale = 1.0f;
+        scaled += draw(true, true, nullptr, true, 0.75f);
         empty += draw(false, true, nullptr);
+        game += gameFrame(true);
+        emptyGame += gameFrame(false);
     }
-    renderer.Settings().smoothEdges = true;
-    renderer.Settings().shadows = true;
+    renderer.Settings() = tuned;
     const double n = static_cast<double>(state.iterations());
     state.counters["level_ms"] = 1000.0 * scene / n;
     state.counters["frame_ms"] = 1000.0 * whole / n;
@@ -167,11 +195,14 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["empty_ms"] = 1000.0 * empty / n;
     state.counters["level_over_empty"] = scene / std::max(empty, 1e-9);
     state.counters["frame_fps"] = n / std::max(whole, 1e-9);
+    state.counters["game_fps"] = n / std::max(game, 1e-9);
+    state.counters["game_empty_fps"] = n / std::max(emptyGame, 1e-9);
+    state.counters["game_over_empty"] = game / std::max(emptyGame, 1e-9);
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
     state.counters["models_drawn"] = stats.modelsDrawn;
 }
-BENCHMARK(BM_LevelFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_LevelFrame)->Args({1280, 720})->Args({1080, 2340})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace
 

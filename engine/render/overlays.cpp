@@ -24,6 +24,12 @@ namespace engine {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
 PixelRect Pixels(const Rect& r) {
     return {r.x, r.y, r.width, r.height};
 }
@@ -290,6 +296,26 @@ bool IsSoftwareRasteriser(std::string_view driverName) {
         }
     }
     return false;
+}
+
+RenderSettings SettingsForDriver(std::string_view driverName) {
+    RenderSettings settings;
+    if (IsSoftwareRasteriser(driverName)) {
+        settings.pixelBudget = kSoftwarePixelBudget;
+    } else if (kInBrowser) {
+        settings.pixelBudget = kBrowserPixelBudget;
+    }
+    return settings;
+}
+
+float ViewScale(const RenderSettings& settings, int width, int height) {
+    constexpr float kSmallest = 0.25f; // below this a stretched view is mush
+    float scale = std::clamp(settings.resolutionScale, kSmallest, 1.0f);
+    const double pixels = static_cast<double>(std::max(width, 0)) * std::max(height, 0);
+    if (settings.pixelBudget > 0 && pixels > settings.pixelBudget) {
+        scale = std::min(scale, static_cast<float>(std::sqrt(settings.pixelBudget / pixels)));
+    }
+    return std::clamp(scale, kSmallest, 1.0f);
 }
 
 RenderSettings WithPlayersChoice(RenderSettings settings, const DisplaySettings* display) {

@@ -162,6 +162,27 @@ void main() {
 }
 )";
 
+// The stretch of a smaller 3D view to the screen: one filtered tap a pixel, from a plain
+// textured triangle, which software GL draws on its fast path for copies (a blit of another size
+// takes a generic path there at several times the cost).
+constexpr const char* kStretchVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vUv = corner * 0.5 + 0.5;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kStretchFragment = R"(
+uniform sampler2D uImage;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uImage, vUv);
+}
+)";
+
 } // namespace
 
 // ---- views -------------------------------------------------------------------------------------
@@ -216,9 +237,11 @@ std::string Renderer::Build() {
         {kShapeVertex, kShapeFragment, "shape", m_shapeProgram},
         {kShapeDepthVertex, kDepthFragment, "shadow", m_depthProgram},
         {kSkyVertex, kSkyFragment, "sky", m_skyProgram},
+        {kSunVertex, kSunFragment, "sun", m_sunProgram},
         {kModelVertex, kModelFragment, "model", m_modelProgram},
         {kModelDepthVertex, kDepthFragment, "model shadow", m_modelDepthProgram},
         {kSmoothVertex, kSmoothFragment, "edge smoothing", m_smoothProgram},
+        {kStretchVertex, kStretchFragment, "stretch", m_stretchProgram},
     };
     for (const auto& p : programs) {
         if (std::string e = LinkProgram(p.vertex, p.fragment, p.name, p.program); !e.empty()) {
@@ -325,8 +348,8 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteFramebuffers(1, &m_shadowFramebuffer);
     glDeleteTextures(1, &m_shadowTexture);
-    for (std::uint32_t program : {m_shapeProgram, m_depthProgram, m_skyProgram, m_modelProgram,
-                                  m_modelDepthProgram, m_smoothProgram}) {
+    for (std::uint32_t program : {m_shapeProgram, m_depthProgram, m_skyProgram, m_sunProgram, m_modelProgram,
+                                  m_modelDepthProgram, m_smoothProgram, m_stretchProgram}) {
         glDeleteProgram(program);
     }
 }
@@ -368,7 +391,7 @@ void Renderer::Draw(const std::vector<ShapeInstance>& shapes,
     }
     // With edges to smooth or a smaller view to stretch, the view is drawn into a picture of its
     // own first.
-    const float scale = std::clamp(m_settings.resolutionScale, 0.25f, 1.0f);
+    const float scale = ViewScale(m_settings, width, height);
     const int viewWidth = scale < 1.0f ? std::max(1, static_cast<int>(std::lround(width * scale))) : width;
     const int viewHeight = scale < 1.0f ? std::max(1, static_cast<int>(std::lround(height * scale))) : height;
     const bool stretched = viewWidth != width || viewHeight != height;
@@ -396,7 +419,7 @@ void Renderer::Draw(const std::vector<ShapeInstance>& shapes,
     DrawSky(view);
     DrawSeeThrough(shapes);
     if (view3d && stretched) {
-        Stretch(static_cast<GLuint>(target), viewWidth, viewHeight, width, height);
+        Stretch(static_cast<GLuint>(target), width, height);
     } else if (view3d) {
         Smooth(static_cast<GLuint>(target), width, height);
     }
@@ -501,9 +524,19 @@ void Renderer::DrawSky(const RenderView& view) {
     glDisable(GL_CULL_FACE);
     glUseProgram(m_skyProgram);
     SetMatrix(m_skyProgram, "uInverseViewProjection", glm::inverse(view.projection * view.view));
+    glUniform2i(Uniform(m_skyProgram, "uSkyCells"), render_internal::kSkyColumns, render_internal::kSkyRows);
     SetLighting(m_skyProgram, m_settings, view);
     glBindVertexArray(m_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, render_internal::kSkyColumns * render_internal::kSkyRows * 6);
+    // The sun's disc over it, where nothing hides it.
+    glUseProgram(m_sunProgram);
+    SetMatrix(m_sunProgram, "uViewProjection", view.projection * view.view);
+    SetLighting(m_sunProgram, m_settings, view);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisable(GL_BLEND);
+    m_drawCalls += 2;
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
@@ -567,6 +600,7 @@ std::uint32_t Renderer::ViewTarget(int width, int height, bool needed) {
         // full size, rather than no picture.
         m_settings.smoothEdges = false;
         m_settings.resolutionScale = 1.0f;
+        m_settings.pixelBudget = 0;
         return 0;
     }
     m_viewWidth = width;
@@ -589,12 +623,18 @@ void Renderer::Smooth(std::uint32_t target, int width, int height) {
     ++m_drawCalls;
 }
 
-void Renderer::Stretch(std::uint32_t target, int viewWidth, int viewHeight, int width, int height) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_viewFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, viewWidth, viewHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+void Renderer::Stretch(std::uint32_t target, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(m_stretchProgram);
+    glUniform1i(Uniform(m_stretchProgram, "uImage"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_viewColor);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_drawCalls;
 }
 

@@ -68,15 +68,33 @@ struct RenderSettings {
     int shadowMapSize = 1536;     // texels on a side (about 6 cm each over the 90 m); set before Create
     float detailDistance = 40.0f; // metres from the eye beyond which round shapes use fewer facets
     bool smoothEdges = true;      // a pass that smooths the jagged edges of the 3D view
-    // The 3D view's share of the screen's width and height. Below 1 it is drawn that much smaller
-    // and stretched to the screen (filtered, which softens its edges in place of the smoothing
-    // pass): software GL shades every pixel on the processor, and at 0.75 it shades about half.
+    // The 3D view's share of the screen's width and height, at most. Below 1 it is drawn that much
+    // smaller and stretched to the screen (filtered, which softens its edges in place of the
+    // smoothing pass). The overlays are drawn at the screen's own size either way.
     float resolutionScale = 1.0f;
+    // The most pixels the 3D view shades (0: no limit). A screen with more draws the view smaller,
+    // with the screen's shape, and stretches it as above: the same cost at every shape and size,
+    // where the cost follows the pixels (software GL shades every one on the processor).
+    int pixelBudget = 0;
 };
 
-// True for GL drivers that shade on the processor (Mesa's llvmpipe and softpipe, SwiftShader):
-// there the 3D view is drawn at resolutionScale 0.75 to stay within the frame.
+// The pixel budgets SettingsForDriver sets: on software GL what three quarters of 1280x720 shade
+// (a level keeps its frame rate on two cores at every shape); in the browser on a phone's GPU, a
+// full-HD screen's pixels, so that a dense screen (1170x2532) does not shade three times 720p.
+inline constexpr int kSoftwarePixelBudget = 1280 * 720 * 9 / 16;
+inline constexpr int kBrowserPixelBudget = 1920 * 1080;
+
+// True for GL drivers that shade on the processor (Mesa's llvmpipe and softpipe, SwiftShader).
 bool IsSoftwareRasteriser(std::string_view driverName);
+
+// How the window (and the page) sets the renderer for the GL driver named `driverName`: the pixel
+// budget of a software driver, or of the browser, else none. The benchmarks draw the game's frame
+// with the same.
+RenderSettings SettingsForDriver(std::string_view driverName);
+
+// The share of each side of a `width` x `height` screen that the 3D view is drawn at under
+// `settings` (resolutionScale and pixelBudget, whichever is smaller), from 0.25 to 1.
+float ViewScale(const RenderSettings& settings, int width, int height);
 
 // `settings` as the player's graphics choice (the world's DisplaySettings, if any) draws a frame:
 // shadows and smoothed edges only where both the renderer and the player have them on.
@@ -178,7 +196,8 @@ private:
     std::uint32_t ViewTarget(int width, int height, bool needed);
     // Draws the smoothed view into `target`.
     void Smooth(std::uint32_t target, int width, int height);
-    void Stretch(std::uint32_t target, int viewWidth, int viewHeight, int width, int height);
+    // Draws the smaller view stretched over `target`, filtered.
+    void Stretch(std::uint32_t target, int width, int height);
 
     RenderSettings m_settings;
     RenderStats m_stats;
@@ -190,6 +209,7 @@ private:
     std::uint32_t m_shapeProgram = 0;
     std::uint32_t m_depthProgram = 0;
     std::uint32_t m_skyProgram = 0;
+    std::uint32_t m_sunProgram = 0;
     std::uint32_t m_emptyVao = 0; // the sky's full-screen triangle needs no vertex data
     std::uint32_t m_shadowTexture = 0;
     std::uint32_t m_shadowFramebuffer = 0;
@@ -200,6 +220,7 @@ private:
     int m_paletteRows = 0;       // rows the texture has room for
     float m_seconds = 0.0f;      // the world's game time, for the water
     std::uint32_t m_smoothProgram = 0;
+    std::uint32_t m_stretchProgram = 0;
     std::uint32_t m_viewFramebuffer = 0;
     std::uint32_t m_viewColor = 0; // texture
     std::uint32_t m_viewDepth = 0; // renderbuffer

@@ -60,6 +60,7 @@
     X(PFNGLUSEPROGRAMPROC, glUseProgram)                                                                     \
     X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                                                     \
     X(PFNGLUNIFORM1IPROC, glUniform1i)                                                                       \
+    X(PFNGLUNIFORM2IPROC, glUniform2i)                                                                       \
     X(PFNGLUNIFORM1FPROC, glUniform1f)                                                                       \
     X(PFNGLUNIFORM2FPROC, glUniform2f)                                                                       \
     X(PFNGLUNIFORM3FVPROC, glUniform3fv)                                                                     \

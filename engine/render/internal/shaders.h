@@ -50,17 +50,28 @@ float Haze(float distance) {
     float d = distance * uFogDensity;
     return 1.0 - exp(-d * d);
 }
-vec3 Sky(vec3 dir) {
+// The sky the way `dir` looks, without the sun's disc: the gradient and the glow round the sun,
+// smooth enough to work out at the corners of a coarse grid and blend in between.
+vec3 SkyAround(vec3 dir) {
     float up = max(dir.y, 0.0);
     vec3 sky = mix(uHorizonColor, uSkyColor, sqrt(up));
     float toSun = max(dot(dir, -uSunTravel), 0.0);
     vec2 glow = Highlights(toSun);
-    float disc = glow.y * glow.y;
-    disc *= disc;
-    disc *= disc; // toSun to the 512th: the sun's disc
-    sky += vec3(1.0, 0.9, 0.7) * (disc * 4.0 + glow.x * glow.x * 0.12);
+    sky += vec3(1.0, 0.9, 0.7) * (glow.x * glow.x * 0.12);
     // Below the horizon the sky dims a little towards the ground's haze.
     return dir.y < 0.0 ? uHorizonColor * mix(1.0, 0.85, min(-dir.y * 4.0, 1.0)) : sky;
+}
+// The sun's disc alone: toSun to the 512th, bright.
+vec3 SunDisc(vec3 dir) {
+    float toSun = max(dot(dir, -uSunTravel), 0.0);
+    float disc = Highlights(toSun).y;
+    disc *= disc;
+    disc *= disc;
+    disc *= disc;
+    return vec3(1.0, 0.9, 0.7) * (disc * 4.0);
+}
+vec3 Sky(vec3 dir) {
+    return dir.y < 0.0 ? SkyAround(dir) : SkyAround(dir) + SunDisc(dir);
 }
 // The light a surface of `albedo` at `world` facing `n` gets: from the sky and the ground around
 // (`lit`) and from the sun where nothing shades it (`sun`).
@@ -269,26 +280,56 @@ inline constexpr const char* kDepthFragment = R"(
 void main() {}
 )";
 
-// The sky: one triangle over the whole screen on the far plane, drawn after the opaque scene so
-// that only the pixels nothing covered are shaded.
+// The sky: a grid over the whole screen on the far plane, drawn after the opaque scene so that
+// only the pixels nothing covered are drawn. Its colour is worked out at the grid's corners and
+// blended across each cell, so a sky pixel costs what a blended colour costs; the sun's disc, the
+// one detail too small for the grid, is a small square of its own (kSunVertex).
+inline constexpr int kSkyColumns = 12;
+inline constexpr int kSkyRows = 16;
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
-out vec3 vDirection;
+uniform ivec2 uSkyCells; // columns and rows of the grid
+out vec3 vColor;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    // The way to each corner of the far plane; in between, interpolation gives every pixel's way
-    // (before normalising), which spares each pixel a matrix.
+    const ivec2 kCorner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(0, 1), ivec2(0, 1), ivec2(1, 0), ivec2(1, 1));
+    int cell = gl_VertexID / 6;
+    ivec2 at = ivec2(cell % uSkyCells.x, cell / uSkyCells.x) + kCorner[gl_VertexID - cell * 6];
+    vec2 corner = vec2(at) / vec2(uSkyCells) * 2.0 - 1.0;
     vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
-    vDirection = far.xyz / far.w - uEye;
+    vColor = ToDisplay(SkyAround(normalize(far.xyz / far.w - uEye)));
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
+}
+)";
+
+// The sun's disc: a square round the way to the sun, on the far plane, added to the sky (four
+// vertices as a strip). Its half-width is the tangent of the angle at which the disc fades out.
+inline constexpr const char* kSunVertex = R"(
+uniform mat4 uViewProjection;
+out vec3 vDirection;
+void main() {
+    vec2 c = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vec3 toSun = -uSunTravel;
+    vec3 side = normalize(cross(toSun, abs(toSun.y) > 0.99 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0)));
+    vec3 up = cross(side, toSun);
+    vDirection = toSun + (side * c.x + up * c.y) * 0.17;
+    gl_Position = (uViewProjection * vec4(uEye + vDirection, 1.0)).xyww;
+}
+)";
+
+inline constexpr const char* kSunFragment = R"(
 in vec3 vDirection;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(ToDisplay(Sky(normalize(vDirection))), 1.0);
+    vec3 dir = normalize(vDirection);
+    fragColor = vec4(dir.y < 0.0 ? vec3(0.0) : ToDisplay(SunDisc(dir)), 1.0);
 }
 )";
 

@@ -469,4 +469,47 @@ TEST(SoftwareRasteriser, IsToldByTheDriversName) {
     }
 }
 
+// The pixel budget holds the 3D view's shaded pixels alike at every shape: a phone upright shades
+// what 1280x720 does, a screen within the budget is drawn whole, and the player's smaller scale wins.
+TEST(PixelBudget, ShadesTheSamePixelsAtEveryShape) {
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        int budget;
+        float resolutionScale;
+        float scale;
+    } rows[] = {
+        {"1280x720 on software GL: three quarters", 1280, 720, engine::kSoftwarePixelBudget, 1.0f, 0.75f},
+        {"a phone upright, 1080x2340", 1080, 2340, engine::kSoftwarePixelBudget, 1.0f, 0.4529f},
+        {"a phone across, 2340x1080", 2340, 1080, engine::kSoftwarePixelBudget, 1.0f, 0.4529f},
+        {"within the budget: whole", 800, 450, engine::kSoftwarePixelBudget, 1.0f, 1.0f},
+        {"no budget", 3840, 2160, 0, 1.0f, 1.0f},
+        {"a smaller scale asked for wins", 1280, 720, engine::kSoftwarePixelBudget, 0.5f, 0.5f},
+        {"never below a quarter", 7680, 4320, 100000, 1.0f, 0.25f},
+        {"an empty screen", 0, 0, engine::kSoftwarePixelBudget, 1.0f, 1.0f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::RenderSettings settings;
+        settings.pixelBudget = row.budget;
+        settings.resolutionScale = row.resolutionScale;
+        EXPECT_NEAR(engine::ViewScale(settings, row.width, row.height), row.scale, 1e-3f);
+    }
+    engine::RenderSettings budget;
+    budget.pixelBudget = engine::kSoftwarePixelBudget;
+    const auto shaded = [&](int w, int h) {
+        const float s = engine::ViewScale(budget, w, h);
+        return std::lround(w * s) * std::lround(h * s);
+    };
+    EXPECT_NEAR(static_cast<double>(shaded(1080, 2340)) / shaded(1280, 720), 1.0, 0.01);
+}
+
+TEST(PixelBudget, IsSetForSoftwareDrivers) {
+    EXPECT_EQ(engine::SettingsForDriver("llvmpipe (LLVM 15.0.6, 256 bits)").pixelBudget,
+              engine::kSoftwarePixelBudget);
+    EXPECT_EQ(engine::SettingsForDriver("NVIDIA GeForce RTX 3060/PCIe/SSE2").pixelBudget, 0)
+        << "a desktop GPU draws the window whole";
+}
+
 } // namespace
