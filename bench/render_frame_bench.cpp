@@ -118,12 +118,20 @@ void BM_LevelFrame(benchmark::State& state) {
     engine::Renderer& renderer = *level.renderer;
     engine::Window& window = *level.window;
     const std::vector<engine::ShapeInstance> nothing;
+    // The empty scene has a renderer of its own, so that the level's kept shadows stay the level's.
+    std::string error;
+    std::unique_ptr<engine::Renderer> bare = engine::Renderer::Create(error);
+    if (!bare) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     // A first frame uploads the models and sets the view the reference draws.
     window.BeginFrame();
     renderer.DrawFrame(world, width, height);
     window.EndFrame();
 
     engine::RenderStats stats;
+    double stillRedraws = 0.0; // frames that drew the kept shadows again
     double scene = 0.0;
     double rough = 0.0;  // the level without its edges smoothed
     double plain = 0.0;  // the level with neither smoothed edges nor shadows, the lowest quality
@@ -136,21 +144,24 @@ void BM_LevelFrame(benchmark::State& state) {
     const engine::RenderSettings asTheGameHasIt = engine::SettingsForDriver(window.DriverName());
     const auto draw = [&](bool withLevel, bool smooth, double* frameSeconds, bool shadows = true,
                           float scale = 1.0f) {
-        renderer.Settings().smoothEdges = smooth;
-        renderer.Settings().shadows = shadows;
-        renderer.Settings().resolutionScale = scale;
+        for (engine::Renderer* r : {&renderer, bare.get()}) {
+            r->Settings().smoothEdges = smooth;
+            r->Settings().shadows = shadows;
+            r->Settings().resolutionScale = scale;
+        }
         window.BeginFrame();
         engine::gl::glFinish();
         const auto t0 = Clock::now();
         if (withLevel) {
             renderer.DrawFrame(world, width, height);
         } else {
-            renderer.Draw(nothing, renderer.LastView(), width, height);
+            bare->Draw(nothing, renderer.LastView(), width, height);
         }
         engine::gl::glFinish();
         const auto t1 = Clock::now();
         if (withLevel && smooth) {
             stats = renderer.LastStats();
+            stillRedraws += stats.stillShadowRedraws;
         }
         window.EndFrame();
         if (frameSeconds) {
@@ -161,16 +172,18 @@ void BM_LevelFrame(benchmark::State& state) {
     };
     // A whole frame with the renderer as the game sets it, the swap included.
     const auto gameFrame = [&](bool withLevel) {
-        renderer.Settings() = tuned;
-        renderer.Settings().resolutionScale = asTheGameHasIt.resolutionScale;
-        renderer.Settings().pixelBudget = asTheGameHasIt.pixelBudget;
+        for (engine::Renderer* r : {&renderer, bare.get()}) {
+            r->Settings() = tuned;
+            r->Settings().resolutionScale = asTheGameHasIt.resolutionScale;
+            r->Settings().pixelBudget = asTheGameHasIt.pixelBudget;
+        }
         window.BeginFrame();
         engine::gl::glFinish();
         const auto t0 = Clock::now();
         if (withLevel) {
             renderer.DrawFrame(world, width, height);
         } else {
-            renderer.Draw(nothing, renderer.LastView(), width, height);
+            bare->Draw(nothing, renderer.LastView(), width, height);
         }
         window.EndFrame();
         engine::gl::glFinish();
@@ -199,6 +212,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["game_empty_fps"] = n / std::max(emptyGame, 1e-9);
     state.counters["game_over_empty"] = game / std::max(emptyGame, 1e-9);
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["shadow_casters"] = stats.shadowCasters;
+    state.counters["still_shadow_redraws"] = stillRedraws / n;
     state.counters["triangles"] = stats.triangles;
     state.counters["models_drawn"] = stats.modelsDrawn;
 }

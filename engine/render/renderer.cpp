@@ -295,34 +295,39 @@ std::string Renderer::Build() {
     glBindVertexArray(0);
 
     // The sun's shadow map: depth only, compared in the sampler (hardware 2 x 2 filtering).
+    // Two of them: the frame's, and the kept map of what stands still that it starts from.
     const int size = std::max(256, m_settings.shadowMapSize);
     m_settings.shadowMapSize = size;
-    glGenTextures(1, &m_shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &m_shadowFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTexture, 0);
-    // Desktop GL 3.3 calls a framebuffer without colour incomplete unless told to draw none (set
-    // once here); glDrawBuffers, since ES 3.0 (WebGL 2) has no glDrawBuffer.
-    const GLenum noColour = GL_NONE;
-    glDrawBuffers(1, &noColour);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        char code[16];
-        std::snprintf(code, sizeof code, "0x%04x", status);
-        return std::string("render: the shadow map framebuffer is incomplete (status ") + code + ")";
+    for (auto [texture, framebuffer] : {std::pair{&m_shadowTexture, &m_shadowFramebuffer},
+                                        std::pair{&m_stillShadowTexture, &m_stillShadowFramebuffer}}) {
+        glGenTextures(1, texture);
+        glBindTexture(GL_TEXTURE_2D, *texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, *framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *texture, 0);
+        // Desktop GL 3.3 calls a framebuffer without colour incomplete unless told to draw none
+        // (set once here); glDrawBuffers, since ES 3.0 (WebGL 2) has no glDrawBuffer.
+        const GLenum noColour = GL_NONE;
+        glDrawBuffers(1, &noColour);
+        glReadBuffer(GL_NONE);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%04x", status);
+            return std::string("render: the shadow map framebuffer is incomplete (status ") + code + ")";
+        }
     }
+    m_sampledShadow = m_shadowTexture;
     if (std::string e = CheckError("the renderer's set-up"); !e.empty()) {
         return "render: " + e;
     }
@@ -348,6 +353,8 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteFramebuffers(1, &m_shadowFramebuffer);
     glDeleteTextures(1, &m_shadowTexture);
+    glDeleteFramebuffers(1, &m_stillShadowFramebuffer);
+    glDeleteTextures(1, &m_stillShadowTexture);
     for (std::uint32_t program : {m_shapeProgram, m_depthProgram, m_skyProgram, m_sunProgram, m_modelProgram,
                                   m_modelDepthProgram, m_smoothProgram, m_stretchProgram}) {
         glDeleteProgram(program);
@@ -452,21 +459,42 @@ void Renderer::DrawInstances(ShapeKind kind, int detail, const std::vector<float
 
 void Renderer::DrawShadows() {
     const FramePlan& plan = *m_plan;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
     glViewport(0, 0, m_settings.shadowMapSize, m_settings.shadowMapSize);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE); // open shapes (planes) cast from either side
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(m_depthProgram);
     SetMatrix(m_depthProgram, "uLightViewProjection", plan.lightViewProjection);
     const int before = m_stats.triangles;
-    for (int k = 0; k < kKinds; ++k) {
-        const auto& packed = plan.casters[static_cast<std::size_t>(k)];
-        DrawInstances(static_cast<ShapeKind>(k), 1, packed, FramePlan::Count(packed));
+    const auto drawShapes = [&](const std::array<std::vector<float>, kKinds>& casters) {
+        for (int k = 0; k < kKinds; ++k) {
+            const auto& packed = casters[static_cast<std::size_t>(k)];
+            DrawInstances(static_cast<ShapeKind>(k), 1, packed, FramePlan::Count(packed));
+        }
+    };
+    // What stands still, into the kept map when the plan asks for it.
+    if (plan.redrawStill) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_stillShadowFramebuffer);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawShapes(plan.stillCasters);
+        ++m_stats.stillShadowRedraws;
+    }
+    bool moving = !m_modelPlan->casterDraws.empty();
+    for (const auto& packed : plan.casters) {
+        moving = moving || !packed.empty();
+    }
+    // Nothing moves: the kept map is the frame's. Else what moves goes over a copy of it.
+    m_sampledShadow = moving ? m_shadowTexture : m_stillShadowTexture;
+    if (moving) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_stillShadowFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_shadowFramebuffer);
+        const int size = m_settings.shadowMapSize;
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
+        drawShapes(plan.casters);
     }
     m_stats.triangles = before; // the count is of the view's triangles
     if (!m_modelPlan->casterDraws.empty()) {
@@ -487,7 +515,7 @@ void Renderer::BindShadowMap(std::uint32_t program) {
     glUniform1i(Uniform(program, "uShadows"), m_settings.shadows ? 1 : 0);
     glUniform1i(Uniform(program, "uShadowMap"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, m_sampledShadow);
 }
 
 void Renderer::DrawShapes(const std::vector<ShapeInstance>& shapes, const RenderView& view) {

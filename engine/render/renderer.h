@@ -110,6 +110,7 @@ struct RenderStats {
     int modelsDrawn = 0;        // of them, inside the view and large enough on screen
     int modelShadowCasters = 0; // of them, drawn into the shadow map
     int drawCalls = 0;          // instanced draws, all passes
+    int stillShadowRedraws = 0; // 1 when the kept shadows of what stands still were drawn again
     int triangles = 0;          // drawn in the view (not the shadow map)
 };
 
@@ -211,8 +212,11 @@ private:
     std::uint32_t m_skyProgram = 0;
     std::uint32_t m_sunProgram = 0;
     std::uint32_t m_emptyVao = 0; // the sky's full-screen triangle needs no vertex data
-    std::uint32_t m_shadowTexture = 0;
+    std::uint32_t m_shadowTexture = 0; // the frame's shadow map
     std::uint32_t m_shadowFramebuffer = 0;
+    std::uint32_t m_stillShadowTexture = 0; // the kept map of what stands still (FramePlan)
+    std::uint32_t m_stillShadowFramebuffer = 0;
+    std::uint32_t m_sampledShadow = 0; // which of the two the frame's view reads
     std::uint32_t m_modelProgram = 0;
     std::uint32_t m_modelDepthProgram = 0;
     std::uint32_t m_modelInstanceBuffer = 0;

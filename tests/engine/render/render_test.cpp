@@ -309,6 +309,58 @@ TEST_F(FramePlanTest, ShadowBoxFollowsTheFocusInWholeTexels) {
     EXPECT_NEAR(plan.shadowTexelMetres, 2.0f * settings.shadowRadius / settings.shadowMapSize, 1e-6f);
 }
 
+// The shadows of what stands still are drawn once and kept: what moves is drawn each frame over
+// them, and the kept map is drawn again only when the box moves on, or a shape in it moves or goes.
+TEST_F(FramePlanTest, ShadowsOfWhatStandsStillAreKeptUntilSomethingInThemMoves) {
+    using engine::render_internal::ShadowCache;
+    std::vector<engine::ShapeInstance> town = {At({2, 1, 10}), At({-3, 1, 12}), At({0, 1, 20})};
+    const auto still = [&] { return engine::render_internal::FramePlan::Count(plan.stillCasters[0]); };
+    Plan(town);
+    EXPECT_TRUE(plan.redrawStill) << "the first frame makes the kept map";
+    EXPECT_EQ(still(), 0);
+    EXPECT_EQ(Casters(ShapeKind::Box), 3) << "nothing has stood still yet: all drawn as moving";
+    for (int i = 1; i < ShadowCache::kStillFrames; ++i) {
+        Plan(town);
+    }
+    EXPECT_TRUE(plan.redrawStill) << "what has stood still long enough goes into the kept map";
+    EXPECT_EQ(still(), 3);
+    EXPECT_EQ(Casters(ShapeKind::Box), 0);
+    Plan(town);
+    EXPECT_FALSE(plan.redrawStill) << "kept";
+    EXPECT_EQ(Casters(ShapeKind::Box), 0);
+
+    // A shape of the kept map moves: its old shadow must go, so the map is drawn again without it,
+    // and it is drawn with what moves.
+    town[1] = At({-3, 1, 13});
+    Plan(town);
+    EXPECT_TRUE(plan.redrawStill);
+    EXPECT_EQ(still(), 2);
+    EXPECT_EQ(Casters(ShapeKind::Box), 1);
+    Plan(town);
+    EXPECT_FALSE(plan.redrawStill);
+
+    // The focus moves a little: the box stays; far: it moves on and the map is drawn there.
+    engine::RenderView view = engine::MakeRenderView(Vec3(0.0f), engine::math::Identity(), 60.0f, 1.0f, 0.3f, 500.0f);
+    const Mat4 box = plan.lightViewProjection;
+    view.focus = Vec3(1.0f, 0.0f, 10.0f);
+    engine::render_internal::PlanFrame(town, view, settings, plan);
+    EXPECT_FALSE(plan.redrawStill);
+    EXPECT_EQ(plan.lightViewProjection, box);
+    view.focus = Vec3(0.0f, 0.0f, 10.0f + settings.shadowRadius * 0.5f);
+    engine::render_internal::PlanFrame(town, view, settings, plan);
+    EXPECT_TRUE(plan.redrawStill);
+    EXPECT_NE(plan.lightViewProjection, box);
+
+    // Shadows off and on again: the kept map waits, and serves again.
+    engine::render_internal::PlanFrame(town, view, settings, plan);
+    settings.shadows = false;
+    engine::render_internal::PlanFrame(town, view, settings, plan);
+    EXPECT_FALSE(plan.redrawStill);
+    settings.shadows = true;
+    engine::render_internal::PlanFrame(town, view, settings, plan);
+    EXPECT_FALSE(plan.redrawStill);
+}
+
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
