@@ -14,6 +14,22 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// WebGL names every driver "WebKit WebGL"; the one behind it, where the browser tells it (Chrome
+// does), so that a software one (SwiftShader) is known as such. Empty when it is not told.
+EM_JS(int, busgame_webgl_driver_name, (char* out, int size), {
+    var ext = GLctx && GLctx.getExtension('WEBGL_debug_renderer_info');
+    var name = ext ? GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) : '';
+    if (!name) {
+        return 0;
+    }
+    stringToUTF8(String(name), out, size);
+    return 1;
+});
+#endif
+
 namespace engine {
 
 using namespace gl;
@@ -151,6 +167,11 @@ WindowOpenResult Window::Open(const WindowSettings& settings, Log* log) {
     if (const GLubyte* name = glGetString(GL_RENDERER)) {
         window->m_driverName = reinterpret_cast<const char*>(name);
     }
+#ifdef __EMSCRIPTEN__
+    if (char unmasked[256] = {}; busgame_webgl_driver_name(unmasked, sizeof unmasked) != 0) {
+        window->m_driverName = unmasked;
+    }
+#endif
 
     IMGUI_CHECKVERSION();
     window->m_imgui = ImGui::CreateContext();
