@@ -16,6 +16,7 @@ void TouchDrivingControls::Describe(engine::TypeBuilder<TouchDrivingControls>& t
     t.Field("brake", &TouchDrivingControls::brake);
     t.Field("handbrake", &TouchDrivingControls::handbrake);
     t.Field("horn", &TouchDrivingControls::horn);
+    t.Field("wheel", &TouchDrivingControls::wheel);
 }
 
 void TouchDrivingControls::OnEnable() {
@@ -30,6 +31,8 @@ void TouchDrivingControls::OnDisable() {
     }
     m_tracker.Reset();
     m_steering = 0.0f;
+    m_wheelFinger = -1;
+    m_wheelDegrees = 0.0f;
 }
 
 bool TouchDrivingControls::WantsControls() const {
@@ -49,6 +52,11 @@ bool TouchDrivingControls::UsesTilt() const {
     return store && progress::TiltSteering(*store);
 }
 
+bool TouchDrivingControls::UsesWheel() const {
+    auto* store = GetWorld().Find<engine::ProgressStore>();
+    return wheel && store && progress::WheelSteering(*store);
+}
+
 float TouchDrivingControls::SteeringForTilt(float tiltG) {
     if (std::isnan(tiltG) || std::fabs(tiltG) <= kTiltDeadZone) {
         return 0.0f;
@@ -64,10 +72,63 @@ void TouchDrivingControls::Update() {
         controlsRoot->SetActive(show);
     }
     const bool tilt = UsesTilt();
+    const bool turning = UsesWheel();
     for (engine::HoldButton* steer : {steerLeft.Get(), steerRight.Get()}) {
-        if (steer && steer->Owner().ActiveSelf() == tilt) {
-            steer->Owner().SetActive(!tilt);
+        if (steer && steer->Owner().ActiveSelf() == (tilt || turning)) {
+            steer->Owner().SetActive(!(tilt || turning));
         }
+    }
+    if (wheel && wheel->Owner().ActiveSelf() != turning) {
+        wheel->Owner().SetActive(turning);
+    }
+    if (wheel) {
+        wheel->angle = m_wheelDegrees;
+    }
+}
+
+namespace {
+
+// Degrees clockwise on a screen whose y runs down, from the right; the change between two of them
+// the short way round.
+float AngleDegrees(engine::Vec2 offset) {
+    return std::atan2(offset.y, offset.x) * 180.0f / 3.14159265f;
+}
+float ShortWay(float degrees) {
+    return std::remainder(degrees, 360.0f);
+}
+
+} // namespace
+
+void TouchDrivingControls::TurnWheel(engine::World& world) {
+    engine::Rect rect;
+    const bool shown = wheel && wheel->IsActiveAndEnabled() && wheel->GetScreenRect(rect);
+    const float screenHeight = static_cast<float>(world.Screen().height);
+    const engine::Vec2 centre{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+    const float radius = 0.5f * std::min(rect.width, rect.height);
+    const engine::Touch* held = nullptr;
+    for (const engine::Touch& touch : world.Get<engine::Input>().Touches()) {
+        const engine::Vec2 offset = engine::Vec2(touch.position.x, screenHeight - touch.position.y) - centre;
+        if (m_wheelFinger < 0 && shown && touch.phase == engine::TouchPhase::Began &&
+            glm::length(offset) <= radius && !m_tracker.IsOnControls(touch.fingerId)) {
+            m_wheelFinger = touch.fingerId;
+            m_fingerDegrees = AngleDegrees(offset);
+        }
+        if (touch.fingerId == m_wheelFinger) {
+            held = &touch;
+            // Close to the centre the angle swings wildly: the wheel waits until the finger is out.
+            if (shown && glm::length(offset) > radius * 0.15f) {
+                const float now = AngleDegrees(offset);
+                m_wheelDegrees = std::clamp(m_wheelDegrees + ShortWay(now - m_fingerDegrees), -kWheelLockDegrees,
+                                            kWheelLockDegrees);
+                m_fingerDegrees = now;
+            }
+        }
+    }
+    if (!held || !shown || held->phase == engine::TouchPhase::Ended ||
+        held->phase == engine::TouchPhase::Canceled) {
+        m_wheelFinger = -1;
+        const float back = kWheelReturnDegreesPerSecond * world.Clock().DeltaTime();
+        m_wheelDegrees -= std::clamp(m_wheelDegrees, -back, back);
     }
 }
 
@@ -95,8 +156,11 @@ engine::DrivingInput TouchDrivingControls::Read(engine::World& world) {
     const float step = world.Clock().DeltaTime() / engine::DrivingControls::kKeySteerSeconds;
     m_steering += std::clamp(target - m_steering, -step, step);
     out.steering = m_steering;
+    TurnWheel(world);
     if (UsesTilt()) {
         out.steering = SteeringForTilt(input.Acceleration().x);
+    } else if (UsesWheel()) {
+        out.steering = m_wheelDegrees / kWheelLockDegrees;
     }
     return out;
 }

@@ -13,12 +13,20 @@
 // Both are read every frame, so a choice made in the Settings panel holds at once.
 //
 // Held steering buttons ease the wheel to full lock in DrivingControls::kKeySteerSeconds, and
-// back to the centre when let go, on the game clock, as the keys do.
+// back to the centre when let go, on the game clock, as the keys do: at a constant rate per second
+// of game time, so a hold steers alike at any frame rate.
+//
+// With "SteeringWheel" set (the Settings panel's "Wheel"), an on-screen wheel (`wheel`, an Icon
+// that turns) steers in place of the buttons: a finger that goes down on it turns it by dragging
+// round its centre, kWheelLockDegrees either way being full lock (proportional steering, held
+// where the finger holds it, even off the wheel); let go, it turns back to the centre at
+// kWheelReturnDegreesPerSecond of game time.
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_info.h"
 #include "engine/ui/hold_button.h"
+#include "engine/ui/icon.h"
 #include "engine/ui/touch_tracker.h"
 #include "engine/vehicle/driving_controls.h"
 
@@ -29,6 +37,8 @@ public:
 
     static constexpr float kTiltFullLock = 0.45f; // g of sideways tilt for full lock
     static constexpr float kTiltDeadZone = 0.06f; // g: a phone held nearly level steers straight
+    static constexpr float kWheelLockDegrees = 120.0f; // the on-screen wheel's turn for full lock
+    static constexpr float kWheelReturnDegreesPerSecond = 480.0f; // let go: lock to centre in 0.25 s
 
     engine::Ref<engine::SceneObject> controlsRoot; // shown and hidden as a whole
     engine::Ref<engine::HoldButton> steerLeft;
@@ -37,6 +47,7 @@ public:
     engine::Ref<engine::HoldButton> brake;
     engine::Ref<engine::HoldButton> handbrake;
     engine::Ref<engine::HoldButton> horn;
+    engine::Ref<engine::Icon> wheel; // optional: the on-screen wheel, shown in place of the steering buttons
 
     void OnEnable() override;
     void OnDisable() override;
@@ -47,13 +58,22 @@ public:
     // Whether the controls should show now, and whether tilt steers.
     bool WantsControls() const;
     bool UsesTilt() const;
+    bool UsesWheel() const;
     // Whether `finger` is working the controls (the game's swipes leave it alone).
-    bool IsOnControls(int finger) const { return m_tracker.IsOnControls(finger); }
+    bool IsOnControls(int finger) const { return m_tracker.IsOnControls(finger) || finger == m_wheelFinger; }
+    // The on-screen wheel's turn, degrees clockwise on the screen (-lock .. lock).
+    float WheelDegrees() const { return m_wheelDegrees; }
 
     // The steering that a sideways tilt of `tiltG` g asks for, -1 .. 1.
     static float SteeringForTilt(float tiltG);
 
 private:
+    // Follows the finger on the wheel (taking a new one that goes down on it) and turns the wheel.
+    void TurnWheel(engine::World& world);
+
     engine::TouchTracker m_tracker;
     float m_steering = 0.0f; // the eased steering of the buttons
+    int m_wheelFinger = -1;  // the finger turning the wheel; -1 none
+    float m_wheelDegrees = 0.0f;
+    float m_fingerDegrees = 0.0f; // where round the wheel's centre the finger was last frame
 };

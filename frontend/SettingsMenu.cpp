@@ -12,6 +12,8 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include <iterator>
+
 namespace {
 
 void Show(const engine::Ref<engine::Text>& label, const std::string& text) {
@@ -80,7 +82,10 @@ void SettingsMenu::Refresh() {
     ShowSwitch(vibrationText, progress::VibrationOn(*store));
     switch (progress::GetControlMode(*store)) {
     case progress::ControlMode::OnScreen:
-        Show(controlsText, "On-screen");
+        Show(controlsText, "Buttons");
+        break;
+    case progress::ControlMode::Wheel:
+        Show(controlsText, "Wheel");
         break;
     case progress::ControlMode::Tilt:
         Show(controlsText, "Tilt");
@@ -127,8 +132,16 @@ void SettingsMenu::ToggleVibration() {
 
 void SettingsMenu::NextControls() {
     auto& store = GetWorld().Get<engine::ProgressStore>();
-    const int next = (static_cast<int>(progress::GetControlMode(store)) + 1) % 3;
-    progress::SetControlMode(store, static_cast<progress::ControlMode>(next));
+    // Round as a player reads them: buttons, the wheel, tilt, keys and pad.
+    using progress::ControlMode;
+    constexpr ControlMode kOrder[] = {ControlMode::OnScreen, ControlMode::Wheel, ControlMode::Tilt,
+                                      ControlMode::KeysAndPad};
+    const ControlMode now = progress::GetControlMode(store);
+    std::size_t at = 0;
+    while (at < std::size(kOrder) && kOrder[at] != now) {
+        ++at;
+    }
+    progress::SetControlMode(store, kOrder[(at + 1) % std::size(kOrder)]);
     Changed();
 }
 

@@ -8,7 +8,7 @@
 // the next level on.
 //
 // An on-off row's button (the label's parent) takes the theme's toggle colours with its value. The
-// controls row writes "TouchControls" and "TiltSteering" (progress::SetControlMode). Every label
+// controls row writes "TouchControls", "TiltSteering" and "SteeringWheel" (progress::SetControlMode). Every label
 // is optional: a row without one works unseen.
 //
 // The demo ads row ("DemoAds") brings the desktop's stand-in ads back, or takes them away, at once:
@@ -44,8 +44,8 @@ public:
 
     void ToggleReminders();
     void ToggleVibration();
-    // On-screen buttons, then tilt, then keys and pad only, then round again; the driving
-    // controls follow at once.
+    // The on-screen buttons, then the on-screen wheel, then tilt, then keys and pad only, then
+    // round again; the driving controls follow at once.
     void NextControls();
     void OnCameraDistanceChange();
     void ToggleRelaxedTimer();
@@ -55,7 +55,7 @@ public:
     void NextGraphicsQuality();
     void ToggleDemoAds();
 
-    // What each label reads for the store's values ("On", "Tilt", "Medium", "x1.2").
+    // What each label reads for the store's values ("On", "Wheel", "Medium", "x1.2").
     void Refresh();
 
 private:

@@ -338,11 +338,24 @@ void SetVibrationOn(engine::ProgressStore& store, bool on) {
     store.SetInt(kVibrationOff, on ? 0 : 1);
 }
 
+bool WheelSteering(engine::ProgressStore& store) {
+    return store.GetInt(kSteeringWheel) != 0 && !TiltSteering(store) && !TouchControlsHidden(store);
+}
+bool ControlsOffered(engine::ProgressStore& store) {
+    return store.GetInt(kControlsOffered) != 0;
+}
+void SetControlsOffered(engine::ProgressStore& store) {
+    store.SetInt(kControlsOffered, 1);
+}
+
 ControlMode GetControlMode(engine::ProgressStore& store) {
     if (TouchControlsHidden(store)) {
         return ControlMode::KeysAndPad;
     }
-    return TiltSteering(store) ? ControlMode::Tilt : ControlMode::OnScreen;
+    if (TiltSteering(store)) {
+        return ControlMode::Tilt;
+    }
+    return WheelSteering(store) ? ControlMode::Wheel : ControlMode::OnScreen;
 }
 void SetControlMode(engine::ProgressStore& store, ControlMode mode) {
     const bool keysAndPad = mode == ControlMode::KeysAndPad;
@@ -350,6 +363,10 @@ void SetControlMode(engine::ProgressStore& store, ControlMode mode) {
         store.SetInt(kTouchControls, keysAndPad ? 2 : 0);
     }
     store.SetInt(kTiltSteering, mode == ControlMode::Tilt ? 1 : 0);
+    // Left unwritten when never chosen, as the other settings are.
+    if (mode == ControlMode::Wheel || store.GetInt(kSteeringWheel) != 0) {
+        store.SetInt(kSteeringWheel, mode == ControlMode::Wheel ? 1 : 0);
+    }
 }
 
 float CameraDistance(engine::ProgressStore& store) {

@@ -34,6 +34,9 @@ inline constexpr std::string_view kNotificationTime = "NotificationTime"; // str
 inline constexpr std::string_view kTouchControls =
     "TouchControls"; // int: 0 = on-screen controls on a touch screen, 1 = for the mouse too, 2 = none
 inline constexpr std::string_view kTiltSteering = "TiltSteering"; // int: 1 = steer by tilting the device
+inline constexpr std::string_view kSteeringWheel = "SteeringWheel"; // int: 1 = steer with the on-screen wheel
+// int: 1 once the choice of controls has been offered (at the first level on a touch screen)
+inline constexpr std::string_view kControlsOffered = "ControlsOffered";
 // The classic level set.
 inline constexpr std::string_view kNext = "Next";         // int: 1 = list menu opens behind a short overlay
 inline constexpr std::string_view kSteering = "Steering"; // int: 1 steering wheel, 2 touch
@@ -162,6 +165,12 @@ void SetNotificationTime(engine::ProgressStore& store, std::string_view moment);
 bool TouchControlsForMouse(engine::ProgressStore& store);
 bool TouchControlsHidden(engine::ProgressStore& store);
 bool TiltSteering(engine::ProgressStore& store);
+// "SteeringWheel": any value but 0 steers with the on-screen wheel, unless tilt steers or the
+// on-screen controls are hidden.
+bool WheelSteering(engine::ProgressStore& store);
+// Whether the choice of controls has been offered ("ControlsOffered"), and marking it offered.
+bool ControlsOffered(engine::ProgressStore& store);
+void SetControlsOffered(engine::ProgressStore& store);
 int Next(engine::ProgressStore& store);
 void SetNext(engine::ProgressStore& store, int value);
 int Steering(engine::ProgressStore& store);
@@ -222,11 +231,12 @@ bool VibrationOn(engine::ProgressStore& store);
 void SetVibrationOn(engine::ProgressStore& store, bool on);
 
 // How the bus is driven besides the keys and a game pad, which always work: the Settings panel's
-// one choice over "TouchControls" and "TiltSteering".
+// one choice over "TouchControls", "TiltSteering" and "SteeringWheel".
 enum class ControlMode {
     OnScreen,   // the on-screen buttons (on a touch screen, or for the mouse too); the default
     Tilt,       // tilting the device steers; the pedals stay on screen
     KeysAndPad, // no on-screen controls at all ("TouchControls" 2)
+    Wheel,      // an on-screen wheel to drag steers; the pedals stay on screen ("SteeringWheel" 1)
 };
 ControlMode GetControlMode(engine::ProgressStore& store);
 // Writes both keys; the on-screen controls' mouse choice ("TouchControls" 1) is kept by OnScreen

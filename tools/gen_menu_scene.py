@@ -74,7 +74,7 @@ settings_rows = [
     row_label("Reminders"), value_button("Reminders", [M + "ToggleReminders()"], "On"),
     row_label("Vibration"), value_button("Vibration", [M + "ToggleVibration()"], "On"),
     row_label("DemoAds"), value_button("DemoAds", [M + "ToggleDemoAds()"], "Off", NEUTRAL),
-    row_label("Controls"), value_button("Controls", [M + "NextControls()"], "On-screen"),
+    row_label("Controls"), value_button("Controls", [M + "NextControls()"], "Buttons"),
     row_label("CameraDistance"),
     slider("CameraDistanceSlider", "CameraDistance", 1.0, 0.6, 1.6, M + "OnCameraDistanceChange()", w=190),
     obj("CameraDistanceValue", components=[place(*row_at(row_index("CameraDistance"), 600, 100)),

@@ -236,6 +236,15 @@ void DrawIcon(Renderer& renderer, UiIcon icon, const PixelRect& rect, Color colo
     case UiIcon::Sound:
         Speaker(pen);
         return;
+    case UiIcon::Wheel:
+        // The rim, three spokes to the hub and a mark at the top, so a turn of it shows.
+        pen.Ring(0.5f, 0.5f, 0.42f, 0.1f);
+        pen.Line(0.5f, 0.5f, 0.13f, 0.56f, 0.09f);
+        pen.Line(0.5f, 0.5f, 0.87f, 0.56f, 0.09f);
+        pen.Line(0.5f, 0.5f, 0.5f, 0.88f, 0.09f);
+        pen.Dot(0.5f, 0.5f, 0.11f);
+        pen.Line(0.5f, 0.04f, 0.5f, 0.16f, 0.08f);
+        return;
     case UiIcon::Pointer:
         // A broad head and a short shaft, so the way it points reads at a glance.
         pen.Tri({0.5f, 0.06f}, {0.14f, 0.5f}, {0.86f, 0.5f});

@@ -36,6 +36,7 @@ enum class UiIcon : int {
     Music,
     Sound,
     Pointer, // an arrow pointing up the screen at angle 0: the way to a goal
+    Wheel,   // a steering wheel, its top mark up at angle 0; turns with the angle
     Count,
 };
 

@@ -2,7 +2,7 @@
 // frame's driving input, held steering eases like the keys, the controls show once a touch screen
 // is touched (not for the mouse's stand-in touches, unless the setting asks), tilt steering
 // takes over from the steering buttons when chosen, and the Settings panel's "Keys & pad" hides
-// them all.
+// them all; the on-screen wheel steers as far as it is dragged round.
 
 #include "controls/TouchDrivingControls.h"
 #include "engine/store/memory_progress_store.h"
@@ -13,6 +13,8 @@
 #include "tests/controls/controls_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -36,6 +38,12 @@ protected:
         touch->brake = &Control("Brake", {1450, 800, 200, 200});
         touch->handbrake = &Control("Handbrake", {1450, 560, 200, 200});
         touch->horn = &Control("Horn", {40, 560, 150, 150});
+        auto& wheelObject = world().CreateObject("Wheel", root);
+        auto& wheelRect = wheelObject.AddComponent<engine::UiRect>();
+        wheelRect.position = {40, 740};
+        wheelRect.size = {300, 300}; // centre (190, 890), radius 150
+        touch->wheel = &wheelObject.AddComponent<engine::Icon>();
+        wheelObject.SetActive(false);
     }
     engine::HoldButton& Control(const char* name, engine::Rect r) {
         auto& o = world().CreateObject(name, root);
@@ -172,6 +180,91 @@ TEST_F(TouchDrivingTest, TheSettingsPanelsChoiceActsAtOnce) {
     StepFrames(1);
     EXPECT_TRUE(touch->steerLeft->Owner().ActiveSelf()) << "the steering buttons are back";
     EXPECT_FLOAT_EQ(Driving().steering, 0.0f);
+}
+
+// A hold of the steering buttons steers alike at any frame rate: the ease is so many units of
+// lock per second of game time, not per frame.
+TEST_F(TouchDrivingTest, HeldButtonsEaseAlikeAtEveryFrameRate) {
+    const struct {
+        const char* name;
+        double frameSeconds;
+    } rows[] = {{"6 frames a second", 1.0 / 6.0}, {"30", 1.0 / 30.0}, {"60", 1.0 / 60.0}, {"144", 1.0 / 144.0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RevealByTouch();
+        // Whole frames up to a sixth of a second of holding, and as long again let go.
+        const int frames = static_cast<int>(std::lround((1.0 / 6.0) / row.frameSeconds));
+        script().TouchBegin(1, At(360, 900)); // steer right
+        for (int i = 0; i < frames; ++i) {
+            world().Step(row.frameSeconds);
+        }
+        const float held = Driving().steering;
+        EXPECT_NEAR(held, static_cast<float>(frames * row.frameSeconds / engine::DrivingControls::kKeySteerSeconds),
+                    1e-4f);
+        EXPECT_NEAR(held, 0.667f, 1e-3f);
+        script().TouchEnd(1, At(360, 900));
+        for (int i = 0; i < frames; ++i) {
+            world().Step(row.frameSeconds);
+        }
+        EXPECT_NEAR(Driving().steering, 0.0f, 1e-4f) << "back at the centre as fast";
+    }
+}
+
+TEST_F(TouchDrivingTest, TheWheelSteersAsFarAsItIsTurnedAndComesBack) {
+    progress::SetControlMode(*store, progress::ControlMode::Wheel);
+    RevealByTouch();
+    ASSERT_TRUE(touch->wheel->Owner().ActiveSelf());
+    EXPECT_FALSE(touch->steerLeft->Owner().ActiveSelf()) << "the wheel in place of the buttons";
+    EXPECT_TRUE(touch->gas->Owner().ActiveSelf());
+
+    // Down at the top of the rim, then round it clockwise (to the right) a quarter turn, with the
+    // other thumb on the gas.
+    script().TouchBegin(0, At(190, 760));
+    script().TouchBegin(1, At(1800, 850));
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(Driving().steering, 0.0f) << "a touch alone turns nothing";
+    EXPECT_TRUE(touch->IsOnControls(0)) << "the camera's swipes leave the wheel's finger alone";
+    const struct {
+        const char* name;
+        engine::Vec2 at; // from the top-left
+        float steering;
+    } rows[] = {
+        {"an eighth of a turn right", {190 + 92, 890 - 92}, 45.0f / TouchDrivingControls::kWheelLockDegrees},
+        {"a quarter right, off the wheel: still held", {190 + 400, 890}, 90.0f / 120.0f},
+        {"back over the top and left", {190 - 92, 890 - 92}, -45.0f / 120.0f},
+        {"round past the lock: held at full lock", {190 - 92, 890 + 92}, -1.0f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // In small steps round the centre, as a finger drags.
+        script().TouchMove(0, At(row.at.x, row.at.y));
+        StepFrames(1);
+        EXPECT_NEAR(Driving().steering, row.steering, 0.02f);
+        EXPECT_FLOAT_EQ(Driving().throttle, 1.0f);
+        EXPECT_NEAR(touch->WheelDegrees(), Driving().steering * TouchDrivingControls::kWheelLockDegrees, 0.01f)
+            << "the wheel on screen turns as far";
+    }
+    script().TouchEnd(0, At(100, 980));
+    StepFrames(1);
+    EXPECT_GT(Driving().steering, -1.0f) << "let go, it turns back";
+    StepSeconds(TouchDrivingControls::kWheelLockDegrees / TouchDrivingControls::kWheelReturnDegreesPerSecond);
+    EXPECT_FLOAT_EQ(Driving().steering, 0.0f);
+
+    // A finger that went down off the wheel does not take it when it slides on.
+    script().TouchBegin(2, At(960, 300));
+    StepFrames(1);
+    script().TouchMove(2, At(190, 760));
+    StepFrames(1);
+    script().TouchMove(2, At(190 + 150, 890));
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(Driving().steering, 0.0f);
+    script().TouchEnd(2, At(190 + 150, 890));
+    StepFrames(1);
+
+    progress::SetControlMode(*store, progress::ControlMode::OnScreen);
+    StepFrames(1);
+    EXPECT_FALSE(touch->wheel->Owner().ActiveSelf());
+    EXPECT_TRUE(touch->steerLeft->Owner().ActiveSelf()) << "the buttons are back";
 }
 
 } // namespace

@@ -50,6 +50,11 @@ def touch_controls():
         touch_control("Brake", "Brake", (-500, -270, 230, 230, br), (-400, -230, 180, 190, br)),
         touch_control("Handbrake", "Handbrake", (-480, -460, 170, 170, br), (-380, -400, 150, 150, br),
                       round_=True),
+        # In place of the steering buttons when the player steers with the wheel: dragged round.
+        obj("Wheel", active=False, components=[
+            place((40, -320, 290, 290, bl), (60, -280, 260, 260, bl), rel="SafeArea"),
+            comp("Panel", color=[0.08, 0.1, 0.14, 0.5], radius=130),
+            comp("Icon", icon="Wheel", color=[1.0, 1.0, 1.0, 0.92])]),
     ])
 
 
@@ -60,7 +65,8 @@ def hud():
         comp("TouchDrivingControls", controlsRoot=HUD + "TouchControls",
              steerLeft=HUD + "TouchControls/SteerLeft#HoldButton", steerRight=HUD + "TouchControls/SteerRight#HoldButton",
              gas=HUD + "TouchControls/Gas#HoldButton", brake=HUD + "TouchControls/Brake#HoldButton",
-             handbrake=HUD + "TouchControls/Handbrake#HoldButton", horn=HUD + "TouchControls/Horn#HoldButton"),
+             handbrake=HUD + "TouchControls/Handbrake#HoldButton", horn=HUD + "TouchControls/Horn#HoldButton",
+             wheel=HUD + "TouchControls/Wheel#Icon"),
         comp("DrivingHud", speedDial=HUD + "Speedometer#Dial", speedText=HUD + "Speedometer/Speed#Text",
              goalText=HUD + "Goal/GoalText#Text", distanceText=HUD + "Goal/Distance#Text",
              goalPointer=HUD + "Goal/GoalIcon#Icon"),
