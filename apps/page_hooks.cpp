@@ -3,9 +3,15 @@
 #ifdef __EMSCRIPTEN__
 
 #include "apps/script_runner.h"
+#include "engine/input/input.h"
+#include "engine/store/progress_store.h"
 #include "engine/ui/ui_layout.h"
+#include "play/GamePlayUIManager.h"
+#include "progress/progress_keys.h"
 
 #include <emscripten.h>
+
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -26,6 +32,30 @@ const char* Answer(std::string text) {
 void ExposeToPage(BootedGame* game) {
     g_game = game;
 }
+
+// Shorter buzzes than a frame are not felt; a phone's motor takes whole milliseconds.
+EM_JS(void, busgame_vibrate, (int milliseconds), {
+    if (typeof navigator !== 'undefined' && navigator.vibrate) {
+        navigator.vibrate(milliseconds);
+    }
+});
+
+void VibrateOnPage(float strength, float seconds) {
+    if (strength > 0.0f && seconds > 0.0f) {
+        busgame_vibrate(std::max(10, static_cast<int>(seconds * 1000.0f)));
+    }
+}
+
+namespace {
+
+// A level being played: its play overlay is up (not its pause, complete or fail panel).
+bool IsDriving(engine::World& world) {
+    (void)world;
+    const GamePlayUIManager* ui = GamePlayUIManager::instance.Get();
+    return ui && ui->gamePlayPanel && ui->gamePlayPanel->ActiveInHierarchy();
+}
+
+} // namespace
 
 } // namespace busgame
 
@@ -91,6 +121,35 @@ EMSCRIPTEN_KEEPALIVE const char* busgame_page_drawn_centre(const char* path) {
     return Answer(centre.str());
 }
 
+EMSCRIPTEN_KEEPALIVE int busgame_page_state() {
+    if (!busgame::g_game) {
+        return 0;
+    }
+    engine::World& world = *busgame::g_game->world;
+    if (!busgame::IsDriving(world)) {
+        return 0;
+    }
+    auto* store = world.Find<engine::ProgressStore>();
+    const bool tilt = store && progress::TiltSteering(*store);
+    return busgame::kPageDriving | (tilt ? busgame::kPageWantsTilt : 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void busgame_page_hidden() {
+    if (!busgame::g_game || !busgame::IsDriving(*busgame::g_game->world)) {
+        return;
+    }
+    // The pause button is the play overlay's cancel button: Escape presses it, in the next frame.
+    engine::ScriptedInput& keys = busgame::g_game->world->Get<engine::Input>().Script();
+    keys.KeyDown(engine::Key::Escape);
+    keys.KeyUp(engine::Key::Escape);
+}
+
+EMSCRIPTEN_KEEPALIVE void busgame_page_motion(float x, float y, float z) {
+    if (busgame::g_game) {
+        busgame::g_game->world->Get<engine::Input>().Script().SetAcceleration({x, y, z});
+    }
+}
+
 } // extern "C"
 
 #else
@@ -98,6 +157,7 @@ EMSCRIPTEN_KEEPALIVE const char* busgame_page_drawn_centre(const char* path) {
 namespace busgame {
 
 void ExposeToPage(BootedGame*) {}
+void VibrateOnPage(float, float) {}
 
 } // namespace busgame
 

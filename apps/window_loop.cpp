@@ -20,6 +20,7 @@
 #include "engine/media/sdl_audio_device.h"
 #include "engine/media/sound_bank.h"
 #include "engine/platform/frame_loop.h"
+#include "engine/platform/haptics.h"
 #include "engine/render/overlays.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
@@ -283,6 +284,13 @@ bool WindowSession::Start(WindowResult& result) {
     }
     if (m_options.autopilot) {
         m_driver.emplace(world, m_autoplay);
+    }
+    if (engine::kFrameLoopReturnsAtOnce) {
+        // In the page the phone's own motor buzzes too, beside a pad's rumble.
+        world.Get<engine::Haptics>().SetRumbleOutput([&world](float strength, float seconds) {
+            world.Get<engine::Input>().RumblePad(strength, seconds);
+            VibrateOnPage(strength, seconds);
+        });
     }
     ExposeToPage(&Game());
     return true;

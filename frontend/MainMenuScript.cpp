@@ -34,6 +34,7 @@ void MainMenuScript::Describe(engine::TypeBuilder<MainMenuScript>& t) {
     t.Field("m_currentMode", &MainMenuScript::m_currentMode,
             {{"FreeMode", 0}, {"CareerMode", 1}, {"StuntMode", 2}});
     t.Field("m_VolumeSlider", &MainMenuScript::m_VolumeSlider);
+    t.Field("exitButton", &MainMenuScript::exitButton);
     t.Field("m_BtnText", &MainMenuScript::m_BtnText);
     t.Field("m_Price", &MainMenuScript::m_Price);
     t.Field("actionButton", &MainMenuScript::actionButton);
@@ -86,6 +87,10 @@ void MainMenuScript::Start() {
     GetWorld().Clock().SetTimeScale(1.0f);
     engine::TakeSharedInstance(instance, *this);
     m_currentPanel = 0;
+    // A page is closed by the browser: an Exit there would only leave a dead page.
+    if (const auto* app = GetWorld().Find<engine::Application>(); app && !app->CanQuit()) {
+        engine::SetActiveIfSet(exitButton, false);
+    }
 
     const progress::VolumeAtStart volume = progress::RestoreMasterVolume(Store());
     SetMasterVolume(volume.masterVolume);

@@ -267,6 +267,7 @@ controller = {"name": "MenuController", "components": [
         "m_BtnText": "Canvas/CarSelectionPanel/ActionButton/Label#Text",
         "m_Price": "Canvas/CarSelectionPanel/PriceLine#Text",
         "actionButton": "Canvas/CarSelectionPanel/ActionButton#Button",
+        "exitButton": "Canvas/MenuPanel/ExitButton",
         "m_Coins": "Canvas/CoinBar/Coins#Text",
         "m_Levels": ["Canvas/LevelSelectionPanel/Levels/Level%d" % (j + 1) for j in range(LEVELS)],
         "soundOn": "Canvas/MenuPanel/SettingsPanel/SoundOn",

@@ -8,4 +8,12 @@ void DesktopApplication::Quit() {
     m_world.RequestQuit();
 }
 
+bool DesktopApplication::CanQuit() const {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
+
 } // namespace engine

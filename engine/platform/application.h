@@ -14,6 +14,9 @@ class Application : public Service {
 public:
     // Ends the program after the current frame (headless runs and the window both stop).
     virtual void Quit() = 0;
+    // Whether the game offers to end itself: not in a page, where the browser closes the tab (an
+    // Exit there would leave a dead page behind).
+    virtual bool CanQuit() const { return true; }
     virtual const std::string& ProductName() const = 0;
     virtual const Settings& GetSettings() const = 0;
 };
@@ -23,6 +26,7 @@ public:
     DesktopApplication(World& world, Settings settings) : m_world(world), m_settings(std::move(settings)) {}
 
     void Quit() override;
+    bool CanQuit() const override;
     const std::string& ProductName() const override { return m_settings.productName; }
     const Settings& GetSettings() const override { return m_settings; }
 
@@ -38,11 +42,13 @@ public:
     explicit FakeApplication(Settings settings) : m_settings(std::move(settings)) {}
 
     void Quit() override { ++m_quitCount; }
+    bool CanQuit() const override { return canQuit; }
     const std::string& ProductName() const override { return m_settings.productName; }
     const Settings& GetSettings() const override { return m_settings; }
 
     int QuitCount() const { return m_quitCount; }
     Settings& MutableSettings() { return m_settings; }
+    bool canQuit = true; // false plays a page
 
 private:
     Settings m_settings;

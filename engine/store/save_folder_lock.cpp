@@ -99,9 +99,9 @@ SaveFolderLock::Result SaveFolderLock::Acquire(const std::filesystem::path& fold
 #ifdef __EMSCRIPTEN__
     if (busgame_save_folder_held_elsewhere() != 0) {
         result.status = Status::InUse;
-        result.message =
-            "the game is already open in another tab or window of this browser, on the save folder " +
-            folder.string() + "; close it first, then reload this page";
+        // Said to a player on the page: no folder, which is the page's own business.
+        result.message = "the game is already open in another tab or window of this browser; play on "
+                         "there, or close it and reload this page";
         return result;
     }
 #endif

@@ -266,6 +266,15 @@ TEST_F(MenuSceneTest, SettingsLinksAndExitAreWiredInTheScene) {
     EXPECT_EQ(app->QuitCount(), 1);
 }
 
+// In a page the browser closes the tab: the menu offers no Exit there, and the rest stays.
+TEST_F(MenuSceneTest, NoExitWhereTheGameCannotEndItself) {
+    app->canQuit = false;
+    OpenMenu();
+    EXPECT_FALSE(IsShown("Canvas/MenuPanel/ExitButton"));
+    EXPECT_TRUE(IsShown("Canvas/MenuPanel/StartButton"));
+    EXPECT_TRUE(IsShown("Canvas/MenuPanel/SettingsButton"));
+}
+
 TEST_F(MenuSceneTest, EveryLevelOfTheGameplaySceneHasAButtonAndAllOpenAfterTheLast) {
     store->SetInt("LevelUnlocked", 100);
     OpenMenu();
