@@ -6,8 +6,9 @@
 #   3. builds the libraries the game links (SQLite, Bullet, SDL2, Dear ImGui, TinyGLTF) for
 #      WebAssembly from their Debian source packages into a cache folder, once per set of versions
 #      (web/deps)
-#   4. configures and builds the game: the web preset (-O2, build/web/, what play-web.sh serves), or
-#      with --test the web-test preset (-O1, build/web-test/, a shorter build) and its tests
+#   4. configures and builds the game: the web preset (-O2, build/web/; the site a host serves, and
+#      play-web.sh, is build/web/site/), or with --test the web-test preset (-O1, build/web-test/, a
+#      shorter build) and its tests
 #
 #   scripts/build-web.sh [--deps-only] [--test] [-j N]
 #     --deps-only   stop after step 3
@@ -31,7 +32,7 @@ while [ $# -gt 0 ]; do
         --test) run_tests=1 ;;
         -j) shift; jobs=$1 ;;
         -j*) jobs=${1#-j} ;;
-        -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "build-web: unknown option \"$1\" (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -53,6 +54,7 @@ web_packages=(
     chromium     # the browser that the page's tests drive headless
     dpkg-dev     # apt-get source unpacks with dpkg-source
     tcl          # SQLite's amalgamation is made by its Tcl tools
+    brotli       # the site's brotli copies (web/make_site.sh)
 )
 missing=()
 for p in "${web_packages[@]}"; do

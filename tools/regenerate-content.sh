@@ -6,3 +6,4 @@ cd "$(dirname "$0")/.."
 python3 tools/content/make_content.py
 python3 tools/gen_menu_scene.py > data/scenes/Menu.json
 python3 classic/tools/make_classic_scenes.py
+python3 tools/gen_web_icons.py web/icons

@@ -3,8 +3,10 @@
 //
 // - The save folder (/home/web_user/.local/share/busgame) is a copy in memory of its mirror in
 //   IndexedDB, loaded before the game boots. After each durable write (engine/base/save_sync.h)
-//   the whole folder's changes are copied back: one copy at a time, the writes of one frame in one
-//   copy, and one more copy when writes came in meanwhile; again when the tab is hidden or left.
+//   the folder's changes are copied back in one transaction, the writes of one frame in one copy,
+//   handed to the browser at once; at once too when the tab is hidden or left with a copy waiting,
+//   so a tab closed right after a win keeps it. Storage missing, cleared or full is said on the
+//   page (Module.onStorageProblem) and the game plays on without saving.
 // - One tab plays on the save: the first takes a Web Lock for it and keeps it until it closes; a
 //   later tab's game sees `heldElsewhere`, says so and writes nothing.
 // - A link the game opens a frame after the tap may be refused by the popup blocker; then it opens
@@ -15,49 +17,127 @@
     }
     var saveFolder = '/home/web_user/.local/share/busgame';
 
+    // A problem with the browser's storage, said once on the page in a player's words and in the
+    // log in full; the game plays on, its progress kept in memory until the page closes.
+    var told = false;
+    function storageProblem(player, detail) {
+        err('busgame: ' + player + (detail ? ' (' + detail + ')' : ''));
+        if (!told && Module['onStorageProblem']) {
+            told = true;
+            Module['onStorageProblem'](player);
+        }
+    }
+    var kCannotSave = 'Your progress cannot be saved in this browser (private browsing, or storage ' +
+                      'turned off). The game plays on; what you win lasts until the page closes.';
+    var kCannotKeep = 'This browser stopped keeping the game\'s saves (its storage was cleared or is ' +
+                      'full). The game plays on; what you win now lasts until the page closes.';
+
+    // The copy into IndexedDB is one readwrite transaction, made at once from the save folder in
+    // memory and what the mirror is known to hold (no read of the mirror first): so a copy asked
+    // for as the page goes (pagehide) is handed to the browser before the page's script stops, and
+    // the browser finishes it after the tab has closed. Transactions on one store complete in the
+    // order they were made, so a copy need not wait for the one before.
     var saves = {
         heldElsewhere: false, // another tab holds the save folder
         mirrored: false,      // the folder is on IndexedDB (false: memory only, said once)
         copies: 0,            // copies into IndexedDB that finished, for the page's tests
-        copying: false,
-        dirty: false,
         queued: false,
         failed: false,
+        known: {},            // path -> [mtime ms, size] of what the last copy handed over
+        lastCopy: 0,          // Date.now() when it was made
         written: function () {
-            saves.dirty = true;
-            if (!saves.queued && !saves.copying) {
+            if (!saves.queued) {
                 // After the frame that wrote: its other writes go in the same copy.
                 saves.queued = true;
                 Promise.resolve().then(saves.copy);
             }
         },
+        // What the folder holds now: path -> [mtime ms, size, is a folder].
+        local: function () {
+            var found = {};
+            var check = [saveFolder];
+            while (check.length) {
+                var dir = check.pop();
+                FS.readdir(dir).forEach(function (name) {
+                    if (name === '.' || name === '..') {
+                        return;
+                    }
+                    var path = PATH.join2(dir, name);
+                    var stat = FS.stat(path);
+                    var folder = FS.isDir(stat.mode);
+                    found[path] = [stat.mtime.getTime(), folder ? 0 : stat.size, folder];
+                    if (folder) {
+                        check.push(path);
+                    }
+                });
+            }
+            return found;
+        },
         copy: function () {
             saves.queued = false;
-            if (!saves.mirrored || saves.copying || !saves.dirty) {
+            if (!saves.mirrored || saves.failed) {
                 return;
             }
-            saves.dirty = false;
-            saves.copying = true;
-            FS.syncfs(false, function (error) {
-                saves.copying = false;
-                if (error) {
-                    if (!saves.failed) {
-                        saves.failed = true;
-                        err('busgame: the saves cannot be kept in this browser\'s storage (' + error +
-                            '); progress lasts until the page is closed');
+            var db = IDBFS.dbs[saveFolder];
+            var now = saves.local();
+            var since = saves.lastCopy;
+            // A file written in the millisecond of the last copy may carry the same time again.
+            var put = Object.keys(now).filter(function (path) {
+                var had = saves.known[path];
+                return !had || had[0] !== now[path][0] || had[1] !== now[path][1] || now[path][0] >= since - 1;
+            }).sort();
+            var gone = Object.keys(saves.known).filter(function (path) { return !now[path]; }).sort().reverse();
+            if (put.length === 0 && gone.length === 0) {
+                return;
+            }
+            try {
+                var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+                var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+                put.forEach(function (path) {
+                    IDBFS.loadLocalEntry(path, function (error, entry) {
+                        if (error) {
+                            throw error;
+                        }
+                        store.put(entry, path);
+                    });
+                });
+                gone.forEach(function (path) { store.delete(path); });
+                transaction.oncomplete = function () { saves.copies++; };
+                transaction.onabort = transaction.onerror = function (event) {
+                    var error = transaction.error || (event && event.target && event.target.error);
+                    saves.failed = true;
+                    storageProblem(kCannotKeep, String(error));
+                    if (event && event.preventDefault) {
+                        event.preventDefault();
                     }
-                } else {
-                    saves.copies++;
+                };
+                if (transaction.commit) {
+                    transaction.commit(); // handed over now, not when this script's task ends
                 }
-                if (saves.dirty) {
-                    saves.copy();
-                }
-            });
+            } catch (error) {
+                saves.failed = true;
+                storageProblem(kCannotKeep, String(error));
+                return;
+            }
+            saves.known = now;
+            saves.lastCopy = Date.now();
+        },
+        // The mirror's content is the folder's once it has been loaded from it.
+        loaded: function (db) {
+            saves.mirrored = true;
+            saves.known = saves.local();
+            saves.lastCopy = Date.now();
+            // The browser closes the connection when the site's storage is cleared under the game.
+            db.onclose = function () {
+                saves.failed = true;
+                storageProblem(kCannotKeep, 'the connection to IndexedDB was closed');
+            };
         },
     };
     Module['busgameSaves'] = saves;
+    // Anything still to copy goes now: the page may never run another task.
     var leaving = function () {
-        if (saves.dirty) {
+        if (saves.queued) {
             saves.copy();
         }
     };
@@ -71,20 +151,26 @@
     Module['preRun'] = Module['preRun'] || [];
     Module['preRun'].push(function () {
         FS.mkdirTree(saveFolder);
-        if (typeof indexedDB !== 'undefined') {
+        var hasStorage = false;
+        try {
+            hasStorage = typeof indexedDB !== 'undefined' && !!indexedDB;
+        } catch (error) {
+            hasStorage = false; // some private modes throw on the very name
+        }
+        if (hasStorage) {
             FS.mount(IDBFS, {}, saveFolder);
             addRunDependency('busgame-saves');
             FS.syncfs(true, function (error) {
-                if (error) {
-                    err('busgame: this browser\'s storage cannot be read (' + error +
-                        '); progress lasts until the page is closed');
+                var db = IDBFS.dbs[saveFolder];
+                if (error || !db) {
+                    storageProblem(kCannotSave, String(error || 'no database'));
                 } else {
-                    saves.mirrored = true;
+                    saves.loaded(db);
                 }
                 removeRunDependency('busgame-saves');
             });
         } else {
-            err('busgame: this browser keeps no storage for pages; progress lasts until the page is closed');
+            storageProblem(kCannotSave, 'no IndexedDB');
         }
 
         if (navigator.locks && navigator.locks.request) {

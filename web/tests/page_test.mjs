@@ -2,6 +2,7 @@
 // no packages): the site is served from 127.0.0.1 by this script, the browser gets a fresh profile.
 //
 //   node --experimental-websocket page_test.mjs SITE [--chromium PATH] [--shots DIR] [--only NAME]
+//                                             [--frame] [--load]
 //
 // Checks, in order (each names itself when it fails):
 //   menu-draws         the menu is drawn at 1280x720 and on a portrait phone (the picture is not blank)
@@ -9,18 +10,32 @@
 //                      start it, with the on-screen driving controls shown
 //   autopilot-level-1  ?autopilot completes level 1 in the page, and the saves are copied over
 //   coins-survive      after a reload the coins the level paid are still there
-//   second-tab         a second tab on the same saves says the game is open elsewhere and stops
-//   exit               Exit and Yes, clicked with the mouse, end the game; the page says so
+//   closed-tab         a tab closed at the moment level 1 pays its coins keeps them (a second run)
+//   second-tab         a second tab on the same saves says the game is open elsewhere and stops,
+//                      in a player's words
+//   no-exit            the menu offers no Exit (the browser closes a tab)
+//   site               the site folder holds only what a host serves (no build files), with gzip and
+//                      brotli copies; the page installs: its manifest and icons, its service worker
+//   offline            after a first visit, with the site's server stopped, a reload draws the menu
+//   wheel              with the wheel chosen in Settings, two fingers drive level 1: one turns the
+//                      on-screen wheel, one holds the gas
+//   storage-cleared    the site's storage cleared under a running game: the page says so, plays on
 //   tap-pause          a tap on the level's Pause button, at the middle of where it is drawn, pauses
 //                      (on a phone under the stand-in banner, and on a wide screen without it)
 //   no-webgl           with WebGL turned off the page says so instead of starting
 // --shots DIR also writes pictures to look at (the loading bar; the menu and a level at 1280x720 and
 // 1080x2340; the message without WebGL) and prints the page's frame rate in the level at both sizes.
+// --frame and --load measure instead of checking (measure.mjs): the level's frame beside a reference
+// page that only clears and presents a canvas of the same size, with where the time goes (the
+// profiler's busiest functions, the tracing's busiest threads); and the time to the menu on an
+// emulated 10 Mbit/s line with 40 ms of latency.
 import {spawn} from 'node:child_process';
-import {createReadStream, mkdtempSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {createReadStream, mkdtempSync, readdirSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
-import {extname, join, normalize} from 'node:path';
+import {dirname, extname, join, normalize} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {measureFrames, measureLoad} from './measure.mjs';
 
 const argv = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -31,6 +46,8 @@ const site = argv[0];
 const chromiumPath = option('--chromium', '/usr/bin/chromium');
 const shots = option('--shots', '');
 const only = option('--only', '');
+const measuring = argv.includes('--frame') || argv.includes('--load');
+const here = dirname(fileURLToPath(import.meta.url));
 if (!site || !statSync(join(site, 'index.html'), {throwIfNoEntry: false})) {
     console.error('page_test: usage: page_test.mjs SITE (the folder with index.html, busgame.js, ...)');
     process.exit(2);
@@ -41,20 +58,56 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // ---- the site ----------------------------------------------------------------------------------
 
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.data': 'application/octet-stream'};
+               '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
+               '.png': 'image/png'};
 function serve() {
     const server = createServer((request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-        const file = join(site, path === '/' ? 'index.html' : path);
+        // The measurements' reference page lives beside this script, not in the site.
+        const file = path === '/reference.html' ? join(here, 'reference.html')
+                                                : join(site, path === '/' ? 'index.html' : path);
         const info = path.includes('..') ? null : statSync(file, {throwIfNoEntry: false});
         if (!info || !info.isFile()) {
             response.writeHead(404);
             response.end();
             return;
         }
-        response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream',
-                                 'Content-Length': info.size, 'Cache-Control': 'no-store'});
-        createReadStream(file).pipe(response);
+        // As a host serves the site (scripts/play-web.sh): the brotli or gzip copy where the browser
+        // takes it; kept by the browser, asked again each visit (a 304 when unchanged).
+        const headers = {'Content-Type': types[extname(file)] || 'application/octet-stream',
+                         'Cache-Control': 'no-cache', 'Last-Modified': info.mtime.toUTCString(),
+                         'Vary': 'Accept-Encoding'};
+        if (request.headers['if-modified-since'] &&
+            Math.floor(info.mtimeMs / 1000) <= Date.parse(request.headers['if-modified-since']) / 1000) {
+            response.writeHead(304, headers);
+            response.end();
+            return;
+        }
+        const accepts = request.headers['accept-encoding'] || '';
+        let body = file;
+        for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+            const copy = statSync(file + suffix, {throwIfNoEntry: false});
+            if (accepts.includes(encoding) && copy) {
+                headers['Content-Encoding'] = encoding;
+                body = file + suffix;
+                break;
+            }
+        }
+        headers['Content-Length'] = statSync(body).size;
+        response.writeHead(200, headers);
+        createReadStream(body).pipe(response);
+    });
+    // Closing ends the keep-alive connections too, as a server that stops does.
+    const sockets = new Set();
+    server.on('connection', (socket) => {
+        sockets.add(socket);
+        socket.on('close', () => sockets.delete(socket));
+    });
+    server.stop = () => new Promise((resolve) => {
+        server.close(resolve);
+        for (const socket of sockets) {
+            socket.destroy();
+        }
     });
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
@@ -310,6 +363,7 @@ const checks = [
         await open(cdp, '', 3);
         await expectLine(cdp, 'expect store int TotalCoins 505', 30);
     }},
+    {name: 'closed-tab', run: closedTabKeepsCoins},
     {name: 'second-tab', run: async ({cdp, port}) => {
         await size(cdp, 480, 270, 1);
         await open(cdp, '', 3); // the first tab plays, and holds the saves
@@ -324,25 +378,20 @@ const checks = [
             if (!/another tab/.test(shown)) {
                 throw new Error(`the second tab does not say the game is open elsewhere ("${shown}")`);
             }
-            await expectLine(cdp, 'expect store int TotalCoins 505', 5); // the first tab plays on
+            if (/\/home|\/web_user|error:|busgame:/.test(shown)) {
+                throw new Error(`the second tab's message is not in a player's words ("${shown}")`);
+            }
+            await expectLine(cdp, `expect store int TotalCoins ${coinsNow}`, 5); // the first tab plays on
         } finally {
             second.socket.close();
             await fetch(`http://127.0.0.1:${port}/json/close/${target.id}`);
         }
     }},
-    {name: 'exit', run: async ({cdp}) => {
-        await size(cdp, 480, 270, 1);
-        await open(cdp, '', 3);
-        await expectLine(cdp, 'expect active Canvas/MenuPanel yes', 30);
-        await click(cdp, 'Canvas/MenuPanel/ExitButton');
-        await click(cdp, 'Canvas/MenuPanel/ExitDialog/YesButton');
-        await waitFor(cdp, 'the game ends', `busgamePage.state === 'ended'`, 10).catch(() => {});
-        const ended = await evaluate(cdp, `JSON.stringify({state: busgamePage.state, code: busgamePage.exitCode, ` +
-                                          `title: document.getElementById('message-title').textContent})`);
-        if (ended !== JSON.stringify({state: 'ended', code: 0, title: 'Thanks for playing'})) {
-            throw new Error(`the page after Exit: ${ended}`);
-        }
-    }},
+    {name: 'no-exit', run: noExit},
+    {name: 'site', run: siteFiles},
+    {name: 'offline', run: offline},
+    {name: 'wheel', run: drivesWithTheWheel},
+    {name: 'storage-cleared', run: storageCleared},
     {name: 'tap-pause', run: tapPauseWhereDrawn},
 ];
 
@@ -352,6 +401,22 @@ const origin = await (async () => {
     return `http://127.0.0.1:${server.address().port}`;
 })();
 
+if (measuring) {
+    const browser = await launch([]);
+    try {
+        if (argv.includes('--frame')) {
+            await measureFrames(browser.cdp, {origin, open, size, waitFor, sleep, evaluate});
+        }
+        if (argv.includes('--load')) {
+            await measureLoad(browser.cdp, {origin, size, waitFor, sleep, evaluate});
+        }
+    } finally {
+        await browser.close();
+    }
+    process.exit(0);
+}
+
+let coinsNow = 505; // what level 1 has paid so far; the closed tab's run pays it again
 let failed = 0;
 const began = Date.now();
 const browser = await launch([]);
@@ -403,9 +468,225 @@ if (!only || only === 'no-webgl') {
 console.log(`page_test: ${failed === 0 ? 'all passed' : failed + ' failed'} in ${((Date.now() - began) / 1000).toFixed(1)} s`);
 process.exit(failed === 0 ? 0 : 1);
 
+// ---- the phone page's checks -------------------------------------------------------------------
+
+// A tab of its own on the same browser, closed by the caller.
+async function newTab(port, url) {
+    const target = await (await fetch(`http://127.0.0.1:${port}/json/new?${url}`, {method: 'PUT'})).json();
+    const tab = await connect(target.webSocketDebuggerUrl);
+    // In front, or the browser holds back its animation frames, and the game with them.
+    await fetch(`http://127.0.0.1:${port}/json/activate/${target.id}`);
+    let closed = false;
+    tab.close = async () => {
+        if (!closed) {
+            closed = true;
+            tab.socket.close();
+            await fetch(`http://127.0.0.1:${port}/json/close/${target.id}`);
+        }
+    };
+    return tab;
+}
+
+// Level 1 again under the autopilot in a tab of its own, closed the moment its coins are written
+// (as a player closes the tab on the complete panel); the next visit has them.
+async function closedTabKeepsCoins({cdp, port}) {
+    await size(cdp, 480, 270, 1);
+    await cdp.send('Page.navigate', {url: 'about:blank'}); // the main tab lets go of the saves
+    await sleep(500);
+    const tab = await newTab(port, 'about:blank');
+    let closed = null;
+    try {
+        await tab.send('Runtime.enable');
+        await tab.send('Runtime.addBinding', {name: 'busgameCoinsWritten'});
+        closed = new Promise((resolve) => tab.socket.addEventListener('message', (event) => {
+            const message = JSON.parse(event.data);
+            if (message.method === 'Runtime.bindingCalled' && message.params.name === 'busgameCoinsWritten') {
+                // At once: the page gets no further task to finish its copy in.
+                resolve(tab.close());
+            }
+        }));
+        await tab.send('Emulation.setDeviceMetricsOverride', {width: 480, height: 270, deviceScaleFactor: 1, mobile: false});
+        await tab.send('Page.navigate', {url: `${origin}/index.html?autopilot&seed=7`});
+        await waitFor(tab, 'the game draws', 'window.busgamePage && busgamePage.frames >= 3', 120);
+        // What the saves hold already (an expectation that fails says what it found).
+        const answer = await evaluate(tab, `busgamePage.expect('expect store int TotalCoins -1')`);
+        coinsNow = parseInt((/found (-?\d+)/.exec(answer) || [0, '0'])[1], 10);
+        // After each durable write, once its copy has been handed over: the coins paid, the tab goes.
+        await evaluate(tab, `(() => {
+            const saves = Module.busgameSaves;
+            const written = saves.written;
+            saves.written = function () {
+                written();
+                Promise.resolve().then(() => {
+                    if (busgamePage.expect('expect store int TotalCoins ${coinsNow + 505}') === '') {
+                        busgameCoinsWritten('');
+                    }
+                });
+            };
+        })()`);
+        const paid = await Promise.race([closed.then(() => true), sleep(150000).then(() => false)]);
+        if (!paid) {
+            throw new Error('level 1 did not pay its coins within 150 s');
+        }
+        coinsNow += 505;
+    } catch (error) {
+        await tab.close();
+        throw error;
+    }
+    await fetch(`http://127.0.0.1:${port}/json/activate/${(await cdp.send('Target.getTargetInfo')).targetInfo.targetId}`);
+    await sleep(1000);
+    await open(cdp, '', 3);
+    await expectLine(cdp, `expect store int TotalCoins ${coinsNow}`, 30);
+}
+
+async function noExit({cdp}) {
+    await size(cdp, 480, 270, 1);
+    await open(cdp, '', 3);
+    await expectLine(cdp, 'expect active Canvas/MenuPanel yes', 30);
+    await expectLine(cdp, 'expect active Canvas/MenuPanel/StartButton yes', 5);
+    await expectLine(cdp, 'expect active Canvas/MenuPanel/ExitButton no', 5);
+}
+
+// What a host would serve: the page's own files and their compressed copies, and nothing of the
+// build (CMakeCache.txt, build.ninja, compile_commands.json, object files).
+async function siteFiles({cdp}) {
+    const allowed = /^(index\.html|busgame\.(js|wasm|data)|manifest\.webmanifest|sw\.js)(\.gz|\.br)?$|^icons\/[a-z0-9-]+\.png$/;
+    const list = (folder, prefix = '') => readdirSync(folder, {withFileTypes: true}).flatMap((entry) =>
+        entry.isDirectory() ? list(join(folder, entry.name), `${prefix}${entry.name}/`) : [`${prefix}${entry.name}`]);
+    const files = list(site);
+    const stray = files.filter((file) => !allowed.test(file));
+    if (stray.length > 0) {
+        throw new Error(`the site holds files a host should not serve: ${stray.slice(0, 8).join(', ')}`);
+    }
+    for (const file of ['busgame.wasm', 'busgame.data', 'busgame.js', 'index.html']) {
+        for (const copy of [`${file}.gz`, `${file}.br`]) {
+            if (!files.includes(copy)) {
+                throw new Error(`the site has no ${copy}`);
+            }
+        }
+    }
+    // Installs: the manifest and its icons are found, and the service worker takes the page.
+    await size(cdp, 480, 270, 1);
+    await open(cdp, '', 3);
+    const found = await evaluate(cdp, `(async () => {
+        const link = document.querySelector('link[rel=manifest]');
+        const manifest = await (await fetch(link.href)).json();
+        const icons = await Promise.all(manifest.icons.map(async (icon) => {
+            const r = await fetch(new URL(icon.src, link.href));
+            return r.ok && r.headers.get('Content-Type') === 'image/png' ? icon.sizes : '';
+        }));
+        const favicon = document.querySelector('link[rel=icon]');
+        return JSON.stringify({name: manifest.name, display: manifest.display, icons,
+                               favicon: favicon ? (await fetch(favicon.href)).ok : false, title: document.title});
+    })()`);
+    const manifest = JSON.parse(found);
+    if (manifest.name !== 'Coach Bus' || !manifest.icons.includes('512x512') || !manifest.icons.includes('192x192') ||
+        !manifest.favicon || manifest.title !== 'Coach Bus') {
+        throw new Error(`the page does not install as a player expects: ${found}`);
+    }
+    await waitFor(cdp, 'the service worker takes the page', `busgamePage.offline === 'ready'`, 60);
+}
+
+// The first visit leaves the game in the service worker's cache: with the server gone, a reload
+// draws the menu. A server of its own, so that stopping it leaves the other checks theirs.
+async function offline({cdp}) {
+    const server = await serve();
+    const own = `http://127.0.0.1:${server.address().port}`;
+    try {
+        await size(cdp, 480, 270, 1);
+        await cdp.send('Page.navigate', {url: `${own}/index.html`});
+        await waitFor(cdp, 'the game draws', 'window.busgamePage && busgamePage.frames >= 3', 120);
+        await waitFor(cdp, 'the game is kept for offline play', `busgamePage.offline === 'ready' && ` +
+                      `caches.keys().then((names) => Promise.all(names.map((n) => caches.open(n).then((c) => c.keys()))))` +
+                      `.then((lists) => lists.some((keys) => keys.length >= 10))`, 60);
+    } finally {
+        await server.stop();
+    }
+    await cdp.send('Page.reload', {ignoreCache: false});
+    await sleep(1500); // Page.reload answers before the new document is there
+    await waitFor(cdp, 'the game draws offline', 'window.busgamePage && busgamePage.frames >= 10', 60);
+    await expectLine(cdp, 'expect active Canvas/MenuPanel yes', 30);
+    expectPicture('the menu offline', await capture(cdp, ''));
+}
+
+// Two fingers, as a phone's player drives with the wheel: one round the wheel, one on the gas.
+async function touches(cdp, type, points) {
+    await cdp.send('Input.dispatchTouchEvent', {
+        type, touchPoints: points.map(([id, x, y]) => ({x, y, id, radiusX: 4, radiusY: 4, force: 1}))});
+}
+async function drivesWithTheWheel({cdp}, {width = 390, height = 844, scale = 1, picture = ''} = {}) {
+    await size(cdp, width, height, scale);
+    try {
+        await open(cdp, '');
+        await expectLine(cdp, 'expect active Canvas/MenuPanel yes', 60);
+        // The wheel chosen in Settings, by the mouse: the menu's ad card may take the first clicks
+        // (it closes at a press, or after a while).
+        await click(cdp, 'Canvas/MenuPanel/SettingsButton');
+        await expectLine(cdp, 'expect active Canvas/MenuPanel/SettingsPanel yes', 10);
+        for (let i = 0; i < 12 && await evaluate(cdp, `busgamePage.expect('expect label Canvas/MenuPanel/SettingsPanel/Controls/Label "Wheel"')`) !== ''; ++i) {
+            await click(cdp, 'Canvas/MenuPanel/SettingsPanel/Controls');
+            await sleep(700);
+        }
+        await expectLine(cdp, 'expect store int SteeringWheel 1', 5);
+        await click(cdp, 'Canvas/MenuPanel/SettingsPanel/CloseButton');
+        await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+        await tap(cdp, 'Canvas/MenuPanel/StartButton');
+        await tap(cdp, 'Canvas/LevelSelectionPanel/Levels/Level1');
+        await tap(cdp, 'Canvas/CarSelectionPanel/ActionButton');
+        await expectLine(cdp, 'expect scene MySceneMobile', 30);
+        await expectLine(cdp, 'expect active Canvas/GamePlayPanel/TouchControls/Wheel yes', 20);
+        await expectLine(cdp, 'expect active Canvas/GamePlayPanel/TouchControls/SteerLeft no', 5);
+        const wheel = await waitFor(cdp, 'the wheel shown', `busgamePage.centre('Canvas/GamePlayPanel/TouchControls/Wheel')`, 10);
+        const gas = await waitFor(cdp, 'the gas shown', `busgamePage.centre('Canvas/GamePlayPanel/TouchControls/Gas')`, 10);
+        const r = 40; // CSS pixels from the wheel's centre, inside its rim
+        const round = (degrees) => [1, wheel.x + r * Math.sin(degrees * Math.PI / 180), wheel.y - r * Math.cos(degrees * Math.PI / 180)];
+        await touches(cdp, 'touchStart', [round(0), [2, gas.x, gas.y]]);
+        for (let d = 15; d <= 75; d += 15) {
+            await sleep(120);
+            await touches(cdp, 'touchMove', [round(d), [2, gas.x, gas.y]]);
+        }
+        // Turned a quarter of full lock and more, the bus on its way.
+        await expectLine(cdp, 'expect field Canvas/GamePlayPanel/TouchControls/Wheel Icon.angle 75 12', 10);
+        await waitFor(cdp, 'the bus drives', `busgamePage.expect('expect label Canvas/GamePlayPanel/Speedometer/Speed "0"') !== ''`, 20);
+        if (picture) {
+            await sleep(1500);
+            await capture(cdp, picture);
+        }
+        await touches(cdp, 'touchEnd', []);
+        await expectLine(cdp, 'expect field Canvas/GamePlayPanel/TouchControls/Wheel Icon.angle 0 0.5', 10);
+    } finally {
+        await touches(cdp, 'touchEnd', []).catch(() => {});
+        await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: false});
+    }
+}
+
+// Storage cleared under a running game (the browser's "clear site data"): said on the page, in a
+// player's words, and the game plays on.
+async function storageCleared({cdp}) {
+    await size(cdp, 480, 270, 1);
+    await open(cdp, '', 3);
+    await expectLine(cdp, 'expect active Canvas/MenuPanel yes', 30);
+    await cdp.send('Storage.clearDataForOrigin', {origin, storageTypes: 'indexeddb'});
+    // A write: the settings' vibration row, through its hook (a click would need the panel open).
+    await click(cdp, 'Canvas/MenuPanel/SettingsButton');
+    await sleep(300);
+    await click(cdp, 'Canvas/MenuPanel/SettingsPanel/Vibration');
+    const shown = await waitFor(cdp, 'the page says the saves are not kept',
+                                `!document.getElementById('notice').hidden && document.getElementById('notice').textContent`, 20);
+    if (!/saves|progress/.test(shown) || /IndexedDB|error|busgame/.test(shown)) {
+        throw new Error(`the page's notice is not in a player's words ("${shown}")`);
+    }
+    const frames = await evaluate(cdp, 'busgamePage.frames');
+    await waitFor(cdp, 'the game plays on', `busgamePage.frames > ${frames + 10}`, 20);
+}
+
 // ---- the report's pictures ---------------------------------------------------------------------
 
 async function takeShots(cdp, folder) {
+    // A phone, upright and across, driving level 1 with the on-screen wheel.
+    for (const [name, w, h] of [['390x844', 390, 844], ['844x390', 844, 390]]) {
+        await drivesWithTheWheel({cdp}, {width: w, height: h, scale: 3, picture: join(folder, `page-wheel-${name}x3.png`)});
+    }
     // The loading bar, on a slow line (2 MB a second).
     await size(cdp, 1280, 720, 1);
     await cdp.send('Network.enable');
