@@ -35,7 +35,7 @@ void ExposeToPage(BootedGame* game) {
 
 // Shorter buzzes than a frame are not felt; a phone's motor takes whole milliseconds.
 EM_JS(void, busgame_vibrate, (int milliseconds), {
-    if (typeof navigator !== 'undefined' && navigator.vibrate) {
+    if (typeof navigator !== "undefined" && navigator.vibrate) {
         navigator.vibrate(milliseconds);
     }
 });

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 void TouchDrivingControls::Describe(engine::TypeBuilder<TouchDrivingControls>& t) {
     t.Field("controlsRoot", &TouchDrivingControls::controlsRoot);
@@ -17,6 +18,8 @@ void TouchDrivingControls::Describe(engine::TypeBuilder<TouchDrivingControls>& t
     t.Field("handbrake", &TouchDrivingControls::handbrake);
     t.Field("horn", &TouchDrivingControls::horn);
     t.Field("wheel", &TouchDrivingControls::wheel);
+    t.Field("controlsChoice", &TouchDrivingControls::controlsChoice);
+    t.Operation("ChooseControls", &TouchDrivingControls::ChooseControls);
 }
 
 void TouchDrivingControls::OnEnable() {
@@ -71,6 +74,13 @@ void TouchDrivingControls::Update() {
     if (controlsRoot && controlsRoot->ActiveSelf() != show) {
         controlsRoot->SetActive(show);
     }
+    auto* store = GetWorld().Find<engine::ProgressStore>();
+    const auto* input = GetWorld().Find<engine::Input>();
+    if (controlsChoice && show && store && input && input->HasSeenTouchScreen() &&
+        !progress::ControlsOffered(*store) && progress::GetControlMode(*store) != progress::ControlMode::KeysAndPad) {
+        progress::SetControlsOffered(*store);
+        controlsChoice->SetActive(true);
+    }
     const bool tilt = UsesTilt();
     const bool turning = UsesWheel();
     for (engine::HoldButton* steer : {steerLeft.Get(), steerRight.Get()}) {
@@ -84,6 +94,16 @@ void TouchDrivingControls::Update() {
     if (wheel) {
         wheel->angle = m_wheelDegrees;
     }
+}
+
+void TouchDrivingControls::ChooseControls(int choice) {
+    using progress::ControlMode;
+    constexpr ControlMode kChoices[] = {ControlMode::OnScreen, ControlMode::Wheel, ControlMode::Tilt};
+    auto* store = GetWorld().Find<engine::ProgressStore>();
+    if (store && choice >= 0 && choice < static_cast<int>(std::size(kChoices))) {
+        progress::SetControlMode(*store, kChoices[choice]);
+    }
+    engine::SetActiveIfSet(controlsChoice, false);
 }
 
 namespace {

@@ -21,6 +21,11 @@
 // round its centre, kWheelLockDegrees either way being full lock (proportional steering, held
 // where the finger holds it, even off the wheel); let go, it turns back to the centre at
 // kWheelReturnDegreesPerSecond of game time.
+//
+// The choice of controls is offered once, on a touch screen: `controlsChoice` (optional) shows
+// the first time the on-screen controls do and "ControlsOffered" is not yet set (which it sets),
+// and stays until the player picks the buttons, the wheel or tilt (ChooseControls) or the level
+// ends. It asks without stopping the level; Settings holds the same choice.
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -48,12 +53,17 @@ public:
     engine::Ref<engine::HoldButton> handbrake;
     engine::Ref<engine::HoldButton> horn;
     engine::Ref<engine::Icon> wheel; // optional: the on-screen wheel, shown in place of the steering buttons
+    engine::Ref<engine::SceneObject> controlsChoice; // optional: the offer of the buttons, the wheel or tilt
 
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
     engine::DrivingInput Read(engine::World& world) override;
+
+    // The offer's buttons: 0 the steering buttons, 1 the wheel, 2 tilt (others do nothing); the
+    // offer goes.
+    void ChooseControls(int choice);
 
     // Whether the controls should show now, and whether tilt steers.
     bool WantsControls() const;

@@ -30,6 +30,12 @@ using render_internal::ModelPlan;
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kCanvasHasNoDepth = true;
+#else
+constexpr bool kCanvasHasNoDepth = false;
+#endif
+
 // ---- GL helpers --------------------------------------------------------------------------------
 
 std::string CompileShader(GLenum type, const std::string& source, const char* name, GLuint& shader) {
@@ -402,7 +408,8 @@ void Renderer::Draw(const std::vector<ShapeInstance>& shapes,
     const int viewWidth = scale < 1.0f ? std::max(1, static_cast<int>(std::lround(width * scale))) : width;
     const int viewHeight = scale < 1.0f ? std::max(1, static_cast<int>(std::lround(height * scale))) : height;
     const bool stretched = viewWidth != width || viewHeight != height;
-    const GLuint view3d = ViewTarget(viewWidth, viewHeight, stretched);
+    // The page's canvas has no depth buffer (Window): there the view always has a picture of its own.
+    const GLuint view3d = ViewTarget(viewWidth, viewHeight, stretched || kCanvasHasNoDepth);
     glBindFramebuffer(GL_FRAMEBUFFER, view3d ? view3d : static_cast<GLuint>(target));
     if (view3d) {
         glViewport(0, 0, viewWidth, viewHeight);
@@ -425,7 +432,7 @@ void Renderer::Draw(const std::vector<ShapeInstance>& shapes,
     DrawShapes(shapes, view);
     DrawSky(view);
     DrawSeeThrough(shapes);
-    if (view3d && stretched) {
+    if (view3d && (stretched || !m_settings.smoothEdges)) {
         Stretch(static_cast<GLuint>(target), width, height);
     } else if (view3d) {
         Smooth(static_cast<GLuint>(target), width, height);

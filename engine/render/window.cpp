@@ -20,8 +20,8 @@
 // WebGL names every driver "WebKit WebGL"; the one behind it, where the browser tells it (Chrome
 // does), so that a software one (SwiftShader) is known as such. Empty when it is not told.
 EM_JS(int, busgame_webgl_driver_name, (char* out, int size), {
-    var ext = GLctx && GLctx.getExtension('WEBGL_debug_renderer_info');
-    var name = ext ? GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) : '';
+    var ext = GLctx && GLctx.getExtension("WEBGL_debug_renderer_info");
+    var name = ext ? GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) : "";
     if (!name) {
         return 0;
     }
@@ -131,8 +131,16 @@ WindowOpenResult Window::Open(const WindowSettings& settings, Log* log) {
     constexpr const char* kGuiShaderVersion = "#version 330 core";
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+#ifdef __EMSCRIPTEN__
+    // The page's canvas takes the finished picture only: the 3D view has a depth buffer of its own
+    // (Renderer), and a canvas's depth and stencil would be cleared and composited each frame at
+    // the device's full resolution for nothing.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+#endif
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) {

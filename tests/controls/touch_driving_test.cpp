@@ -267,4 +267,24 @@ TEST_F(TouchDrivingTest, TheWheelSteersAsFarAsItIsTurnedAndComesBack) {
     EXPECT_TRUE(touch->steerLeft->Owner().ActiveSelf()) << "the buttons are back";
 }
 
+// The choice of controls is offered once, the first time the controls show on a touch screen,
+// and a pick sets it and puts the offer away.
+TEST_F(TouchDrivingTest, TheChoiceOfControlsIsOfferedOnceOnATouchScreen) {
+    auto& offer = world().CreateObject("ControlsChoice");
+    offer.SetActive(false);
+    touch->controlsChoice = &offer;
+    StepFrames(2);
+    EXPECT_FALSE(offer.ActiveSelf()) << "no touch screen yet";
+    RevealByTouch();
+    EXPECT_TRUE(offer.ActiveSelf());
+    EXPECT_TRUE(progress::ControlsOffered(*store));
+    touch->ChooseControls(1);
+    EXPECT_FALSE(offer.ActiveSelf());
+    EXPECT_EQ(progress::GetControlMode(*store), progress::ControlMode::Wheel);
+    StepFrames(2);
+    EXPECT_FALSE(offer.ActiveSelf()) << "offered once";
+    touch->ChooseControls(7); // not a choice: nothing changes
+    EXPECT_EQ(progress::GetControlMode(*store), progress::ControlMode::Wheel);
+}
+
 } // namespace

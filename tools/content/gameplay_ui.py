@@ -66,7 +66,7 @@ def hud():
              steerLeft=HUD + "TouchControls/SteerLeft#HoldButton", steerRight=HUD + "TouchControls/SteerRight#HoldButton",
              gas=HUD + "TouchControls/Gas#HoldButton", brake=HUD + "TouchControls/Brake#HoldButton",
              handbrake=HUD + "TouchControls/Handbrake#HoldButton", horn=HUD + "TouchControls/Horn#HoldButton",
-             wheel=HUD + "TouchControls/Wheel#Icon"),
+             wheel=HUD + "TouchControls/Wheel#Icon", controlsChoice=HUD + "ControlsChoice"),
         comp("DrivingHud", speedDial=HUD + "Speedometer#Dial", speedText=HUD + "Speedometer/Speed#Text",
              goalText=HUD + "Goal/GoalText#Text", distanceText=HUD + "Goal/Distance#Text",
              goalPointer=HUD + "Goal/GoalIcon#Icon"),
@@ -108,7 +108,23 @@ def hud():
             obj("Unit", components=[stretch(inset=(0, 150, 0, 50)), text("km/h", 32, MUTED, bold=True)]),
         ]),
         touch_controls(),
+        controls_choice(tc),
     ])
+
+
+def controls_choice(tc):
+    """The offer of the controls, once, at the first level played on a touch screen: under the goal,
+    across the top; the level goes on under it."""
+    choose = "Canvas/GamePlayPanel#TouchDrivingControls.ChooseControls(%d)"
+    picks = [("Buttons", 0), ("Wheel", 1), ("Tilt", 2)]
+    return obj("ControlsChoice", active=False,
+               components=[place((-460, 180, 920, 120, tc), (-410, 580, 820, 120, tc), rel="SafeArea"),
+                           panel("#000000c0", 30)], children=[
+        obj("Caption", components=[place((24, 0, 250, 120), (20, 0, 200, 120)),
+                                   text("Steer with", 40, TEXT, "Left", bold=True)]),
+    ] + [button(name, name, (280 + 210 * i, 15, 195, 90), [choose % which], SECONDARY,
+                (225 + 195 * i, 15, 180, 90), navigable=False, caption_size=38)
+         for i, (name, which) in enumerate(picks)])
 
 
 def run_coins(box):
