@@ -9,9 +9,8 @@
 #include "play/GamePlayUIManager.h"
 #include "progress/progress_keys.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
+#include <emscripten.h>
 #include <sstream>
 #include <string>
 
@@ -33,12 +32,15 @@ void ExposeToPage(BootedGame* game) {
     g_game = game;
 }
 
-// Shorter buzzes than a frame are not felt; a phone's motor takes whole milliseconds.
+// Shorter buzzes than a frame are not felt; a phone's motor takes whole milliseconds. (The body is
+// JavaScript, kept from the C++ formatter, which would split its operators.)
+// clang-format off
 EM_JS(void, busgame_vibrate, (int milliseconds), {
-    if (typeof navigator !== "undefined" && navigator.vibrate) {
+    if (typeof navigator != "undefined" && navigator.vibrate) {
         navigator.vibrate(milliseconds);
     }
 });
+// clang-format on
 
 void VibrateOnPage(float strength, float seconds) {
     if (strength > 0.0f && seconds > 0.0f) {

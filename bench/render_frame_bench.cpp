@@ -217,7 +217,12 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["triangles"] = stats.triangles;
     state.counters["models_drawn"] = stats.modelsDrawn;
 }
-BENCHMARK(BM_LevelFrame)->Args({1280, 720})->Args({1080, 2340})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_LevelFrame)
+    ->Args({1280, 720})
+    ->Args({1080, 2340})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 } // namespace
 

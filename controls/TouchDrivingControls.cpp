@@ -77,7 +77,8 @@ void TouchDrivingControls::Update() {
     auto* store = GetWorld().Find<engine::ProgressStore>();
     const auto* input = GetWorld().Find<engine::Input>();
     if (controlsChoice && show && store && input && input->HasSeenTouchScreen() &&
-        !progress::ControlsOffered(*store) && progress::GetControlMode(*store) != progress::ControlMode::KeysAndPad) {
+        !progress::ControlsOffered(*store) &&
+        progress::GetControlMode(*store) != progress::ControlMode::KeysAndPad) {
         progress::SetControlsOffered(*store);
         controlsChoice->SetActive(true);
     }
@@ -138,8 +139,8 @@ void TouchDrivingControls::TurnWheel(engine::World& world) {
             // Close to the centre the angle swings wildly: the wheel waits until the finger is out.
             if (shown && glm::length(offset) > radius * 0.15f) {
                 const float now = AngleDegrees(offset);
-                m_wheelDegrees = std::clamp(m_wheelDegrees + ShortWay(now - m_fingerDegrees), -kWheelLockDegrees,
-                                            kWheelLockDegrees);
+                m_wheelDegrees = std::clamp(m_wheelDegrees + ShortWay(now - m_fingerDegrees),
+                                            -kWheelLockDegrees, kWheelLockDegrees);
                 m_fingerDegrees = now;
             }
         }

@@ -40,8 +40,8 @@ public:
     static constexpr const char* kTypeName = "TouchDrivingControls";
     static void Describe(engine::TypeBuilder<TouchDrivingControls>& t);
 
-    static constexpr float kTiltFullLock = 0.45f; // g of sideways tilt for full lock
-    static constexpr float kTiltDeadZone = 0.06f; // g: a phone held nearly level steers straight
+    static constexpr float kTiltFullLock = 0.45f;      // g of sideways tilt for full lock
+    static constexpr float kTiltDeadZone = 0.06f;      // g: a phone held nearly level steers straight
     static constexpr float kWheelLockDegrees = 120.0f; // the on-screen wheel's turn for full lock
     static constexpr float kWheelReturnDegreesPerSecond = 480.0f; // let go: lock to centre in 0.25 s
 

@@ -88,7 +88,7 @@ public:
     engine::Ref<engine::SceneObject> musicOff;              // shown while the music plays
     engine::Ref<engine::SceneObject> bgMusic;               // the music plays while it is active
     engine::Ref<engine::Button> actionButton;               // the showroom's "Select" / "Buy" button
-    engine::Ref<engine::SceneObject> exitButton;            // hidden where the game cannot end itself (a page)
+    engine::Ref<engine::SceneObject> exitButton; // hidden where the game cannot end itself (a page)
 
     void Start() override;
     // Stores a volume still unsaved from a drag that never ended (a scene switch, quitting).

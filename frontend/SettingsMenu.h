@@ -8,8 +8,8 @@
 // the next level on.
 //
 // An on-off row's button (the label's parent) takes the theme's toggle colours with its value. The
-// controls row writes "TouchControls", "TiltSteering" and "SteeringWheel" (progress::SetControlMode). Every label
-// is optional: a row without one works unseen.
+// controls row writes "TouchControls", "TiltSteering" and "SteeringWheel" (progress::SetControlMode). Every
+// label is optional: a row without one works unseen.
 //
 // The demo ads row ("DemoAds") brings the desktop's stand-in ads back, or takes them away, at once:
 // the banner is asked for again (it shows from its load on), and switched off, the banner and any

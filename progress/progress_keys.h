@@ -33,7 +33,7 @@ inline constexpr std::string_view kNotificationTime = "NotificationTime"; // str
 // ControlMode).
 inline constexpr std::string_view kTouchControls =
     "TouchControls"; // int: 0 = on-screen controls on a touch screen, 1 = for the mouse too, 2 = none
-inline constexpr std::string_view kTiltSteering = "TiltSteering"; // int: 1 = steer by tilting the device
+inline constexpr std::string_view kTiltSteering = "TiltSteering";   // int: 1 = steer by tilting the device
 inline constexpr std::string_view kSteeringWheel = "SteeringWheel"; // int: 1 = steer with the on-screen wheel
 // int: 1 once the choice of controls has been offered (at the first level on a touch screen)
 inline constexpr std::string_view kControlsOffered = "ControlsOffered";

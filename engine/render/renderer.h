@@ -211,7 +211,7 @@ private:
     std::uint32_t m_depthProgram = 0;
     std::uint32_t m_skyProgram = 0;
     std::uint32_t m_sunProgram = 0;
-    std::uint32_t m_emptyVao = 0; // the sky's full-screen triangle needs no vertex data
+    std::uint32_t m_emptyVao = 0;      // the sky's full-screen triangle needs no vertex data
     std::uint32_t m_shadowTexture = 0; // the frame's shadow map
     std::uint32_t m_shadowFramebuffer = 0;
     std::uint32_t m_stillShadowTexture = 0; // the kept map of what stands still (FramePlan)

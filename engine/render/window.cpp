@@ -19,6 +19,7 @@
 
 // WebGL names every driver "WebKit WebGL"; the one behind it, where the browser tells it (Chrome
 // does), so that a software one (SwiftShader) is known as such. Empty when it is not told.
+// clang-format off
 EM_JS(int, busgame_webgl_driver_name, (char* out, int size), {
     var ext = GLctx && GLctx.getExtension("WEBGL_debug_renderer_info");
     var name = ext ? GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) : "";
@@ -28,6 +29,7 @@ EM_JS(int, busgame_webgl_driver_name, (char* out, int size), {
     stringToUTF8(String(name), out, size);
     return 1;
 });
+// clang-format on
 #endif
 
 namespace engine {

@@ -8,7 +8,7 @@ namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(UiIcon::Count)> kNames = {
     "None",  "Pause",     "Play", "Camera", "Coin",  "Lock",  "Back",    "Settings", "Restart",
     "Home",  "Star",      "Left", "Right",  "Up",    "Down",  "Close",   "Check",    "Gas",
-    "Brake", "Handbrake", "Horn", "Exit",   "Music", "Sound", "Pointer",  "Wheel",
+    "Brake", "Handbrake", "Horn", "Exit",   "Music", "Sound", "Pointer", "Wheel",
 };
 } // namespace
 

@@ -188,7 +188,8 @@ TEST_F(TouchDrivingTest, HeldButtonsEaseAlikeAtEveryFrameRate) {
     const struct {
         const char* name;
         double frameSeconds;
-    } rows[] = {{"6 frames a second", 1.0 / 6.0}, {"30", 1.0 / 30.0}, {"60", 1.0 / 60.0}, {"144", 1.0 / 144.0}};
+    } rows[] = {
+        {"6 frames a second", 1.0 / 6.0}, {"30", 1.0 / 30.0}, {"60", 1.0 / 60.0}, {"144", 1.0 / 144.0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         RevealByTouch();
@@ -199,7 +200,8 @@ TEST_F(TouchDrivingTest, HeldButtonsEaseAlikeAtEveryFrameRate) {
             world().Step(row.frameSeconds);
         }
         const float held = Driving().steering;
-        EXPECT_NEAR(held, static_cast<float>(frames * row.frameSeconds / engine::DrivingControls::kKeySteerSeconds),
+        EXPECT_NEAR(held,
+                    static_cast<float>(frames * row.frameSeconds / engine::DrivingControls::kKeySteerSeconds),
                     1e-4f);
         EXPECT_NEAR(held, 0.667f, 1e-3f);
         script().TouchEnd(1, At(360, 900));
@@ -241,7 +243,8 @@ TEST_F(TouchDrivingTest, TheWheelSteersAsFarAsItIsTurnedAndComesBack) {
         StepFrames(1);
         EXPECT_NEAR(Driving().steering, row.steering, 0.02f);
         EXPECT_FLOAT_EQ(Driving().throttle, 1.0f);
-        EXPECT_NEAR(touch->WheelDegrees(), Driving().steering * TouchDrivingControls::kWheelLockDegrees, 0.01f)
+        EXPECT_NEAR(touch->WheelDegrees(), Driving().steering * TouchDrivingControls::kWheelLockDegrees,
+                    0.01f)
             << "the wheel on screen turns as far";
     }
     script().TouchEnd(0, At(100, 980));

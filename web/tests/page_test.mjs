@@ -501,8 +501,10 @@ async function closedTabKeepsCoins({cdp, port}) {
         closed = new Promise((resolve) => tab.socket.addEventListener('message', (event) => {
             const message = JSON.parse(event.data);
             if (message.method === 'Runtime.bindingCalled' && message.params.name === 'busgameCoinsWritten') {
-                // At once: the page gets no further task to finish its copy in.
-                resolve(tab.close());
+                // At once, and the hard way (as a tab killed with the browser, or a crashed one):
+                // the page gets no further task to finish its copy in.
+                tab.send('Page.crash').catch(() => {});
+                resolve(sleep(200).then(() => tab.close()));
             }
         }));
         await tab.send('Emulation.setDeviceMetricsOverride', {width: 480, height: 270, deviceScaleFactor: 1, mobile: false});
@@ -683,12 +685,13 @@ async function storageCleared({cdp}) {
 // ---- the report's pictures ---------------------------------------------------------------------
 
 async function takeShots(cdp, folder) {
-    // A phone, upright and across, driving level 1 with the on-screen wheel.
-    for (const [name, w, h] of [['390x844', 390, 844], ['844x390', 844, 390]]) {
-        await drivesWithTheWheel({cdp}, {width: w, height: h, scale: 3, picture: join(folder, `page-wheel-${name}x3.png`)});
-    }
-    // The loading bar, on a slow line (2 MB a second).
+    // The loading bar, on a slow line (2 MB a second), as a first visit sees it: without the game
+    // kept by the service worker from the checks' visits.
     await size(cdp, 1280, 720, 1);
+    await cdp.send('Page.navigate', {url: `${origin}/reference.html`});
+    await evaluate(cdp, `navigator.serviceWorker.getRegistrations()
+        .then((all) => Promise.all(all.map((r) => r.unregister())))
+        .then(() => caches.keys()).then((names) => Promise.all(names.map((n) => caches.delete(n))))`);
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions',
                    {offline: false, latency: 40, downloadThroughput: 2e6, uploadThroughput: 1e6});
@@ -717,6 +720,10 @@ async function takeShots(cdp, folder) {
         if (process.env.PAGE_TEST_LINES) {
             console.log((await evaluate(cdp, 'busgamePage.lines')).join('\n'));
         }
+    }
+    // A phone, upright and across, driving level 1 with the on-screen wheel.
+    for (const [name, w, h] of [['390x844', 390, 844], ['844x390', 844, 390]]) {
+        await drivesWithTheWheel({cdp}, {width: w, height: h, scale: 3, picture: join(folder, `page-wheel-${name}x3.png`)});
     }
 }
 

@@ -163,8 +163,9 @@ void PlanFrame(const std::vector<ShapeInstance>& shapes, const RenderView& view,
     }
     // Two copies of one shape in one place are one print: stillSeen counts prints, as the set does.
     const std::size_t settled = cache.settledPrints.size();
-    const bool manySettled = settled >= ShadowCache::kSettledForRedraw ||
-                             (settled > 0 && settled * 2 >= static_cast<std::size_t>(plan.stats.shadowCasters));
+    const bool manySettled =
+        settled >= ShadowCache::kSettledForRedraw ||
+        (settled > 0 && settled * 2 >= static_cast<std::size_t>(plan.stats.shadowCasters));
     plan.redrawStill = settings.shadows && (!keepsBox || stillSeen < cache.still.size() || manySettled);
     if (!settings.shadows) {
         // Nothing to do.

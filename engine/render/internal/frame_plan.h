@@ -49,8 +49,8 @@ struct ShadowCache {
     Vec3 sunDirection{0.0f};
     float radius = 0.0f;
     int mapSize = 0;
-    std::unordered_set<std::uint64_t> still; // the shapes in the kept map, by fingerprint
-    std::unordered_map<std::uint64_t, int> ages; // frames each caster has stood still, by fingerprint
+    std::unordered_set<std::uint64_t> still;         // the shapes in the kept map, by fingerprint
+    std::unordered_map<std::uint64_t, int> ages;     // frames each caster has stood still, by fingerprint
     std::unordered_map<std::uint64_t, int> nextAges; // scratch
     std::vector<std::uint64_t> settledPrints;        // scratch: still, not yet in the kept map
 };

@@ -340,7 +340,8 @@ TEST_F(FramePlanTest, ShadowsOfWhatStandsStillAreKeptUntilSomethingInThemMoves) 
     EXPECT_FALSE(plan.redrawStill);
 
     // The focus moves a little: the box stays; far: it moves on and the map is drawn there.
-    engine::RenderView view = engine::MakeRenderView(Vec3(0.0f), engine::math::Identity(), 60.0f, 1.0f, 0.3f, 500.0f);
+    engine::RenderView view =
+        engine::MakeRenderView(Vec3(0.0f), engine::math::Identity(), 60.0f, 1.0f, 0.3f, 500.0f);
     const Mat4 box = plan.lightViewProjection;
     view.focus = Vec3(1.0f, 0.0f, 10.0f);
     engine::render_internal::PlanFrame(town, view, settings, plan);
