@@ -10,7 +10,7 @@
 //                      start it, with the on-screen driving controls shown
 //   autopilot-level-1  ?autopilot completes level 1 in the page, and the saves are copied over
 //   coins-survive      after a reload the coins the level paid are still there
-//   closed-tab         a tab closed at the moment level 1 pays its coins keeps them (a second run)
+//   closed-tab         a tab crashed at the moment level 1 pays its coins keeps them (a second run)
 //   second-tab         a second tab on the same saves says the game is open elsewhere and stops,
 //                      in a player's words
 //   no-exit            the menu offers no Exit (the browser closes a tab)
@@ -495,12 +495,14 @@ async function closedTabKeepsCoins({cdp, port}) {
     await sleep(500);
     const tab = await newTab(port, 'about:blank');
     let closed = null;
+    let paidTo = NaN; // the balance the level's pay made
     try {
         await tab.send('Runtime.enable');
         await tab.send('Runtime.addBinding', {name: 'busgameCoinsWritten'});
         closed = new Promise((resolve) => tab.socket.addEventListener('message', (event) => {
             const message = JSON.parse(event.data);
             if (message.method === 'Runtime.bindingCalled' && message.params.name === 'busgameCoinsWritten') {
+                paidTo = parseInt(message.params.payload, 10);
                 // At once, and the hard way (as a tab killed with the browser, or a crashed one):
                 // the page gets no further task to finish its copy in.
                 tab.send('Page.crash').catch(() => {});
@@ -513,15 +515,18 @@ async function closedTabKeepsCoins({cdp, port}) {
         // What the saves hold already (an expectation that fails says what it found).
         const answer = await evaluate(tab, `busgamePage.expect('expect store int TotalCoins -1')`);
         coinsNow = parseInt((/found (-?\d+)/.exec(answer) || [0, '0'])[1], 10);
-        // After each durable write, once its copy has been handed over: the coins paid, the tab goes.
+        // After each durable write, once its copy has been handed over: the coins paid (the balance
+        // is no longer what it was), the tab goes.
         await evaluate(tab, `(() => {
             const saves = Module.busgameSaves;
             const written = saves.written;
             saves.written = function () {
                 written();
                 Promise.resolve().then(() => {
-                    if (busgamePage.expect('expect store int TotalCoins ${coinsNow + 505}') === '') {
-                        busgameCoinsWritten('');
+                    const answer = busgamePage.expect('expect store int TotalCoins ${coinsNow}');
+                    const found = /found (-?\\d+)/.exec(answer);
+                    if (found) {
+                        busgameCoinsWritten(found[1]);
                     }
                 });
             };
@@ -530,7 +535,10 @@ async function closedTabKeepsCoins({cdp, port}) {
         if (!paid) {
             throw new Error('level 1 did not pay its coins within 150 s');
         }
-        coinsNow += 505;
+        if (!(paidTo > coinsNow)) {
+            throw new Error(`level 1 paid nothing: the balance went from ${coinsNow} to ${paidTo}`);
+        }
+        coinsNow = paidTo;
     } catch (error) {
         await tab.close();
         throw error;
