@@ -1,7 +1,7 @@
 // The game's page in headless chromium, driven through the DevTools protocol (node 20's WebSocket,
 // no packages): the site is served from 127.0.0.1 by this script, the browser gets a fresh profile.
 //
-//   node --experimental-websocket page_test.mjs SITE [--chromium PATH] [--shots DIR] [--only NAME]
+//   node --experimental-websocket page_test.mjs SITE [--chromium PATH] [--shots DIR] [--only NAME,...]
 //                                             [--frame] [--load]
 //
 // Checks, in order (each names itself when it fails):
@@ -363,7 +363,6 @@ const checks = [
         await open(cdp, '', 3);
         await expectLine(cdp, 'expect store int TotalCoins 505', 30);
     }},
-    {name: 'closed-tab', run: closedTabKeepsCoins},
     {name: 'second-tab', run: async ({cdp, port}) => {
         await size(cdp, 480, 270, 1);
         await open(cdp, '', 3); // the first tab plays, and holds the saves
@@ -381,14 +380,19 @@ const checks = [
             if (/\/home|\/web_user|error:|busgame:/.test(shown)) {
                 throw new Error(`the second tab's message is not in a player's words ("${shown}")`);
             }
-            await expectLine(cdp, `expect store int TotalCoins ${coinsNow}`, 5); // the first tab plays on
+            await expectLine(cdp, 'expect store int TotalCoins 505', 5); // the first tab plays on
         } finally {
             second.socket.close();
             await fetch(`http://127.0.0.1:${port}/json/close/${target.id}`);
+            // The checks' tab in front again, or its animation frames stay stopped.
+            const {targetInfo} = await cdp.send('Target.getTargetInfo');
+            await fetch(`http://127.0.0.1:${port}/json/activate/${targetInfo.targetId}`);
         }
     }},
     {name: 'no-exit', run: noExit},
     {name: 'site', run: siteFiles},
+    // Plays a level in real time in a browser of its own while the checks after it run.
+    {name: 'closed-tab', run: closedTabKeepsCoins, background: true},
     {name: 'offline', run: offline},
     {name: 'wheel', run: drivesWithTheWheel},
     {name: 'storage-cleared', run: storageCleared},
@@ -416,24 +420,29 @@ if (measuring) {
     process.exit(0);
 }
 
-let coinsNow = 505; // what level 1 has paid so far; the closed tab's run pays it again
 let failed = 0;
 const began = Date.now();
 const browser = await launch([]);
 try {
+    const background = [];
     for (const check of checks) {
-        if (only && check.name !== only) {
+        if (only && !only.split(',').includes(check.name)) {
             continue;
         }
         const started = Date.now();
-        try {
-            await check.run(browser);
+        const run = check.run(browser).then(() => {
             console.log(`page_test: ${check.name}: ok (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-        } catch (error) {
+        }, (error) => {
             ++failed;
             console.log(`page_test: ${check.name}: FAILED: ${error.message}`);
+        });
+        if (check.background) {
+            background.push(run);
+        } else {
+            await run;
         }
     }
+    await Promise.all(background);
     if (shots) {
         await takeShots(browser.cdp, shots);
     }
@@ -474,8 +483,6 @@ process.exit(failed === 0 ? 0 : 1);
 async function newTab(port, url) {
     const target = await (await fetch(`http://127.0.0.1:${port}/json/new?${url}`, {method: 'PUT'})).json();
     const tab = await connect(target.webSocketDebuggerUrl);
-    // In front, or the browser holds back its animation frames, and the game with them.
-    await fetch(`http://127.0.0.1:${port}/json/activate/${target.id}`);
     let closed = false;
     tab.close = async () => {
         if (!closed) {
@@ -487,66 +494,70 @@ async function newTab(port, url) {
     return tab;
 }
 
-// Level 1 again under the autopilot in a tab of its own, closed the moment its coins are written
-// (as a player closes the tab on the complete panel); the next visit has them.
-async function closedTabKeepsCoins({cdp, port}) {
-    await size(cdp, 480, 270, 1);
-    await cdp.send('Page.navigate', {url: 'about:blank'}); // the main tab lets go of the saves
-    await sleep(500);
+// Level 1 under the autopilot in a tab of its own, crashed the moment its coins are written (as a
+// tab killed with the browser, or closed on the complete panel); the next visit has them. On a
+// server and a browser of their own (their own saves, lock and window: a second tab of one
+// browser would put the checks' tab behind it, where its animation frames stop), so that it plays
+// while the next checks run.
+async function closedTabKeepsCoins() {
+    const server = await serve();
+    const own = `http://127.0.0.1:${server.address().port}`;
+    const browser = await launch([]);
+    const port = browser.port;
     const tab = await newTab(port, 'about:blank');
-    let closed = null;
-    let paidTo = NaN; // the balance the level's pay made
+    let again = null;
     try {
         await tab.send('Runtime.enable');
         await tab.send('Runtime.addBinding', {name: 'busgameCoinsWritten'});
-        closed = new Promise((resolve) => tab.socket.addEventListener('message', (event) => {
+        let paidTo = NaN; // the balance the level's pay made
+        const closed = new Promise((resolve) => tab.socket.addEventListener('message', (event) => {
             const message = JSON.parse(event.data);
             if (message.method === 'Runtime.bindingCalled' && message.params.name === 'busgameCoinsWritten') {
                 paidTo = parseInt(message.params.payload, 10);
-                // At once, and the hard way (as a tab killed with the browser, or a crashed one):
-                // the page gets no further task to finish its copy in.
+                // At once, and the hard way: the page gets no further task to finish its copy in.
                 tab.send('Page.crash').catch(() => {});
                 resolve(sleep(200).then(() => tab.close()));
             }
         }));
-        await tab.send('Emulation.setDeviceMetricsOverride', {width: 480, height: 270, deviceScaleFactor: 1, mobile: false});
-        await tab.send('Page.navigate', {url: `${origin}/index.html?autopilot&seed=7`});
+        // Small: the level plays in real time beside the other checks, which want the processor.
+        await tab.send('Emulation.setDeviceMetricsOverride', {width: 192, height: 108, deviceScaleFactor: 1, mobile: false});
+        await tab.send('Page.navigate', {url: `${own}/index.html?autopilot&seed=7`});
         await waitFor(tab, 'the game draws', 'window.busgamePage && busgamePage.frames >= 3', 120);
-        // What the saves hold already (an expectation that fails says what it found).
-        const answer = await evaluate(tab, `busgamePage.expect('expect store int TotalCoins -1')`);
-        coinsNow = parseInt((/found (-?\d+)/.exec(answer) || [0, '0'])[1], 10);
-        // After each durable write, once its copy has been handed over: the coins paid (the balance
-        // is no longer what it was), the tab goes.
+        // After each durable write, once its copy has been handed over: the balance no longer 0,
+        // the tab goes.
         await evaluate(tab, `(() => {
             const saves = Module.busgameSaves;
             const written = saves.written;
             saves.written = function () {
                 written();
                 Promise.resolve().then(() => {
-                    const answer = busgamePage.expect('expect store int TotalCoins ${coinsNow}');
-                    const found = /found (-?\\d+)/.exec(answer);
+                    const found = /found (-?\\d+)/.exec(busgamePage.expect('expect store int TotalCoins 0'));
                     if (found) {
                         busgameCoinsWritten(found[1]);
                     }
                 });
             };
         })()`);
-        const paid = await Promise.race([closed.then(() => true), sleep(150000).then(() => false)]);
-        if (!paid) {
+        if (!await Promise.race([closed.then(() => true), sleep(150000).then(() => false)])) {
             throw new Error('level 1 did not pay its coins within 150 s');
         }
-        if (!(paidTo > coinsNow)) {
-            throw new Error(`level 1 paid nothing: the balance went from ${coinsNow} to ${paidTo}`);
+        if (!(paidTo > 0)) {
+            throw new Error(`level 1 paid nothing: the balance is ${paidTo}`);
         }
-        coinsNow = paidTo;
-    } catch (error) {
+        await sleep(1000);
+        again = await newTab(port, 'about:blank');
+        await again.send('Emulation.setDeviceMetricsOverride', {width: 480, height: 270, deviceScaleFactor: 1, mobile: false});
+        await again.send('Page.navigate', {url: `${own}/index.html`});
+        await waitFor(again, 'the game draws again', 'window.busgamePage && busgamePage.frames >= 3', 120);
+        await expectLine(again, `expect store int TotalCoins ${paidTo}`, 30);
+    } finally {
         await tab.close();
-        throw error;
+        if (again) {
+            await again.close();
+        }
+        await browser.close();
+        await server.stop();
     }
-    await fetch(`http://127.0.0.1:${port}/json/activate/${(await cdp.send('Target.getTargetInfo')).targetInfo.targetId}`);
-    await sleep(1000);
-    await open(cdp, '', 3);
-    await expectLine(cdp, `expect store int TotalCoins ${coinsNow}`, 30);
 }
 
 async function noExit({cdp}) {
@@ -594,7 +605,9 @@ async function siteFiles({cdp}) {
         !manifest.favicon || manifest.title !== 'Coach Bus') {
         throw new Error(`the page does not install as a player expects: ${found}`);
     }
-    await waitFor(cdp, 'the service worker takes the page', `busgamePage.offline === 'ready'`, 60);
+    // The service worker is there (what it keeps, the offline check shows).
+    await waitFor(cdp, 'the service worker is registered', `navigator.serviceWorker.getRegistration()` +
+                  `.then((r) => !!r && !!(r.active || r.waiting || r.installing))`, 30);
 }
 
 // The first visit leaves the game in the service worker's cache: with the server gone, a reload
