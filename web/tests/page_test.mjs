@@ -268,7 +268,8 @@ async function capture(cdp, file) {
 }
 
 function expectPicture(row, picture) {
-    if (picture.colours < 40 || picture.topShare > 0.8) {
+    // A blank canvas is one colour at ~100 %; a phone's upright menu is 80 % its flat backdrop.
+    if (picture.colours < 40 || picture.topShare > 0.9) {
         throw new Error(`${row}: the picture is blank (${picture.width}x${picture.height}, ` +
                         `${picture.colours} colours, the commonest ${Math.round(picture.topShare * 100)} %)`);
     }
