@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the gameplay scene (data/scenes/MySceneMobile.json), the town (data/content/environment.json),
-the five bus templates (data/content/buses/) and their catalogue entries. Run from the repository root:
+"""Writes the gameplay scene (data/scenes/MySceneMobile.json), the town (data/content/environment.json)
+and its district file (data/districts/centre.json), the five bus templates (data/content/buses/) and
+their catalogue entries. Run from the repository root:
 
     python3 tools/content/make_content.py
 
@@ -15,6 +16,7 @@ import os
 from buses import BUSES, bus
 from cameras import top_view, vehicle_camera
 from common import ROOT, comp, obj, write
+from districts import centre
 from gameplay_ui import canvas
 from levels import LEVELS, level_object
 from town import environment
@@ -56,6 +58,7 @@ def scene():
 
 def main():
     write("data/content/environment.json", environment())
+    write("data/districts/centre.json", centre())
     addresses = {"environment": "environment.json"}
     for i, model in enumerate(BUSES):
         write("data/content/buses/bus%d.json" % i, bus(i, model))
