@@ -26,6 +26,7 @@
 #include "engine/ui/ui_focus.h"
 #include "engine/vehicle/driving_controls.h"
 #include "play/level_flow.h"
+#include "play/road_networks.h"
 #include "progress/progress_keys.h"
 #include "services/player_settings.h"
 
@@ -101,6 +102,13 @@ bool Boot(BootedGame& game, const BootOptions& options, std::string& error) {
         return false;
     }
     world.Provide<engine::ModelLibrary>(std::move(models));
+    // The districts' roads, which the route guidance plans over: the game's own data, checked
+    // like the scenes.
+    auto roads = std::make_unique<RoadNetworks>();
+    if (!roads->ReadFolder(folder.Root() + "/districts", error)) {
+        return false;
+    }
+    world.Provide<RoadNetworks>(std::move(roads));
     // The sound table and every sound it names, checked like the scenes: a missing or broken sound
     // file stops the start with its name.
     auto sounds = std::make_unique<engine::SoundBank>();
