@@ -6,6 +6,7 @@
 #include "play/BusProperties.h"
 #include "play/GameManager.h"
 #include "play/LevelProperties.h"
+#include "play/RouteGuidance.h"
 #include "play/level_flow.h"
 
 #include <cmath>
@@ -17,6 +18,10 @@ void DrivingHud::Describe(engine::TypeBuilder<DrivingHud>& t) {
     t.Field("goalText", &DrivingHud::goalText);
     t.Field("distanceText", &DrivingHud::distanceText);
     t.Field("goalPointer", &DrivingHud::goalPointer);
+    t.Field("guidance", &DrivingHud::guidance);
+    t.Field("alignment", &DrivingHud::alignment);
+    t.Field("alignmentText", &DrivingHud::alignmentText);
+    t.Field("noticeText", &DrivingHud::noticeText);
 }
 
 float DrivingHud::PointerDegrees(engine::Vec2 cameraForward, engine::Vec2 toGoal) {
@@ -69,20 +74,42 @@ void DrivingHud::Update() {
     const engine::Vec3 gap =
         goal ? goal->GetTransform().Position() - bus->GetTransform().Position() : engine::Vec3(0.0f);
     const float metres = std::sqrt(gap.x * gap.x + gap.z * gap.z);
+    // The way, while the guidance knows one and there is something to drive to.
+    const RouteGuidance* way = guidance.Get();
+    const bool guided = way && way->Current().planned && !held && phase != LevelPhase::Failed;
     if (goalText && phase != LevelPhase::Failed) {
         if (held) {
             goalText->text = phase == LevelPhase::Boarding ? kBoardingGoal : kLeavingGoal;
+        } else if (guided) {
+            goalText->text = way->Banner();
         } else {
             goalText->text = toBay ? kParkGoal : kPickUpGoal;
         }
     }
     if (distanceText) {
-        distanceText->text = goal && !held ? FormatDistance(metres) : std::string();
+        if (guided) {
+            distanceText->text =
+                FormatDistance(way->Current().goalMetres) + (toBay ? " to the bay" : " to the stop");
+        } else {
+            distanceText->text = goal && !held ? FormatDistance(metres) : std::string();
+        }
     }
     if (goalPointer) {
         const engine::Camera* camera = engine::Camera::Drawn(GetWorld());
         const engine::Vec3 ahead =
             camera ? camera->Owner().GetTransform().Forward() : bus->GetTransform().Forward();
-        goalPointer->angle = PointerDegrees({ahead.x, ahead.z}, {gap.x, gap.z});
+        const engine::Vec3 toward = guided ? way->Current().pointAt - bus->GetTransform().Position() : gap;
+        goalPointer->angle = PointerDegrees({ahead.x, ahead.z}, {toward.x, toward.z});
+    }
+    const bool parking = way && way->Current().parking && phase == LevelPhase::DrivingToBay;
+    if (alignment && alignment->ActiveSelf() != parking) {
+        alignment->SetActive(parking);
+    }
+    if (alignmentText && parking) {
+        alignmentText->text =
+            RouteGuidance::AlignmentText(way->Current().parkMetres, way->Current().parkDegrees);
+    }
+    if (noticeText) {
+        noticeText->text = way && way->NoticeAge() < kNoticeSeconds ? way->Notice() : std::string();
     }
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The play overlay's instruments: the speedometer (a Dial and its number in km/h), the goal in
 // words with the distance to it. The goal is the passenger stop until boarding starts, then the
-// parking bay; the distance is measured across the ground from the coach to the goal's point. Its
-// pointer (an Icon) turns to show which way the goal lies as the drawn camera looks: straight up
-// the screen when the goal is dead ahead, to the right when it is off to the right.
+// parking bay. With the route guidance's way known, the words are its next turn ("Turn right in
+// 40 m"), the distance is along the way to the goal, and the pointer (an Icon) shows the way to the
+// way's next corner; without it, the goal's name, the distance across the ground and the way to the
+// goal's point. The pointer turns as the drawn camera looks: straight up the screen when what it
+// shows is dead ahead, to the right when it is off to the right. Near the bay the alignment shows
+// (the metres still to go into it and the degrees the coach is turned from it), and the guidance's
+// notices ("Back on the road: -10 s") show for a few seconds.
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -13,6 +17,8 @@
 #include "engine/ui/text.h"
 
 #include <string>
+
+class RouteGuidance;
 
 class DrivingHud : public engine::Component {
 public:
@@ -30,6 +36,12 @@ public:
     engine::Ref<engine::Text> goalText;
     engine::Ref<engine::Text> distanceText;
     engine::Ref<engine::Icon> goalPointer;
+    engine::Ref<RouteGuidance> guidance;        // the way, when the scene has it
+    engine::Ref<engine::SceneObject> alignment; // shown while parking
+    engine::Ref<engine::Text> alignmentText;
+    engine::Ref<engine::Text> noticeText;
+
+    static constexpr float kNoticeSeconds = 3.0f;
 
     void Update() override;
 

@@ -43,6 +43,8 @@ public:
     void SetStage(engine::Ref<BusProperties> bus, engine::Ref<engine::FollowCamera> camera);
 
     float ElapsedSeconds() const { return _starttime; }
+    // Moves the countdown on by `seconds`: the cost of a way out the player asked for.
+    void TakeTime(float seconds) { _starttime += seconds; }
     // The limit the countdown runs to: timedata, x 1.5 with the relaxed timer.
     float TimeLimit() const { return timedata * m_limitScale; }
 

@@ -7,14 +7,18 @@
 #include "play/BusProperties.h"
 #include "play/GameManager.h"
 #include "play/LevelProperties.h"
+#include "play/RouteGuidance.h"
 #include "play/marker_colours.h"
 #include "progress/progress_keys.h"
 
+#include <algorithm>
 #include <cmath>
 
 void RoadMap::Describe(engine::TypeBuilder<RoadMap>& t) {
     t.Field("map", &RoadMap::map);
     t.Field("roadsPath", &RoadMap::roadsPath);
+    t.Field("guidance", &RoadMap::guidance);
+    t.Field("routeSpacing", &RoadMap::routeSpacing, engine::FieldRange::Positive());
 }
 
 bool RoadMap::ColourSafe() {
@@ -61,6 +65,21 @@ void RoadMap::Update() {
     const engine::Vec3 ahead = bus->GetTransform().Forward();
     mini->centre = {at.x, at.z};
     mini->markers.clear();
+    mini->route.clear();
+    if (const RouteGuidance* way = guidance.Get(); way && way->Current().planned) {
+        // The way ahead of the coach, as far as the map could show it.
+        const engine::RoutePath& path = way->Path();
+        const float end = std::min(path.Length(), way->Progress() + mini->metres * 1.5f);
+        for (float s = way->Progress(); s <= end; s += routeSpacing) {
+            mini->route.push_back(path.PointAt(s));
+        }
+        if (const std::optional<engine::RouteCue>& cue = way->Current().cue;
+            cue && !engine::IsGoalCue(cue->kind)) {
+            const engine::Vec2 out = path.DirectionAt(cue->metres + routeSpacing * 3.0f);
+            const float degrees = std::atan2(out.x, out.y) * 180.0f / 3.14159265f;
+            mini->markers.push_back({cue->at, mini->routeColor, engine::UiIcon::Pointer, degrees, false});
+        }
+    }
     if (LevelProperties* level = manager->CurrentLevel()) {
         const bool boarded = level->isPicked || (level->cargoObj && bus->parkingPoint == level->cargoObj);
         if (const engine::SceneObject* goal = boarded ? level->cargoObj.Get() : level->newPos.Get()) {

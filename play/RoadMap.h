@@ -3,7 +3,9 @@
 // goal (the stop, then the bay) as a dot, held to the map's edge while it lies beyond. The roads are
 // the flat Shapes anywhere below `roadsPath` (looked up once the town is there; each a rectangle
 // across the ground, turned a quarter or not), read once. The goal's dot takes the colour-safe
-// markers' colours when the player chose them (read as the level starts, as the markers are).
+// markers' colours when the player chose them (read as the level starts, as the markers are). With
+// the route guidance's way known, the way ahead shows as a line of dots and its next turn as an
+// arrow at the corner, pointing the way out of it.
 
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -14,6 +16,8 @@
 #include <optional>
 #include <string>
 
+class RouteGuidance;
+
 class RoadMap : public engine::Component {
 public:
     static constexpr const char* kTypeName = "RoadMap";
@@ -21,6 +25,8 @@ public:
 
     engine::Ref<engine::MiniMap> map;
     std::string roadsPath = "Environment/Roads";
+    engine::Ref<RouteGuidance> guidance;
+    float routeSpacing = 4.0f; // metres between the way's dots
 
     void Update() override;
 

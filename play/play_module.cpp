@@ -14,6 +14,7 @@
 #include "play/OffMe.h"
 #include "play/Parking.h"
 #include "play/RoadMap.h"
+#include "play/RouteGuidance.h"
 #include "play/VerdictPanel.h"
 
 void RegisterPlayComponents(engine::TypeRegistry& registry) {
@@ -31,4 +32,5 @@ void RegisterPlayComponents(engine::TypeRegistry& registry) {
     registry.Add<DrivingHud>();
     registry.Add<RoadMap>();
     registry.Add<HitWord>();
+    registry.Add<RouteGuidance>();
 }

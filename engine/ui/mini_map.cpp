@@ -38,6 +38,21 @@ void MiniMap::AppendDrawItems(const Rect& rect, float scale, std::vector<UiDrawI
         }
     }
 
+    // The way: a dot at each point inside the plate.
+    const float dot = std::max(3.0f, rect.width * 0.035f);
+    for (const Vec2& p : route) {
+        const Vec2 at = ToMap(rect, p);
+        if (!inner.Contains(at)) {
+            continue;
+        }
+        UiDrawItem item;
+        item.kind = UiDrawKind::Fill;
+        item.rect = {at.x - dot * 0.5f, at.y - dot * 0.5f, dot, dot};
+        item.color = routeColor;
+        item.radius = dot * 0.5f;
+        out.push_back(item);
+    }
+
     const float side = std::max(8.0f, rect.width * 0.14f);
     for (const MapMarker& marker : markers) {
         Vec2 at = ToMap(rect, marker.position);

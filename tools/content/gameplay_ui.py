@@ -7,6 +7,7 @@ from ui_kit import (ACCENT, DANGER, MUTED, NEUTRAL, PANEL, PRIMARY, SECONDARY, T
 
 UI = "GamePlayUIManager#GamePlayUIManager."
 HUD = "Canvas/GamePlayPanel/"
+GUIDANCE = "Guidance#RouteGuidance"
 
 
 def action(name, caption, operation, position, color=PRIMARY, icon=None, cancel=False, haptic=True):
@@ -69,8 +70,9 @@ def hud():
              wheel=HUD + "TouchControls/Wheel#Icon", controlsChoice=HUD + "ControlsChoice"),
         comp("DrivingHud", speedDial=HUD + "Speedometer#Dial", speedText=HUD + "Speedometer/Speed#Text",
              goalText=HUD + "Goal/GoalText#Text", distanceText=HUD + "Goal/Distance#Text",
-             goalPointer=HUD + "Goal/GoalIcon#Icon"),
-        comp("RoadMap", map=HUD + "Map#MiniMap"),
+             goalPointer=HUD + "Goal/GoalIcon#Icon", guidance=GUIDANCE, alignment=HUD + "Alignment",
+             alignmentText=HUD + "Alignment/Text#Text", noticeText=HUD + "Notice#Text"),
+        comp("RoadMap", map=HUD + "Map#MiniMap", guidance=GUIDANCE),
     ], children=[
         # The time left, top-left.
         obj("TimeText", components=[place((20, 20, 250, 110, tl), (20, 20, 250, 110, tl), rel="SafeArea"),
@@ -89,9 +91,19 @@ def hud():
                                    comp("Panel", color="#000000b0", radius=60, raycastTarget=False),
                                    comp("HitWord", label=HUD + "HitWord/Word#Text", plate=HUD + "HitWord#Panel")],
             children=[obj("Word", components=[stretch(), text("", 72, ACCENT, bold=True)])]),
+        # While parking, under the goal: how far still to go into the bay and how far turned from it.
+        obj("Alignment", active=False, components=[
+            place((-230, 175, 460, 96, tc), (-290, 305, 580, 110, tc), rel="SafeArea"), panel("#000000a0", 30)],
+            children=[obj("Text", components=[stretch(inset=(10, 0, 10, 4)), text("", 56, TEXT, bold=True)])]),
+        # A word from the guidance for a few seconds ("Back on the road: -10 s").
+        obj("Notice", components=[place((-450, 285, 900, 70, tc), (-520, 430, 1040, 80, tc), rel="SafeArea"),
+                                  text("", 44, ACCENT, bold=True, shadow=True)]),
         # The small map of the roads, under the time.
         obj("Map", components=[place((20, 150, 250, 250, tl), (20, 310, 250, 250, tl), rel="SafeArea"),
                                comp("MiniMap", metres=200)]),
+        # A way out when stuck: back onto the road behind, at a cost of time (also R, and the pad's Y).
+        button("BackOnRoad", "Back on the road", (20, 420, 420, 90, tl), [GUIDANCE + ".BackOnTheRoad()"], "#263238d0",
+               portrait=(20, 580, 420, 90, tl), rel="SafeArea", icon_name="Back", navigable=False, caption_size=42),
         button("PauseButton", None, (-130, 20, 110, 110, tr), [UI + "OnPauseClick()"], "#263238d0", rel="SafeArea",
                icon_name="Pause", cancel=True, navigable=False),
         # The two-view camera switch (the top view's CameraRotation).

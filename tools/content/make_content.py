@@ -15,11 +15,36 @@ import os
 
 from buses import BUSES, bus
 from cameras import top_view, vehicle_camera
-from common import ROOT, comp, obj, write
+from common import ROOT, comp, obj, shape, write
 from districts import centre
 from gameplay_ui import canvas
 from levels import LEVELS, level_object
+from models import model
 from town import environment
+
+
+GUIDE_MARKS = 24  # the chevrons painted ahead: 80 m of the way at 4 m, and the way backed into a bay
+GHOST_FILL = [0.3, 1.0, 0.45, 0.22]
+GHOST_EDGE = [0.3, 1.0, 0.45, 0.9]
+GHOST_FRONT = [1.0, 1.0, 1.0, 0.9]
+
+
+def guidance():
+    """The route guidance: the way painted ahead of the coach, the bay's outline and its beacon, and
+    the coach's footprint where it should stand (its shapes are sized to the coach as it parks)."""
+    marks = [obj("Mark%d" % (i + 1), active=False, components=[model("guide_chevron", shadows=False)])
+             for i in range(GUIDE_MARKS)]
+    ghost = obj("Ghost", active=False, components=[
+        shape([2.5, 0.01, 12.0], GHOST_FILL)] + [shape([0.15, 0.012, 12.0], GHOST_EDGE) for _ in range(4)] + [
+        shape([1.5, 0.014, 0.45], GHOST_FRONT)])
+    return obj("Guidance", components=[comp(
+        "RouteGuidance", district="centre", marks=["Guidance/Marks/Mark%d" % (i + 1) for i in range(GUIDE_MARKS)],
+        beacon="Guidance/Beacon", bayLines="Guidance/BayLines", ghost="Guidance/Ghost")], children=[
+        obj("Marks", children=marks),
+        obj("Beacon", active=False, components=[model("bay_beacon", shadows=False)]),
+        obj("BayLines", active=False, components=[model("bay_lines", shadows=False)]),
+        ghost,
+    ])
 
 
 def scene():
@@ -49,6 +74,7 @@ def scene():
             comp("ScreenConfetti")]),
         canvas(),
         obj("Levels", children=levels),
+        guidance(),
         top_view(),
     ]
     return {"objects": objects}
