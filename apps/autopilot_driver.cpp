@@ -1,5 +1,6 @@
 #include "apps/autopilot_driver.h"
 
+#include "apps/guide_follower.h"
 #include "apps/program_log.h"
 #include "apps/replay_recorder.h"
 #include "apps/scene_query.h"
@@ -53,8 +54,8 @@ class AutopilotDriverImpl {
 public:
     enum class Phase { Menu, Level, ToStop, Boarding, ToBay, Parking, Done };
 
-    AutopilotDriverImpl(engine::World& world, AutopilotRunResult& result)
-        : m_world(world), m_result(result) {}
+    AutopilotDriverImpl(engine::World& world, AutopilotRunResult& result, DriverKind kind)
+        : m_world(world), m_result(result), m_kind(kind) {}
 
     // Acts before a frame; false once the run is over (completed or stuck).
     bool BeforeFrame();
@@ -83,6 +84,9 @@ private:
 
     engine::World& m_world;
     AutopilotRunResult& m_result;
+    DriverKind m_kind;
+    std::unique_ptr<GuideFollower> m_follower; // the guide driver's, in the level
+    std::string m_doing;                       // what the guide driver said it did last
     Phase m_phase = Phase::Menu;
     bool m_over = false;
     std::string m_sceneName;
@@ -117,6 +121,15 @@ bool AutopilotDriverImpl::BeforeFrame() {
     WatchScene();
     if (GameManager* gameManager = GameManager::instance.Get()) {
         InGameplay(*gameManager);
+        if (m_follower && !m_over && m_phase != Phase::Done) {
+            if (engine::CarController* car = m_car.Get()) {
+                m_follower->BeforeFrame(*car);
+                if (m_follower->Doing() != m_doing) {
+                    m_doing = m_follower->Doing();
+                    Note("guide driver: " + m_doing);
+                }
+            }
+        }
     } else if (m_phase == Phase::Menu) {
         InMenu();
     } else {
@@ -242,6 +255,15 @@ void AutopilotDriverImpl::InGameplay(GameManager& gameManager) {
         Note("the bus halts in the bay: parking");
         m_phase = Phase::Parking;
     }
+    // The guide driver standing with nothing happening, long after it would have asked to be put
+    // back on the road, is stuck.
+    if (m_follower && (m_phase == Phase::ToStop || m_phase == Phase::ToBay) &&
+        m_follower->StandingSeconds() > 4.0 * kLegPatience) {
+        const engine::Vec3 at = m_bus ? m_bus->GetTransform().Position() : engine::Vec3(0.0f);
+        Stuck(fmt::format("the guide driver stands at ({:.1f}, {:.1f}, {:.1f}) on its way to the {}", at.x,
+                          at.y, at.z, m_phase == Phase::ToStop ? "stop" : "parking bay"));
+        return;
+    }
     // A leg driven to its end with no boarding or parking following is where the run is stuck.
     if ((m_phase == Phase::ToStop || m_phase == Phase::ToBay) && m_autopilot && m_autopilot->IsFinished()) {
         if (m_legEndSince < 0.0) {
@@ -283,6 +305,12 @@ bool AutopilotDriverImpl::StartLevel(GameManager& gameManager) {
     m_levelStart = Now();
     Note(fmt::format("level {} of {} starts (\"{}\"), {:g} s to play, bus \"{}\"", m_result.level + 1,
                      m_result.levelCount, level->Owner().Path(), m_result.timeLimitSeconds, m_bus->Path()));
+    if (m_kind == DriverKind::Guide) {
+        // Nothing of the level's route: the screen's guidance alone.
+        m_follower = std::make_unique<GuideFollower>(m_world);
+        m_phase = Phase::ToStop;
+        return true;
+    }
     PlanRoute(level->Owner());
     if (m_over) {
         return true;
@@ -435,16 +463,17 @@ std::string Where(const AutopilotRunResult& result) {
 
 } // namespace
 
-AutopilotDriver::AutopilotDriver(engine::World& world, AutopilotRunResult& result)
-    : m_impl(std::make_unique<AutopilotDriverImpl>(world, result)) {}
+AutopilotDriver::AutopilotDriver(engine::World& world, AutopilotRunResult& result, DriverKind kind)
+    : m_impl(std::make_unique<AutopilotDriverImpl>(world, result, kind)) {}
 AutopilotDriver::~AutopilotDriver() = default;
 bool AutopilotDriver::BeforeFrame() {
     return m_impl->BeforeFrame();
 }
 
-AutopilotRunResult PlayOneLevel(engine::World& world, bool deterministic, const AutopilotLimits& limits) {
+AutopilotRunResult PlayOneLevel(engine::World& world, bool deterministic, const AutopilotLimits& limits,
+                                DriverKind kind) {
     AutopilotRunResult result;
-    AutopilotDriver driver(world, result);
+    AutopilotDriver driver(world, result, kind);
     while (driver.BeforeFrame()) {
         if (world.IsQuitRequested()) {
             result.stuck = "the game quit";
@@ -468,7 +497,7 @@ namespace {
 
 // Boots and plays one level; `saveFolder` keeps the game's hold on its save folder afterwards.
 AutopilotRunResult BootAndPlayHolding(const BootOptions& boot, const AutopilotLimits& limits,
-                                      std::shared_ptr<engine::SaveFolderLock>& saveFolder) {
+                                      std::shared_ptr<engine::SaveFolderLock>& saveFolder, DriverKind kind) {
     std::string error;
     std::optional<BootedGame> game = BootGame(boot, error);
     if (!game) {
@@ -477,14 +506,14 @@ AutopilotRunResult BootAndPlayHolding(const BootOptions& boot, const AutopilotLi
         return result;
     }
     saveFolder = game->saveLock;
-    return PlayOneLevel(*game->world, boot.deterministic, limits);
+    return PlayOneLevel(*game->world, boot.deterministic, limits, kind);
 }
 
 } // namespace
 
-AutopilotRunResult BootAndPlay(const BootOptions& boot, const AutopilotLimits& limits) {
+AutopilotRunResult BootAndPlay(const BootOptions& boot, const AutopilotLimits& limits, DriverKind kind) {
     std::shared_ptr<engine::SaveFolderLock> released;
-    return BootAndPlayHolding(boot, limits, released);
+    return BootAndPlayHolding(boot, limits, released, kind);
 }
 
 namespace {
@@ -515,18 +544,19 @@ int RunAutopilotCommand(const AutopilotCommand& command, std::ostream& out, std:
             return 2;
         }
     }
+    const char* who = command.driver == DriverKind::Guide ? "guide driver" : "autopilot";
     int played = 0;
     int levelCount = 0;
     // Kept from the first game to the last: between two runs no other process takes the folder.
     std::shared_ptr<engine::SaveFolderLock> saveFolder;
     for (int run = 0; command.allLevels ? (played == 0 || played < levelCount) : run < command.runs; ++run) {
-        const AutopilotRunResult result = BootAndPlayHolding(boot, {}, saveFolder);
+        const AutopilotRunResult result = BootAndPlayHolding(boot, {}, saveFolder, command.driver);
         out << "run " << run + 1 << ":\n";
         for (const std::string& line : result.timeline) {
             out << "  " << line << "\n";
         }
         if (!result.completed) {
-            err << "busgame: autopilot run " << run + 1 << " stuck: " << Where(result) << "\n";
+            err << "busgame: " << who << " run " << run + 1 << " stuck: " << Where(result) << "\n";
             return 1;
         }
         if (command.allLevels) {
@@ -541,7 +571,7 @@ int RunAutopilotCommand(const AutopilotCommand& command, std::ostream& out, std:
         }
         ++played;
     }
-    out << "autopilot: " << played << (played == 1 ? " level" : " levels") << " completed\n";
+    out << who << ": " << played << (played == 1 ? " level" : " levels") << " completed\n";
     return 0;
 }
 

@@ -57,11 +57,17 @@ bool PlanLevelRoute(engine::World& world, engine::SceneObject& level, LevelRoute
 
 class AutopilotDriverImpl;
 
+enum class DriverKind {
+    Autopilot, // the level's own route, by the vehicle package's Autopilot
+    Guide,     // what the screen shows of the way, by a pad
+};
+
 // The player's hands: call BeforeFrame before every frame of a freshly booted game. The window
 // uses it to show the autoplay; PlayOneLevel below runs it headless.
 class AutopilotDriver {
 public:
-    AutopilotDriver(engine::World& world, AutopilotRunResult& result);
+    AutopilotDriver(engine::World& world, AutopilotRunResult& result,
+                    DriverKind kind = DriverKind::Autopilot);
     ~AutopilotDriver();
     AutopilotDriver(const AutopilotDriver&) = delete;
     AutopilotDriver& operator=(const AutopilotDriver&) = delete;
@@ -79,19 +85,23 @@ struct AutopilotLimits {
 };
 
 // Plays one level in a freshly booted game (build index 0 loaded, no frame run yet).
-AutopilotRunResult PlayOneLevel(engine::World& world, bool deterministic, const AutopilotLimits& limits = {});
+AutopilotRunResult PlayOneLevel(engine::World& world, bool deterministic, const AutopilotLimits& limits = {},
+                                DriverKind kind = DriverKind::Autopilot);
 
 // Boots the game and plays one level; a boot failure is reported as the place it stuck.
-AutopilotRunResult BootAndPlay(const BootOptions& boot, const AutopilotLimits& limits = {});
+AutopilotRunResult BootAndPlay(const BootOptions& boot, const AutopilotLimits& limits = {},
+                               DriverKind kind = DriverKind::Autopilot);
 
 struct AutopilotCommand {
     BootOptions boot;
     int runs = 1;           // levels in a row, each from a fresh start of the program
     bool allLevels = false; // from a fresh save, every level in order (the save folder is emptied)
+    DriverKind driver = DriverKind::Autopilot;
 };
 
-// `busgame --headless --autopilot`: prints the timelines to `out`; 0 only when every run completed
-// its level, else 1 with where it stuck on `err`.
+// `busgame --headless --autopilot` (and `--guide-driver`): prints the timelines to `out` and, last,
+// "autopilot: N levels completed" ("guide driver: ..."); 0 only when every run completed its level,
+// else 1 with where it stuck on `err`.
 int RunAutopilotCommand(const AutopilotCommand& command, std::ostream& out, std::ostream& err);
 
 } // namespace busgame

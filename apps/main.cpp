@@ -77,6 +77,7 @@ int Run(int argc, char** argv) {
     busgame::BootOptions boot;
     bool headless = false;
     bool autopilot = false;
+    bool guideDriver = false;
     bool allLevels = false;
     bool verbose = false;
     int runs = 1;
@@ -92,6 +93,9 @@ int Run(int argc, char** argv) {
     app.add_option("--build", boot.build, "The build to play: current or classic")->capture_default_str();
     app.add_option("--seed", seed, "Seed of the game's random numbers (the same seed plays the same game)");
     app.add_flag("--autopilot", autopilot, "Play through the menu and drive the level by autopilot");
+    app.add_flag("--guide-driver", guideDriver,
+                 "Play through the menu and drive the level as a player with a pad who follows the guidance "
+                 "shown on the screen");
     app.add_option("--runs", runs, "Autopilot: levels in a row, each from a fresh start")
         ->check(CLI::PositiveNumber);
     app.add_flag("--all-levels", allLevels,
@@ -170,6 +174,7 @@ int Run(int argc, char** argv) {
     autoplay.boot = boot;
     autoplay.runs = runs;
     autoplay.allLevels = allLevels;
+    autoplay.driver = guideDriver ? busgame::DriverKind::Guide : busgame::DriverKind::Autopilot;
 
     // 3. Headless: a playtest, the autopilot, or plain frames. A playtest with a screenshot plays in
     // the window instead, for pictures of the screens it reaches.
@@ -184,7 +189,7 @@ int Run(int argc, char** argv) {
         return busgame::RunScriptCommand(script, boot, std::cout, std::cerr);
     }
     if (headless) {
-        if (autopilot || allLevels) {
+        if (autopilot || guideDriver || allLevels) {
             return busgame::RunAutopilotCommand(autoplay, std::cout, std::cerr);
         }
         boot.deterministic = true;
@@ -197,6 +202,7 @@ int Run(int argc, char** argv) {
     window.frames = frames == 0 && !screenshot.empty() ? 60 : frames;
     window.screenshot = screenshot;
     window.autopilot = autopilot;
+    window.guideDriver = guideDriver;
     window.script = script.empty() ? nullptr : &windowScript;
     window.screenshotShrink = shrink;
     if (!windowSize.empty()) {

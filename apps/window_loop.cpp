@@ -282,8 +282,9 @@ bool WindowSession::Start(WindowResult& result) {
     } else {
         world.Logger().Warning("{}; playing without sound", error);
     }
-    if (m_options.autopilot) {
-        m_driver.emplace(world, m_autoplay);
+    if (m_options.autopilot || m_options.guideDriver) {
+        m_driver.emplace(world, m_autoplay,
+                         m_options.guideDriver ? DriverKind::Guide : DriverKind::Autopilot);
     }
     if (engine::kFrameLoopReturnsAtOnce) {
         // In the page the phone's own motor buzzes too, beside a pad's rumble.
@@ -322,8 +323,9 @@ bool WindowSession::Frame(bool lastFrame, bool draw) {
         world.Screen().Resize(m_window->DrawableWidth(), m_window->DrawableHeight());
     }
     if (m_driver && !m_driver->BeforeFrame() && m_options.frames == 0) {
-        m_out << (m_autoplay.completed ? "autopilot: level completed\n"
-                                       : "autopilot stuck: " + m_autoplay.stuck + "\n");
+        const std::string who = m_options.guideDriver ? "guide driver" : "autopilot";
+        m_out << (m_autoplay.completed ? who + ": level completed\n"
+                                       : who + " stuck: " + m_autoplay.stuck + "\n");
         m_driver.reset();
     }
 

@@ -21,6 +21,7 @@ struct WindowRunOptions {
     std::string screenshot;   // a PNG of the last frame; frames then step 1/60 s of game time each
     int screenshotShrink = 1; // the PNG this many times smaller each way (small pictures for docs)
     bool autopilot = false;   // the autopilot plays (the menu, then the level) in the window
+    bool guideDriver = false; // ... or the guide driver, which follows what the screen shows
     // A replay to play back instead of a game (replay_player.h): the frames before its level run
     // are played at once, undrawn, and the level run at the pace it was recorded; the window
     // closes at its end. The keys and the mouse then only close the window.
