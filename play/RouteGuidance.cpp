@@ -37,6 +37,9 @@ constexpr float kWrongWayDegrees = 110.0f;
 // show the way back, and backing begins once it moves backwards.
 constexpr float kBackFromMetres = 6.0f;
 constexpr float kBackingKmh = -0.5f;
+// In a car park the way is a line across open ground, not a lane: the coach may stray this many
+// times farther from it before it is off it.
+constexpr float kYardSlack = 2.0f;
 // The rear axle this far from the way backed along is off it.
 constexpr float kOffBackingMetres = 8.0f;
 // How far along the way, behind and ahead of the coach's last place, it looks for its new one: a
@@ -50,6 +53,9 @@ constexpr float kBeaconBehindMetres = 2.5f;
 // The ghost footprint: its fill, its edges' width, and how far it floats above the ground.
 constexpr float kGhostEdge = 0.15f;
 constexpr float kGhostHeight = 0.02f;
+// A cue's distance in words: to the ten metres from this far, to the metre nearer, and "now" at it.
+constexpr float kNearMetres = 50.0f;
+constexpr float kNowMetres = 5.0f;
 // "Back on the road" puts the coach this far above the road, to settle on its springs.
 constexpr float kDropMetres = 0.05f;
 // The notice of "back on the road" shows this long.
@@ -322,7 +328,9 @@ void RouteGuidance::Track() {
         off = fix.distance > kOffBackingMetres && !nearBay;
     } else if (!nearBay) {
         const bool wrongWay = kmh > kWrongWayKmh && Degrees(heading, fix.direction) > kWrongWayDegrees;
-        off = fix.distance > offRouteMetres || wrongWay;
+        const DistrictRoads* roads = Roads();
+        const bool inYard = roads && roads->roads.YardAt(position) >= 0;
+        off = fix.distance > offRouteMetres * (inYard ? kYardSlack : 1.0f) || wrongWay;
     }
     const float now = static_cast<float>(GetWorld().Clock().Time());
     if (!off) {
@@ -378,9 +386,9 @@ void RouteGuidance::Advise() {
 std::string RouteGuidance::CueText(const engine::RouteCue& cue, float metres) {
     // Far off, to the ten metres; near, to the metre; at it, now.
     char distance[32];
-    const float shown = metres >= 20.0f ? std::round(metres / 10.0f) * 10.0f : std::round(metres);
+    const float shown = metres >= kNearMetres ? std::round(metres / 10.0f) * 10.0f : std::round(metres);
     std::snprintf(distance, sizeof distance, "in %.0f m", shown);
-    const bool now = metres < 5.0f;
+    const bool now = metres < kNowMetres;
     const std::string when = now ? std::string("now") : std::string(distance);
     char text[96];
     switch (cue.kind) {

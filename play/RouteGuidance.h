@@ -86,6 +86,9 @@ public:
     std::vector<Mark> DrawnMarks() const;
     // How often the way has been planned again since the level started.
     int Replans() const { return m_replans; }
+    // The goal it plans to, once a leg has begun; and the level's own route it keeps to.
+    const std::optional<engine::RouteGoal>& PlannedGoal() const { return m_routeGoal; }
+    const std::vector<engine::Vec2>& LevelRoute() const { return m_preferred; }
 
     // The words of a cue `metres` ahead ("Turn left in 40 m", "The stop is on the right in 30 m").
     static std::string CueText(const engine::RouteCue& cue, float metres);

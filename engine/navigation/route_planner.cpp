@@ -42,6 +42,7 @@ constexpr float kInfinity = std::numeric_limits<float>::max();
 constexpr float kStraightOn = 0.9999f;
 // Turns gentler than this are no choice a driver makes: no cue, no cost.
 constexpr float kCueDegrees = 25.0f;
+constexpr float kYardCueDegrees = 45.0f;
 // The sharpest corner a way may take; anything sharper is a turn back.
 constexpr float kSharpestDegrees = 135.0f;
 // A start this far off a road's centre line, or turned this far from its way, is not on that road.
@@ -62,6 +63,14 @@ constexpr float kEntranceNearMetres = 2.0f;
 // straights tried before and after a jog.
 constexpr float kYardClearance = 1.0f;
 constexpr float kYardLegs[] = {10.0f, 15.0f, 20.0f, 25.0f, 30.0f, 40.0f};
+// The last leg into the goal runs on this far past its arc: a coach comes out of a turn lined up
+// for a bay only after about its own length; to stop and back, a few metres do.
+constexpr float kStraightIn = 11.0f;
+constexpr float kStraightToBack = 5.0f;
+// A jog across the yard: its straight before the goal, in the order tried (a coach's length and
+// more first), and the steepest it may be.
+constexpr float kJogApproaches[] = {25.0f, 20.0f, 30.0f, 15.0f, 40.0f, 10.0f};
+constexpr float kSteepestJogDegrees = 35.0f;
 // The arc at a roundabout: steps of this many degrees.
 constexpr float kArcStepDegrees = 15.0f;
 
@@ -151,7 +160,7 @@ struct YardRun {
 };
 
 bool RunFits(const RoadGraph& roads, int yard, Vec2 from, const std::vector<Vec2>& corners, Vec2 to, Vec2 u,
-             Vec2 v, float radius, bool freeStart, YardRun& run) {
+             Vec2 v, float radius, float straightIn, bool freeStart, YardRun& run) {
     std::vector<Vec2> points{from};
     points.insert(points.end(), corners.begin(), corners.end());
     points.push_back(to);
@@ -180,6 +189,10 @@ bool RunFits(const RoadGraph& roads, int yard, Vec2 from, const std::vector<Vec2
     if (!freeStart && !corner(0, u, dirs.front())) {
         return false;
     }
+    // Into the yard from the road, at right angles: that arc's tangent reaches into the first leg.
+    if (!freeStart) {
+        tangents[0] += radius;
+    }
     for (std::size_t i = 1; i + 1 < points.size(); ++i) {
         if (!corner(i, dirs[i - 1], dirs[i])) {
             return false;
@@ -191,8 +204,9 @@ bool RunFits(const RoadGraph& roads, int yard, Vec2 from, const std::vector<Vec2
     run.metres = 0.0f;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const float length = glm::distance(points[i], points[i + 1]);
-        // Each leg holds the arcs at both its ends, the first's arc begins where the yard does.
-        const float needed = (i == 0 ? 0.0f : tangents[i]) + tangents[i + 1] + kYardClearance;
+        // Each leg holds the arcs at both its ends; the last runs on lined up for the goal.
+        const bool last = i + 2 == points.size();
+        const float needed = tangents[i] + tangents[i + 1] + (last ? straightIn : kYardClearance);
         if (length < needed && !(i == 0 && freeStart)) {
             return false;
         }
@@ -209,8 +223,9 @@ bool RunFits(const RoadGraph& roads, int yard, Vec2 from, const std::vector<Vec2
     return true;
 }
 
+// `straightIn`: how far the last leg runs on past its arc.
 std::optional<YardRun> PlanYardRun(const RoadGraph& roads, int yard, Vec2 from, Vec2 u, Vec2 to, Vec2 v,
-                                   float radius, bool freeStart = false) {
+                                   float radius, float straightIn, bool freeStart = false) {
     YardRun run;
     // Straight on.
     const Vec2 gap = to - from;
@@ -223,18 +238,32 @@ std::optional<YardRun> PlanYardRun(const RoadGraph& roads, int yard, Vec2 from, 
     if (std::fabs(Cross(u, v)) > 0.05f) {
         if (const std::optional<Vec2> c = Intersect(from, u, to, v);
             c && glm::dot(*c - from, u) > 0.0f && glm::dot(to - *c, v) > 0.0f &&
-            RunFits(roads, yard, from, {*c}, to, u, v, radius, freeStart, run)) {
+            RunFits(roads, yard, from, {*c}, to, u, v, radius, straightIn, freeStart, run)) {
             return run;
         }
     }
-    // Out along u, across, and in along v: the shortest that fits.
+    // Out along u, across, and in along v: a gentle jog with a coach's length of straight before
+    // the goal where one fits (the first such, as soon out of the entrance as it can), else the
+    // shortest run that fits at all.
+    for (float b : kJogApproaches) {
+        for (float a : kYardLegs) {
+            YardRun tried;
+            const Vec2 c1 = from + u * a;
+            const Vec2 c2 = to - v * b;
+            if (glm::distance(c1, c2) > 1e-3f && AngleBetween(u, c2 - c1) <= kSteepestJogDegrees &&
+                AngleBetween(c2 - c1, v) <= kSteepestJogDegrees &&
+                RunFits(roads, yard, from, {c1, c2}, to, u, v, radius, straightIn, freeStart, tried)) {
+                return tried;
+            }
+        }
+    }
     std::optional<YardRun> best;
     for (float a : kYardLegs) {
         for (float b : kYardLegs) {
             YardRun tried;
             const Vec2 c1 = from + u * a;
             const Vec2 c2 = to - v * b;
-            if (RunFits(roads, yard, from, {c1, c2}, to, u, v, radius, freeStart, tried) &&
+            if (RunFits(roads, yard, from, {c1, c2}, to, u, v, radius, straightIn, freeStart, tried) &&
                 (!best || tried.metres < best->metres)) {
                 best = tried;
             }
@@ -244,7 +273,7 @@ std::optional<YardRun> PlanYardRun(const RoadGraph& roads, int yard, Vec2 from, 
         // From a standstill anywhere in the yard: across to the line into the goal.
         for (float b : kYardLegs) {
             YardRun tried;
-            if (RunFits(roads, yard, from, {to - v * b}, to, u, v, radius, true, tried)) {
+            if (RunFits(roads, yard, from, {to - v * b}, to, u, v, radius, straightIn, true, tried)) {
                 return tried;
             }
         }
@@ -292,6 +321,7 @@ private:
     bool BayTarget();
     void SeedStart(std::vector<Seed>& seeds) const;
     std::optional<YardRun> RunFrom(int entrance) const;
+    float StraightIn() const { return m_goal.backwards ? kStraightToBack : kStraightIn; }
     PlannedRoute Build(const Seed& seed, const std::vector<int>& edges, const Finish& finish) const;
 
     const RoadGraph& m_roads;
@@ -420,7 +450,8 @@ std::optional<YardRun> Planner::RunFrom(int entrance) const {
     if (glm::dot(in, in) < 0.5f) {
         return std::nullopt;
     }
-    return PlanYardRun(m_roads, m_goalYard, At(entrance), in, m_target, m_targetAlong, m_settings.turnRadius);
+    return PlanYardRun(m_roads, m_goalYard, At(entrance), in, m_target, m_targetAlong, m_settings.turnRadius,
+                       StraightIn());
 }
 
 void Planner::SeedStart(std::vector<Seed>& seeds) const {
@@ -432,7 +463,8 @@ void Planner::SeedStart(std::vector<Seed>& seeds) const {
         for (int entrance : m_roads.Yards()[static_cast<std::size_t>(yard)].entrances) {
             const Vec2 out = -m_roads.IntoYard(yard, entrance);
             const std::optional<YardRun> run =
-                PlanYardRun(m_roads, yard, p, h, At(entrance), out, m_settings.turnRadius, true);
+                PlanYardRun(m_roads, yard, p, h, At(entrance), out, m_settings.turnRadius,
+                            m_settings.turnRadius + kYardClearance, true); // room for the arc onto the road
             for (int edge : m_roads.EdgesFrom(entrance)) {
                 Seed seed;
                 seed.edge = edge;
@@ -493,8 +525,9 @@ std::optional<PlannedRoute> Planner::Plan() {
     }
     // A bay in the yard the coach is in: the run there, without the roads.
     if (m_goal.kind == RouteGoal::Kind::Bay && m_roads.YardAt(m_start.position) == m_goalYard) {
-        if (std::optional<YardRun> run = PlanYardRun(m_roads, m_goalYard, m_start.position, m_start.heading,
-                                                     m_target, m_targetAlong, m_settings.turnRadius, true)) {
+        if (std::optional<YardRun> run =
+                PlanYardRun(m_roads, m_goalYard, m_start.position, m_start.heading, m_target, m_targetAlong,
+                            m_settings.turnRadius, StraightIn(), true)) {
             Finish finish;
             finish.run = *run;
             Seed seed;
@@ -863,11 +896,19 @@ PlannedRoute Planner::Build(const Seed& seed, const std::vector<int>& edges, con
         if (!corner) {
             continue;
         }
-        // The arc, made smaller where the legs are too short for it.
+        // The arc, made smaller where the legs are too short for it: it may reach back to where the
+        // path stands and on to where the next turn's arc begins.
         float radius = m_settings.turnRadius;
-        const float room =
-            std::min(glm::distance(b.points.back(), *corner),
-                     i + 1 < legs.size() ? 0.5f * glm::distance(out.point, legs[i + 1].point) : kInfinity);
+        float room = glm::distance(b.points.back(), *corner);
+        if (i + 1 < legs.size()) {
+            if (const std::optional<Vec2> next =
+                    Intersect(out.point, out.direction, legs[i + 1].point, legs[i + 1].direction)) {
+                const float leg = glm::distance(*corner, *next);
+                const float nextTangent =
+                    TangentLength(out.direction, legs[i + 1].direction, m_settings.turnRadius);
+                room = std::min(room, std::max(leg - nextTangent, 0.5f * leg));
+            }
+        }
         const float tangent = TangentLength(in.direction, out.direction, radius);
         if (tangent > room && tangent > 0.0f) {
             radius *= room / tangent;
@@ -878,7 +919,8 @@ PlannedRoute Planner::Build(const Seed& seed, const std::vector<int>& edges, con
         const std::size_t first = b.points.size();
         b.points.insert(b.points.end(), bend.begin(), bend.end());
         const std::size_t middle = first + bend.size() / 2;
-        if (std::fabs(degrees) >= kCueDegrees) {
+        // In a yard a jog across is no turn worth a word; a corner is.
+        if (std::fabs(degrees) >= (w.inYard ? kYardCueDegrees : kCueDegrees)) {
             RouteCueKind kind = degrees > 0.0f ? RouteCueKind::TurnRight : RouteCueKind::TurnLeft;
             if (w.intoYard) {
                 kind = degrees > 0.0f ? RouteCueKind::YardOnRight : RouteCueKind::YardOnLeft;

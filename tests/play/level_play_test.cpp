@@ -15,11 +15,15 @@
 #include "play/GameManager.h"
 #include "play/GamePlayUIManager.h"
 #include "play/LevelProperties.h"
+#include "play/RouteGuidance.h"
+#include "play/level_flow.h"
+#include "play/road_networks.h"
 #include "progress/progress_keys.h"
 #include "tests/support/engine_test.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -49,6 +53,8 @@ protected:
         engine::ContentIndex index;
         EXPECT_TRUE(engine::ReadContentIndex(folder, index, error)) << error;
         w.Provide<engine::ContentCatalogue>(std::make_unique<engine::ContentCatalogue>(w, std::move(index)));
+        roads = &w.Provide<RoadNetworks>(std::make_unique<RoadNetworks>());
+        EXPECT_TRUE(roads->ReadFolder(folder.Root() + "/districts", error)) << error;
     }
 
     // Loads the gameplay scene and waits for the bus and the level.
@@ -115,6 +121,7 @@ protected:
 
     engine::ProgressStore* store = nullptr;
     engine::FakeHaptics* haptics = nullptr;
+    RoadNetworks* roads = nullptr;
 };
 
 TEST_F(LevelPlay, FirstLevelIsDrivenThroughTheStopIntoTheBayAndPaysOnAFreshInstall) {
@@ -159,6 +166,72 @@ TEST_F(LevelPlay, EveryLevelIsCompletedWithinItsTimeLimit) {
             EXPECT_TRUE(GamePlayUIManager::instance->completePanel->ActiveSelf());
             EXPECT_LT(seconds, limit);
         }
+    }
+}
+
+// The way the guidance shows from each level's start, and again from the stop, is the level's own
+// route on the roads, and no longer than the shortest way over them: the coach the autopilot drives
+// along the route is never off the way shown, and a player who leaves it and is planned a new way is
+// not sent round a detour to come back to it.
+TEST_F(LevelPlay, TheGuidanceShowsEachLevelsOwnRouteAsAShortestWay) {
+    for (int level = 0; level < (kWholeTable ? 8 : 1); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level + 1));
+        ASSERT_TRUE(LoadLevel(level, 0));
+        engine::SceneObject* object = world().FindObject("Guidance");
+        ASSERT_TRUE(object);
+        RouteGuidance& guidance = *object->GetComponent<RouteGuidance>();
+        const DistrictRoads& district = *roads->Find(guidance.district);
+        std::vector<engine::Vec2> route;
+        for (const Vec3& p : Route(*GameManager::instance->CurrentLevel())) {
+            route.push_back({p.x, p.z});
+        }
+        const auto checkLeg = [&](const char* leg) {
+            SCOPED_TRACE(leg);
+            ASSERT_TRUE(guidance.Current().planned);
+            const engine::RoutePath& path = guidance.Path();
+            for (const engine::Vec2& p : path.Points()) {
+                if (district.roads.YardAt(p) >= 0) {
+                    continue; // inside a yard a run of its own reaches the same bay
+                }
+                float nearest = 1e9f;
+                for (std::size_t i = 0; i + 1 < route.size(); ++i) {
+                    const engine::Vec2 d = route[i + 1] - route[i];
+                    const float t =
+                        std::clamp(glm::dot(p - route[i], d) / std::max(glm::dot(d, d), 1e-6f), 0.0f, 1.0f);
+                    nearest = std::min(nearest, glm::distance(p, route[i] + d * t));
+                }
+                EXPECT_LT(nearest, 0.3f) << "(" << p.x << ", " << p.y << ") is off the level's route";
+            }
+            // Planned with no regard for the level's route, no way is shorter.
+            const engine::Transform& bus = GameManager::instance->busModel->GetTransform();
+            const engine::RouteStart start{{bus.Position().x, bus.Position().z},
+                                           glm::normalize(engine::Vec2(bus.Forward().x, bus.Forward().z))};
+            const std::optional<engine::PlannedRoute> free =
+                engine::PlanRoute(district.roads, start, *guidance.PlannedGoal());
+            const std::optional<engine::PlannedRoute> kept =
+                engine::PlanRoute(district.roads, start, *guidance.PlannedGoal(), guidance.LevelRoute());
+            ASSERT_TRUE(free && kept);
+            EXPECT_LE(kept->path.Length(), free->path.Length() * 1.02f + 1.0f);
+        };
+        StepFrames(1);
+        checkLeg("to the stop");
+        GameManager& manager = *GameManager::instance;
+        BusProperties& bus = *manager.busModel;
+        auto& pilot = bus.Owner().AddComponent<engine::Autopilot>();
+        pilot.car = bus.vehicleController;
+        int reverseFrom = -1;
+        std::vector<Vec3> points = Route(*manager.CurrentLevel(), &reverseFrom);
+        pilot.SetPoints(std::move(points), reverseFrom);
+        pilot.cruiseSpeedKmh = 36.0f;
+        pilot.watchAhead = 25.0f;
+        ASSERT_TRUE(
+            StepUntil([&] { return LevelFlow::In(world()).Phase() == LevelPhase::DrivingToBay; }, 60 * 200));
+        StepFrames(1);
+        checkLeg("to the bay");
+        GamePlayUIManager& ui = *GamePlayUIManager::instance;
+        StepUntil([&] { return ui.completePanel->ActiveSelf() || ui.failPanel->ActiveSelf(); }, 60 * 300);
+        EXPECT_TRUE(ui.completePanel->ActiveSelf());
+        EXPECT_EQ(guidance.Replans(), 0) << "the coach on the level's route left the way shown";
     }
 }
 

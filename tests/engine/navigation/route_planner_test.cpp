@@ -125,6 +125,13 @@ TEST(RoutePlanner, PlansTheWayAndItsCuesOverTheTown) {
          RouteGoal::Bay({50, 40}, north),
          {{0, 60}, {0, 0}, {50, 0}, {50, 49}},
          "left; yard left; bay ahead; "},
+        // The bay's line is 10 m west of the drive's: a gentle jog, then a coach's length and more
+        // of straight into it. Neither corner of the jog is a turn worth a word.
+        {"a bay beside the drive's line, by a jog across the yard",
+         {{-2.25f, 60}, south},
+         RouteGoal::Bay({40, 55}, north),
+         {{0, 60}, {0, 0}, {50, 0}, {50, 15}, {40, 34}, {40, 64}},
+         "left; yard left; bay ahead; "},
         {"a bay backed into: past it up the drive, then back",
          {{-2.25f, 60}, south},
          RouteGoal::BayBackwards({60, 30}, east, {50, 7.5f}, {50, 70}),
