@@ -2,7 +2,6 @@
 
 #include "engine/input/input.h"
 #include "engine/media/shape.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/world.h"
 #include "engine/vehicle/car_controller.h"
@@ -10,6 +9,8 @@
 #include "play/GameManager.h"
 #include "play/LevelProperties.h"
 #include "play/Parking.h"
+#include "play/coach_footprint.h"
+#include "play/internal/walk_below.h"
 #include "play/road_networks.h"
 
 #include <algorithm>
@@ -81,14 +82,6 @@ Vec2 HeadingVector(float degrees) {
 
 float Degrees(Vec2 a, Vec2 b) {
     return std::fabs(engine::TurnDegrees(a, b));
-}
-
-// Every object below `root` (depth first), as `visit` sees it.
-void Below(engine::SceneObject& root, const std::function<void(engine::SceneObject&)>& visit) {
-    for (engine::Transform* child : root.GetTransform().Children()) {
-        visit(child->Owner());
-        Below(child->Owner(), visit);
-    }
 }
 
 } // namespace
@@ -178,35 +171,12 @@ void RouteGuidance::BeginLeg(Goal goal) {
         return;
     }
     // The coach's footprint, from its solid colliders, in its own frame.
-    {
-        Vec2 lo{1e9f}, hi{-1e9f};
-        const engine::Transform& frame = bus->GetTransform();
-        std::function<void(engine::SceneObject&)> visit = [&](engine::SceneObject& object) {
-            for (engine::BoxCollider* box : object.GetComponents<engine::BoxCollider>()) {
-                if (box->isTrigger) {
-                    continue;
-                }
-                const engine::Transform& t = object.GetTransform();
-                for (float sx : {-0.5f, 0.5f}) {
-                    for (float sz : {-0.5f, 0.5f}) {
-                        const Vec3 corner = box->center + Vec3(box->size.x * sx, 0.0f, box->size.z * sz);
-                        const Vec3 local = frame.InverseTransformPoint(t.TransformPoint(corner));
-                        lo = glm::min(lo, Vec2(local.x, local.z));
-                        hi = glm::max(hi, Vec2(local.x, local.z));
-                    }
-                }
-            }
-        };
-        visit(bus->Owner());
-        Below(bus->Owner(), visit);
-        if (hi.x > lo.x && hi.y > lo.y) {
-            m_footprintCentre = (lo + hi) * 0.5f;
-            m_footprintSize = hi - lo;
-        }
-    }
+    const CoachFootprint footprint = CoachFootprint::Of(bus->Owner());
+    m_footprintCentre = footprint.centre;
+    m_footprintSize = footprint.size;
     // The level's own route, as the plan's tie-breaker.
     m_preferred.clear();
-    Below(level->Owner(), [&](engine::SceneObject& object) {
+    play::WalkBelow(level->Owner(), [&](engine::SceneObject& object) {
         if (m_preferred.empty() && object.Name() == kLevelRouteName) {
             for (engine::Transform* point : object.GetTransform().Children()) {
                 m_preferred.push_back(Ground(point->Position()));
@@ -220,7 +190,7 @@ void RouteGuidance::BeginLeg(Goal goal) {
         }
     } else {
         const Parking* parking = nullptr;
-        Below(level->Owner(), [&](engine::SceneObject& object) {
+        play::WalkBelow(level->Owner(), [&](engine::SceneObject& object) {
             if (!parking) {
                 parking = object.GetComponent<Parking>();
             }

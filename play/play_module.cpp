@@ -13,6 +13,7 @@
 #include "play/LevelProperties.h"
 #include "play/OffMe.h"
 #include "play/Parking.h"
+#include "play/ParkingSensors.h"
 #include "play/RoadMap.h"
 #include "play/RouteGuidance.h"
 #include "play/VerdictPanel.h"
@@ -33,4 +34,5 @@ void RegisterPlayComponents(engine::TypeRegistry& registry) {
     registry.Add<RoadMap>();
     registry.Add<HitWord>();
     registry.Add<RouteGuidance>();
+    registry.Add<ParkingSensors>();
 }

@@ -31,7 +31,8 @@ GHOST_FRONT = [1.0, 1.0, 1.0, 0.9]
 
 def guidance():
     """The route guidance: the way painted ahead of the coach, the bay's outline and its beacon, and
-    the coach's footprint where it should stand (its shapes are sized to the coach as it parks)."""
+    the coach's footprint where it should stand (its shapes are sized to the coach as it parks); and
+    the parking sensors' beeps."""
     marks = [obj("Mark%d" % (i + 1), active=False, components=[model("guide_chevron", shadows=False)])
              for i in range(GUIDE_MARKS)]
     ghost = obj("Ghost", active=False, components=[
@@ -39,7 +40,8 @@ def guidance():
         shape([1.5, 0.014, 0.45], GHOST_FRONT)])
     return obj("Guidance", components=[comp(
         "RouteGuidance", district="centre", marks=["Guidance/Marks/Mark%d" % (i + 1) for i in range(GUIDE_MARKS)],
-        beacon="Guidance/Beacon", bayLines="Guidance/BayLines", ghost="Guidance/Ghost")], children=[
+        beacon="Guidance/Beacon", bayLines="Guidance/BayLines", ghost="Guidance/Ghost"), comp("ParkingSensors")],
+        children=[
         obj("Marks", children=marks),
         obj("Beacon", active=False, components=[model("bay_beacon", shadows=False)]),
         obj("BayLines", active=False, components=[model("bay_lines", shadows=False)]),
