@@ -4,6 +4,7 @@
 #include "controls/CameraMove2.h"
 #include "controls/CameraRotation.h"
 #include "controls/CameraSettings.h"
+#include "controls/ControlsHint.h"
 #include "controls/DrawGizmose.h"
 #include "controls/InputController.h"
 #include "controls/MouseMove.h"
@@ -27,6 +28,7 @@ void RegisterControlsComponents(engine::TypeRegistry& registry) {
     registry.Add<CameraSettings>();
     registry.Add<TiltAround>();
     registry.Add<TouchDrivingControls>();
+    registry.Add<ControlsHint>();
     registry.Add<Rotator>();
     registry.Add<DrawGizmose>();
 }

@@ -59,6 +59,34 @@ def touch_controls():
     ])
 
 
+def pointing_label(name, caption, landscape, portrait):
+    """A label over on-screen controls, pointing down at them."""
+    return obj(name, active=False, components=[place(landscape, portrait, rel="SafeArea"), panel("#000000b0", 24)],
+               children=[
+                   obj("Text", components=[stretch(inset=(20, 0, 80, 4)), text(caption, 40, TEXT, bold=True)]),
+                   obj("Arrow", components=[comp("UiRect", anchorMin=[1, 0.5], anchorMax=[1, 0.5], position=[-70, -25],
+                                                 size=[50, 50]), comp("Icon", icon="Down", color=ACCENT)]),
+               ])
+
+
+def controls_hint():
+    """The first level's words on the controls of the device in use (ControlsHint): a line for the
+    keys or the pad at the bottom, labels over the on-screen controls on a touch screen."""
+    bl, br, bc = (0, 1), (1, 1), (0.5, 1)
+    return obj("ControlsHint", components=[
+        stretch(),
+        comp("ControlsHint", panel=HUD + "ControlsHint/Line", line=HUD + "ControlsHint/Line/Text#Text",
+             touchSteer=HUD + "ControlsHint/TouchSteer", touchPedals=HUD + "ControlsHint/TouchPedals",
+             touchControls=HUD.rstrip("/") + "#TouchDrivingControls"),
+    ], children=[
+        obj("Line", active=False, components=[place((-760, -190, 1520, 96, bc), (-530, -640, 1060, 110, bc),
+                                                    rel="SafeArea"), panel("#000000b0", 28)],
+            children=[obj("Text", components=[stretch(inset=(20, 0, 20, 4)), text("", 40, TEXT, bold=True)])]),
+        pointing_label("TouchSteer", "Steer", (230, -385, 300, 80, bl), (180, -335, 260, 75, bl)),
+        pointing_label("TouchPedals", "Gas and brake", (-520, -560, 440, 80, br), (-440, -500, 400, 75, br)),
+    ])
+
+
 def hud():
     tl, tc, tr, bc = (0, 0), (0.5, 0), (1, 0), (0.5, 1)
     return obj("GamePlayPanel", components=[
@@ -121,6 +149,7 @@ def hud():
         ]),
         touch_controls(),
         controls_choice(tc),
+        controls_hint(),
     ])
 
 
