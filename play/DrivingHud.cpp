@@ -9,6 +9,7 @@
 #include "play/RouteGuidance.h"
 #include "play/level_flow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -88,8 +89,10 @@ void DrivingHud::Update() {
     }
     if (distanceText) {
         if (guided) {
-            distanceText->text =
-                FormatDistance(way->Current().goalMetres) + (toBay ? " to the bay" : " to the stop");
+            // Parking, the metres still to go into the bay, as the alignment has them.
+            const RouteGuidance::Advice& advice = way->Current();
+            const float left = advice.parking ? std::max(advice.parkMetres, 0.0f) : advice.goalMetres;
+            distanceText->text = FormatDistance(left) + (toBay ? " to the bay" : " to the stop");
         } else {
             distanceText->text = goal && !held ? FormatDistance(metres) : std::string();
         }

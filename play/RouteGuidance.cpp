@@ -54,6 +54,8 @@ constexpr float kBeaconBehindMetres = 2.5f;
 // The ghost footprint: its fill, its edges' width, and how far it floats above the ground.
 constexpr float kGhostEdge = 0.15f;
 constexpr float kGhostHeight = 0.02f;
+// The HUD's arrow aims this far along the way past a corner's middle.
+constexpr float kPointPastCorner = 10.0f;
 // A cue's distance in words: to the ten metres from this far, to the metre nearer, and "now" at it.
 constexpr float kNearMetres = 50.0f;
 constexpr float kNowMetres = 5.0f;
@@ -335,9 +337,14 @@ void RouteGuidance::Advise() {
         advice.planned = true;
         advice.reversing = m_backing;
         advice.goalMetres = std::max(0.0f, m_path.Length() - m_progress);
-        // The arrow: the next corner of the way (the goal once no corner is left).
+        // The arrow: along the way to its next corner, and round it (a point a little past the
+        // corner's middle, so that near the turn it shows which way it goes); the goal once no
+        // corner is left.
         const engine::RouteCue* next = m_path.NextCue(m_progress);
-        advice.pointAt = next ? OnGround(next->at) : OnGround(m_path.Points().back());
+        advice.pointAt =
+            next && !engine::IsGoalCue(next->kind)
+                ? OnGround(m_path.PointAt(std::min(next->metres + kPointPastCorner, m_path.Length())))
+                : OnGround(next ? next->at : m_path.Points().back());
         if (m_backing) {
             advice.pointAt = OnGround(m_bayCentre);
         }

@@ -136,7 +136,12 @@ TEST_F(GuidanceTest, ShowsTheWayToTheStopThenToTheBay) {
     // arc is 48 m on), to the bay.
     EXPECT_EQ(hud->goalText->text, "The car park is on the right in 48 m");
     ASSERT_TRUE(advice.cue);
-    EXPECT_EQ(advice.pointAt, Vec3(0.0f, 0.0f, 50.0f)) << "the arrow points at the corner, not at the bay";
+    // The arrow points round the corner ahead (10 m past its middle, into the yard), not at the bay.
+    const Vec3 round = advice.pointAt;
+    EXPECT_GT(round.x, 2.25f);
+    EXPECT_LT(round.x, 20.0f);
+    EXPECT_GT(round.z, 40.0f);
+    EXPECT_LT(round.z, 51.0f);
     EXPECT_TRUE(ghost->ActiveSelf());
     EXPECT_EQ(ghost->GetTransform().Position(), Vec3(40.0f, 0.0f, 50.0f));
 

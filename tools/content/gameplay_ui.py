@@ -79,7 +79,7 @@ def controls_hint():
              touchSteer=HUD + "ControlsHint/TouchSteer", touchPedals=HUD + "ControlsHint/TouchPedals",
              touchControls=HUD.rstrip("/") + "#TouchDrivingControls"),
     ], children=[
-        obj("Line", active=False, components=[place((-760, -190, 1520, 96, bc), (-530, -640, 1060, 110, bc),
+        obj("Line", active=False, components=[place((-760, -112, 1520, 92, bc), (-530, -640, 1060, 110, bc),
                                                     rel="SafeArea"), panel("#000000b0", 28)],
             children=[obj("Text", components=[stretch(inset=(20, 0, 20, 4)), text("", 40, TEXT, bold=True)])]),
         pointing_label("TouchSteer", "Steer", (230, -385, 300, 80, bl), (180, -335, 260, 75, bl)),
@@ -121,10 +121,10 @@ def hud():
             children=[obj("Word", components=[stretch(), text("", 72, ACCENT, bold=True)])]),
         # While parking, under the goal: how far still to go into the bay and how far turned from it.
         obj("Alignment", active=False, components=[
-            place((-230, 175, 460, 96, tc), (-290, 305, 580, 110, tc), rel="SafeArea"), panel("#000000a0", 30)],
+            place((-230, 175, 460, 96, tc), (-240, 305, 560, 110, tc), rel="SafeArea"), panel("#000000a0", 30)],
             children=[obj("Text", components=[stretch(inset=(10, 0, 10, 4)), text("", 56, TEXT, bold=True)])]),
         # A word from the guidance for a few seconds ("Back on the road: -10 s").
-        obj("Notice", components=[place((-450, 285, 900, 70, tc), (-520, 430, 1040, 80, tc), rel="SafeArea"),
+        obj("Notice", components=[place((-450, 285, 900, 70, tc), (-520, 690, 1040, 80, tc), rel="SafeArea"),
                                   text("", 44, ACCENT, bold=True, shadow=True)]),
         # The small map of the roads, under the time.
         obj("Map", components=[place((20, 150, 250, 250, tl), (20, 310, 250, 250, tl), rel="SafeArea"),

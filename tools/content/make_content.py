@@ -24,6 +24,7 @@ from town import environment
 
 
 GUIDE_MARKS = 24  # the chevrons painted ahead: 80 m of the way at 4 m, and the way backed into a bay
+GUIDE_MARK_SCALE = [1.6, 1.0, 1.6]  # 2.4 m across of a 4.5 m lane: they read from the chase camera
 GHOST_FILL = [0.3, 1.0, 0.45, 0.22]
 GHOST_EDGE = [0.3, 1.0, 0.45, 0.9]
 GHOST_FRONT = [1.0, 1.0, 1.0, 0.9]
@@ -33,8 +34,8 @@ def guidance():
     """The route guidance: the way painted ahead of the coach, the bay's outline and its beacon, and
     the coach's footprint where it should stand (its shapes are sized to the coach as it parks); and
     the parking sensors' beeps."""
-    marks = [obj("Mark%d" % (i + 1), active=False, components=[model("guide_chevron", shadows=False)])
-             for i in range(GUIDE_MARKS)]
+    marks = [obj("Mark%d" % (i + 1), active=False, scale=GUIDE_MARK_SCALE,
+                 components=[model("guide_chevron", shadows=False)]) for i in range(GUIDE_MARKS)]
     ghost = obj("Ghost", active=False, components=[
         shape([2.5, 0.01, 12.0], GHOST_FILL)] + [shape([0.15, 0.012, 12.0], GHOST_EDGE) for _ in range(4)] + [
         shape([1.5, 0.014, 0.45], GHOST_FRONT)])
