@@ -70,8 +70,9 @@ void RoadMap::Update() {
         // The way ahead of the coach, as far as the map could show it.
         const engine::RoutePath& path = way->Path();
         const float end = std::min(path.Length(), way->Progress() + mini->metres * 1.5f);
-        for (float s = way->Progress(); s <= end; s += routeSpacing) {
-            mini->route.push_back(path.PointAt(s));
+        const int dots = static_cast<int>((end - way->Progress()) / routeSpacing);
+        for (int k = 0; k <= dots; ++k) {
+            mini->route.push_back(path.PointAt(way->Progress() + routeSpacing * static_cast<float>(k)));
         }
         if (const std::optional<engine::RouteCue>& cue = way->Current().cue;
             cue && !engine::IsGoalCue(cue->kind)) {

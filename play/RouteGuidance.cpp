@@ -481,8 +481,9 @@ void RouteGuidance::ShowMarks() {
             to = m_path.Length();
         }
         // On a grid of the way's own metres, so that the chevrons stay put as the coach drives over them.
-        for (float s = std::ceil(from / markSpacing) * markSpacing; s <= to && shown < marks.size();
-             s += markSpacing) {
+        const int first = static_cast<int>(std::ceil(from / markSpacing));
+        for (int k = first; static_cast<float>(k) * markSpacing <= to && shown < marks.size(); ++k) {
+            const float s = static_cast<float>(k) * markSpacing;
             engine::SceneObject* mark = marks[shown].Get();
             if (!mark) {
                 break;
