@@ -293,6 +293,8 @@ struct Seed {
     bool fromYard = false;
 };
 
+struct WayPoint;
+
 struct Finish {
     int edge = -1;     // the last edge driven (-1: the goal was reached without the roads)
     float t = 0.0f;    // a kerb goal: along that edge
@@ -322,6 +324,8 @@ private:
     void SeedStart(std::vector<Seed>& seeds) const;
     std::optional<YardRun> RunFrom(int entrance) const;
     float StraightIn() const { return m_goal.backwards ? kStraightToBack : kStraightIn; }
+    // The way on the centre lines, then the path in its lanes.
+    std::vector<WayPoint> WayFor(const Seed& seed, const std::vector<int>& edges, const Finish& finish) const;
     PlannedRoute Build(const Seed& seed, const std::vector<int>& edges, const Finish& finish) const;
 
     const RoadGraph& m_roads;
@@ -692,15 +696,65 @@ void DropStraightOn(std::vector<WayPoint>& way) {
     way = std::move(kept);
 }
 
+// A leg of the way in its lane: a point on the lane's line and the way along it.
+struct Leg {
+    Vec2 point;
+    Vec2 direction;
+};
+
 struct PathBuilder {
-    const RoutePlanSettings& settings;
+    float spacing = 8.0f; // between the points on a straight
     std::vector<Vec2> points;
     std::vector<RouteCue> cues;
     std::vector<std::size_t> cueIndex; // the point each cue stands at
 
-    void Cue(RouteCueKind kind, Vec2 at, int exit = 0) {
-        cues.push_back({kind, 0.0f, at, exit});
-        cueIndex.push_back(points.empty() ? 0 : points.size() - 1);
+    // A cue at the point `at` of the path.
+    void Cue(RouteCueKind kind, Vec2 where, std::size_t at, int exit = 0) {
+        cues.push_back({kind, 0.0f, where, exit});
+        cueIndex.push_back(at);
+    }
+    // Points along an arc about `centre` of `radius` from angle `a0` (radians, anticlockwise from
+    // +x) turning `sweep`; the index of its middle point.
+    std::size_t Around(Vec2 centre, float radius, float a0, float sweep, int steps) {
+        std::size_t middle = points.size();
+        for (int k = 1; k <= steps; ++k) {
+            const float a = a0 + sweep * static_cast<float>(k) / static_cast<float>(steps);
+            points.push_back(centre + Vec2(std::cos(a), std::sin(a)) * radius);
+            if (k == steps / 2) {
+                middle = points.size() - 1;
+            }
+        }
+        return middle;
+    }
+    // Onto the roundabout at `centre` where the lane in meets its circle of `radius`, round it
+    // anticlockwise, off where the lane out leaves it; the index of the middle of the way round.
+    std::size_t RoundTheRoundabout(Vec2 centre, float radius, const Leg& in, const Leg& out) {
+        const auto meet = [&](const Leg& leg, float side) {
+            const Vec2 nearest = leg.point + leg.direction * glm::dot(centre - leg.point, leg.direction);
+            const float off = glm::dot(nearest - centre, nearest - centre);
+            return nearest + leg.direction * (side * std::sqrt(std::max(radius * radius - off, 0.0f)));
+        };
+        const Vec2 onIn = meet(in, -1.0f);
+        const Vec2 onOut = meet(out, 1.0f);
+        AlongLine(points.back(), onIn, spacing, points);
+        const float a0 = std::atan2(onIn.y - centre.y, onIn.x - centre.x);
+        float a1 = std::atan2(onOut.y - centre.y, onOut.x - centre.x);
+        while (a1 <= a0 + 1e-3f) {
+            a1 += 2.0f * std::numbers::pi_v<float>;
+        }
+        const int steps = std::max(2, static_cast<int>(std::ceil(glm::degrees(a1 - a0) / kArcStepDegrees)));
+        return Around(centre, radius, a0, a1 - a0, steps);
+    }
+    // Round a dead end: a half circle beyond the node at `centre` from the lane in to the lane out,
+    // to the left as a coach turns across its own road; the index of its middle.
+    std::size_t TurnRound(Vec2 centre, const Leg& in) {
+        constexpr int kSteps = 12;
+        const Vec2 laneIn = in.point + in.direction * glm::dot(centre - in.point, in.direction);
+        AlongLine(points.back(), laneIn, spacing, points);
+        const float radius = std::max(glm::distance(laneIn, centre), 1.0f);
+        const float a0 = std::atan2(laneIn.y - centre.y, laneIn.x - centre.x);
+        const float side = glm::dot(laneIn - centre, RightOf(in.direction)) >= 0.0f ? 1.0f : -1.0f;
+        return Around(centre, radius, a0, side * std::numbers::pi_v<float>, kSteps);
     }
 };
 
@@ -748,10 +802,10 @@ std::vector<Vec2> ReversePoints(const RouteGoal& goal, Vec2 stopOrigin, Vec2 lan
     return points;
 }
 
-PlannedRoute Planner::Build(const Seed& seed, const std::vector<int>& edges, const Finish& finish) const {
+std::vector<WayPoint> Planner::WayFor(const Seed& seed, const std::vector<int>& edges,
+                                      const Finish& finish) const {
     std::vector<WayPoint> way;
     const auto add = [&](WayPoint w) { way.push_back(w); };
-    int yardIndex = -1;
     if (seed.fromYard) {
         add({seed.from, 0.0f});
         for (Vec2 c : seed.inYard) {
@@ -803,6 +857,12 @@ PlannedRoute Planner::Build(const Seed& seed, const std::vector<int>& edges, con
         }
     }
     DropStraightOn(way);
+    return way;
+}
+
+PlannedRoute Planner::Build(const Seed& seed, const std::vector<int>& edges, const Finish& finish) const {
+    const std::vector<WayPoint> way = WayFor(seed, edges, finish);
+    int yardIndex = -1;
     for (std::size_t i = 0; i < way.size() && yardIndex < 0; ++i) {
         if (way[i].inYard) {
             yardIndex = static_cast<int>(i);
@@ -810,11 +870,8 @@ PlannedRoute Planner::Build(const Seed& seed, const std::vector<int>& edges, con
     }
 
     // The lanes: each leg's line, kept `laneOut` to the right of the centre line.
-    PathBuilder b{m_settings, {}, {}, {}};
-    struct Leg {
-        Vec2 point;
-        Vec2 direction;
-    };
+    PathBuilder b;
+    b.spacing = m_settings.pointSpacing;
     std::vector<Leg> legs;
     for (std::size_t i = 0; i + 1 < way.size(); ++i) {
         Vec2 d = way[i + 1].at - way[i].at;
@@ -832,35 +889,9 @@ PlannedRoute Planner::Build(const Seed& seed, const std::vector<int>& edges, con
         const WayPoint& w = way[i];
         const float degrees = TurnDegrees(in.direction, out.direction);
         if (w.roundabout && w.radius > 0.0f) {
-            // Onto the circle where the lane in meets it, round it anticlockwise, off where the lane
-            // out leaves it.
-            const Vec2 centre = w.at;
-            const float r = w.radius;
-            const Vec2 laneIn = in.point + in.direction * glm::dot(centre - in.point, in.direction);
-            const Vec2 onIn =
-                laneIn -
-                in.direction * std::sqrt(std::max(r * r - glm::dot(laneIn - centre, laneIn - centre), 0.0f));
-            const Vec2 laneOut = out.point + out.direction * glm::dot(centre - out.point, out.direction);
-            const Vec2 onOut =
-                laneOut + out.direction *
-                              std::sqrt(std::max(r * r - glm::dot(laneOut - centre, laneOut - centre), 0.0f));
-            AlongLine(b.points.back(), onIn, m_settings.pointSpacing, b.points);
-            float a0 = std::atan2(onIn.y - centre.y, onIn.x - centre.x);
-            float a1 = std::atan2(onOut.y - centre.y, onOut.x - centre.x);
-            while (a1 <= a0 + 1e-3f) {
-                a1 += 2.0f * std::numbers::pi_v<float>;
-            }
-            const int n = std::max(2, static_cast<int>(std::ceil(glm::degrees(a1 - a0) / kArcStepDegrees)));
-            std::size_t middle = 0;
-            for (int k = 1; k <= n; ++k) {
-                const float a = a0 + (a1 - a0) * static_cast<float>(k) / static_cast<float>(n);
-                b.points.push_back(centre + Vec2(std::cos(a), std::sin(a)) * r);
-                if (k == n / 2) {
-                    middle = b.points.size() - 1;
-                }
-            }
-            b.Cue(RouteCueKind::Roundabout, centre, ExitNumber(m_roads, w.node, in.direction, out.direction));
-            b.cueIndex.back() = middle;
+            const std::size_t middle = b.RoundTheRoundabout(w.at, w.radius, in, out);
+            b.Cue(RouteCueKind::Roundabout, w.at, middle,
+                  ExitNumber(m_roads, w.node, in.direction, out.direction));
             continue;
         }
         if (glm::dot(in.direction, out.direction) > kStraightOn) {
@@ -870,26 +901,7 @@ PlannedRoute Planner::Build(const Seed& seed, const std::vector<int>& edges, con
             continue;
         }
         if (w.turnRound || glm::dot(in.direction, out.direction) < -kStraightOn) {
-            // Round the end: a half circle beyond the node from the lane in to the lane out.
-            const Vec2 centre = w.at;
-            const Vec2 laneIn = in.point + in.direction * glm::dot(centre - in.point, in.direction);
-            AlongLine(b.points.back(), laneIn, m_settings.pointSpacing, b.points);
-            const float r = std::max(glm::distance(laneIn, centre), 1.0f);
-            const float a0 = std::atan2(laneIn.y - centre.y, laneIn.x - centre.x);
-            // Turning round to the left, as a coach does across its own road.
-            const float side = glm::dot(laneIn - centre, RightOf(in.direction)) >= 0.0f ? 1.0f : -1.0f;
-            const int n = 12;
-            std::size_t middle = 0;
-            for (int k = 1; k <= n; ++k) {
-                const float a =
-                    a0 + side * std::numbers::pi_v<float> * static_cast<float>(k) / static_cast<float>(n);
-                b.points.push_back(centre + Vec2(std::cos(a), std::sin(a)) * r);
-                if (k == n / 2) {
-                    middle = b.points.size() - 1;
-                }
-            }
-            b.Cue(RouteCueKind::TurnRound, centre);
-            b.cueIndex.back() = middle;
+            b.Cue(RouteCueKind::TurnRound, w.at, b.TurnRound(w.at, in));
             continue;
         }
         const std::optional<Vec2> corner = Intersect(in.point, in.direction, out.point, out.direction);
@@ -926,8 +938,7 @@ PlannedRoute Planner::Build(const Seed& seed, const std::vector<int>& edges, con
                 kind = degrees > 0.0f ? RouteCueKind::YardOnRight : RouteCueKind::YardOnLeft;
             }
             if (w.cued || w.intoYard) {
-                b.Cue(kind, w.at);
-                b.cueIndex.back() = middle;
+                b.Cue(kind, w.at, middle);
             }
         }
     }
@@ -938,21 +949,20 @@ PlannedRoute Planner::Build(const Seed& seed, const std::vector<int>& edges, con
 
     int reverseFrom = -1;
     if (m_goal.kind == RouteGoal::Kind::Kerb) {
-        b.Cue(RouteCueKind::StopOnRight, m_goal.point);
+        b.Cue(RouteCueKind::StopOnRight, m_goal.point, b.points.size() - 1);
     } else if (!m_goal.backwards) {
-        b.Cue(RouteCueKind::BayAhead, m_goal.mouth);
         // The cue stands at the bay's mouth, not at the point the coach aims for inside it.
         std::size_t at = b.points.size() - 1;
         while (at > 0 && glm::dot(b.points[at] - m_goal.mouth, m_goal.into) > 0.0f) {
             --at;
         }
-        b.cueIndex.back() = at;
+        b.Cue(RouteCueKind::BayAhead, m_goal.mouth, at);
     } else {
-        b.Cue(RouteCueKind::StopPastBay, end);
+        b.Cue(RouteCueKind::StopPastBay, end, b.points.size() - 1);
         reverseFrom = static_cast<int>(b.points.size());
         const std::vector<Vec2> back = ReversePoints(m_goal, end, last.direction, m_settings);
         b.points.insert(b.points.end(), back.begin(), back.end());
-        b.Cue(RouteCueKind::ReverseIntoBay, m_goal.mouth);
+        b.Cue(RouteCueKind::ReverseIntoBay, m_goal.mouth, b.points.size() - 1);
     }
     RoutePath measured(b.points, reverseFrom, {});
     for (std::size_t c = 0; c < b.cues.size(); ++c) {
