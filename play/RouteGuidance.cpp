@@ -11,6 +11,7 @@
 #include "play/Parking.h"
 #include "play/coach_footprint.h"
 #include "play/internal/walk_below.h"
+#include "play/marker_colours.h"
 #include "play/road_networks.h"
 
 #include <algorithm>
@@ -61,8 +62,6 @@ constexpr float kNearMetres = 50.0f;
 constexpr float kNowMetres = 5.0f;
 // "Back on the road" puts the coach this far above the road, to settle on its springs.
 constexpr float kDropMetres = 0.05f;
-// The notice of "back on the road" shows this long.
-constexpr float kNoticeSeconds = 3.0f;
 
 Vec2 Ground(Vec3 v) {
     return {v.x, v.z};
@@ -110,6 +109,19 @@ void RouteGuidance::Describe(engine::TypeBuilder<RouteGuidance>& t) {
 
 void RouteGuidance::OnEnable() {
     HideAll();
+    // Colour-safe markers: the way painted as the arrow is, the bay's marks as the bay is.
+    if (marker_colours::Chosen(GetWorld())) {
+        for (const engine::Ref<engine::SceneObject>& mark : marks) {
+            if (engine::SceneObject* m = mark.Get()) {
+                marker_colours::Recolour(*m, marker_colours::kArrow);
+            }
+        }
+        for (engine::SceneObject* o : {beacon.Get(), bayLines.Get(), ghost.Get()}) {
+            if (o) {
+                marker_colours::Recolour(*o, marker_colours::kBay);
+            }
+        }
+    }
     LevelFlow& flow = LevelFlow::In(GetWorld());
     m_listening = flow.Listen([this](const LevelEvent& event) { OnFlow(event); });
     // Enabled after the level began: take up the leg the flow is on.

@@ -28,9 +28,9 @@ void Walk(engine::SceneObject& object, const std::function<bool(engine::SceneObj
     }
 }
 
-// The paints of the markers' models (tools/art): the road markings' lines and the arrow with its
-// rim, a shade darker. The arrow glows, so its glow takes the new colour too. A model's other
-// materials (the bay's sign, its post) keep their own colours.
+// The paints of the markers' models (tools/art): the road markings' lines, the arrow with its rim,
+// a shade darker, the way's chevrons and the bay's beacon. The arrow glows, so its glow takes the new colour
+// too. A model's other materials (the bay's sign, its post) keep their own colours.
 struct Paint {
     std::string_view material;
     float shade; // x the marker's colour
@@ -41,6 +41,9 @@ constexpr Paint kPaints[] = {
     {"LineWhite", 1.0f, 0.0f},
     {"Arrow", 1.0f, 0.35f},
     {"ArrowEdge", 0.6f, 0.2f},
+    // The way painted on the road, in the arrow's colour; the bay's beacon, in the bay's.
+    {"Guide", 1.0f, 0.0f},
+    {"Beacon", 1.0f, 0.0f},
 };
 
 engine::Color Scaled(engine::Color colour, float by) {

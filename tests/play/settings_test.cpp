@@ -9,6 +9,7 @@
 #include "engine/ui/icon.h"
 #include "engine/ui/theme.h"
 #include "play/BoxChecker.h"
+#include "play/RouteGuidance.h"
 #include "play/marker_colours.h"
 #include "progress/progress_keys.h"
 #include "tests/play/play_fixture.h"
@@ -175,6 +176,33 @@ TEST_F(SettingsTest, ColourSafeMarkersRepaintTheMarkersModelsOnly) {
     EXPECT_GT(glow.r, glow.g) << "the arrow glows vermillion, not green";
     EXPECT_FALSE(sign->HasOverrides()) << "the sign keeps its colours";
     EXPECT_FALSE(road->HasOverrides()) << "the road is no marker";
+}
+
+TEST_F(SettingsTest, ColourSafeMarkersPaintTheWayAsTheArrowAndTheBaysBeaconAsTheBay) {
+    auto library = std::make_unique<engine::ModelLibrary>();
+    for (const auto& [address, material] :
+         {std::pair{"guide_chevron", "Guide"}, std::pair{"bay_beacon", "Beacon"}}) {
+        auto model = std::make_shared<engine::Model>();
+        model->materials.push_back({material});
+        library->Add(address, model);
+    }
+    world().Provide<engine::ModelLibrary>(std::move(library));
+    store->SetInt(progress::kColourSafe, 1);
+    auto& guidanceObject = world().CreateObject("Guidance");
+    guidanceObject.SetActive(false);
+    auto& mark = world().CreateObject("Mark", &guidanceObject).AddComponent<engine::ModelRenderer>();
+    mark.model = "guide_chevron";
+    auto& beacon = world().CreateObject("Beacon", &guidanceObject).AddComponent<engine::ModelRenderer>();
+    beacon.model = "bay_beacon";
+    auto& guidance = guidanceObject.AddComponent<RouteGuidance>();
+    guidance.marks.emplace_back(&mark.Owner());
+    guidance.beacon = &beacon.Owner();
+    guidanceObject.SetActive(true);
+    const auto colour = [](const engine::ModelRenderer& r, const char* material) {
+        return r.ColorOf(r.GetModel()->FindMaterial(material));
+    };
+    EXPECT_EQ(colour(mark, "Guide"), marker_colours::kArrow);
+    EXPECT_EQ(colour(beacon, "Beacon"), marker_colours::kBay);
 }
 
 TEST_F(SettingsTest, MarkersKeepTheLevelsColoursByDefault) {
