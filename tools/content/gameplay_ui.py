@@ -119,19 +119,20 @@ def hud():
                                    comp("Panel", color="#000000b0", radius=60, raycastTarget=False),
                                    comp("HitWord", label=HUD + "HitWord/Word#Text", plate=HUD + "HitWord#Panel")],
             children=[obj("Word", components=[stretch(), text("", 72, ACCENT, bold=True)])]),
-        # While parking, under the goal: how far still to go into the bay and how far turned from it.
+        # While parking, below the goal and a hit's word: how far still to go into the bay and how far
+        # turned from it.
         obj("Alignment", active=False, components=[
-            place((-230, 175, 460, 96, tc), (-240, 305, 560, 110, tc), rel="SafeArea"), panel("#000000a0", 30)],
+            place((-230, 330, 460, 96, tc), (-240, 420, 560, 110, tc), rel="SafeArea"), panel("#000000a0", 30)],
             children=[obj("Text", components=[stretch(inset=(10, 0, 10, 4)), text("", 56, TEXT, bold=True)])]),
         # A word from the guidance for a few seconds ("Back on the road: -10 s").
-        obj("Notice", components=[place((-450, 285, 900, 70, tc), (-520, 690, 1040, 80, tc), rel="SafeArea"),
+        obj("Notice", components=[place((-450, 440, 900, 70, tc), (-520, 800, 1040, 80, tc), rel="SafeArea"),
                                   text("", 44, ACCENT, bold=True, shadow=True)]),
         # The small map of the roads, under the time.
         obj("Map", components=[place((20, 150, 250, 250, tl), (20, 310, 250, 250, tl), rel="SafeArea"),
                                comp("MiniMap", metres=200)]),
         # A way out when stuck: back onto the road behind, at a cost of time (also R, and the pad's Y).
         button("BackOnRoad", "Back on the road", (20, 420, 420, 90, tl), [GUIDANCE + ".BackOnTheRoad()"], "#263238d0",
-               portrait=(20, 580, 420, 90, tl), rel="SafeArea", icon_name="Back", navigable=False, caption_size=42),
+               portrait=(-440, 310, 420, 90, tr), rel="SafeArea", icon_name="Back", navigable=False, caption_size=42),
         button("PauseButton", None, (-130, 20, 110, 110, tr), [UI + "OnPauseClick()"], "#263238d0", rel="SafeArea",
                icon_name="Pause", cancel=True, navigable=False),
         # The two-view camera switch (the top view's CameraRotation).
