@@ -19,10 +19,6 @@ public:
         return false;
     }
 
-    const engine::DataValue* Member(const engine::DataValue& object, std::string_view key) {
-        return object.Find(key);
-    }
-
     bool Array(const engine::DataValue& object, std::string_view key, const std::string& field,
                const std::vector<engine::DataValue>*& out) {
         const engine::DataValue* v = object.Find(key);
